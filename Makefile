@@ -1,0 +1,50 @@
+# Zorvik's front door. `make demo` and `make test` work on a fresh Debian
+# machine: they install what is missing, configure, build and run.
+BUILD      ?= build
+JOBS       ?= $(shell nproc)
+BUILD_TYPE ?= RelWithDebInfo
+CMAKE_ARGS ?=
+
+.PHONY: all deps deps-demo configure build demo test gui bench fuzz test-asan clean
+
+all: build
+
+deps-demo:
+	@scripts/install-deps.sh demo
+
+deps:
+	@scripts/install-deps.sh test
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZORVIK_WERROR=ON $(CMAKE_ARGS)
+
+configure: $(BUILD)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+demo: deps-demo
+	@$(MAKE) --no-print-directory build
+	@scripts/demo.sh $(BUILD)
+
+test: deps
+	@$(MAKE) --no-print-directory build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@if [ -x scripts/wine-test.sh ]; then scripts/wine-test.sh; fi
+
+gui: deps
+	@$(MAKE) --no-print-directory build
+	@scripts/gui.sh $(BUILD)
+
+bench: deps
+	@$(MAKE) --no-print-directory build
+	@scripts/bench.sh $(BUILD)
+
+fuzz: deps
+	@scripts/fuzz.sh
+
+test-asan: deps
+	@scripts/test-asan.sh
+
+clean:
+	rm -rf $(BUILD)

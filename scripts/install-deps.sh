@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs the Debian packages that Zorvik needs and this machine lacks.
+# Usage: install-deps.sh demo|test
+set -eu
+set_demo="build-essential cmake pkg-config libpng-dev zlib1g-dev"
+set_test="$set_demo libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth
+  clang libclang-rt-14-dev valgrind g++-mingw-w64-x86-64-posix wine wine64"
+
+case "${1:-test}" in
+  demo) wanted=$set_demo ;;
+  *)    wanted=$set_test ;;
+esac
+
+missing=""
+for p in $wanted; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+$sudo apt-get update
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing

@@ -1,0 +1,18 @@
+// The serial ports that can be opened now, as a window's port list shows them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zorvik {
+
+// POSIX: the /dev/ttyACM*, /dev/ttyUSB*, /dev/rfcomm* and /dev/ttyS* devices
+// that open, as full paths in natural order, plus `storedPort` when it is an
+// absolute path to a device that opens and isn't listed yet (a by-id link, a
+// pseudo-terminal). Windows: COM1 to COM16 that open, without the colon.
+std::vector<std::string> ListPorts(const std::string& storedPort);
+
+// "ttyUSB2" < "ttyUSB10": digit runs compare by value.
+bool NaturalLess(const std::string& a, const std::string& b);
+
+}  // namespace zorvik

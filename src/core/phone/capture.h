@@ -1,0 +1,36 @@
+// One capture of the phone's screen, from set-up to the port handed back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "frame/frame.h"
+#include "phone/phone_dialogue.h"
+
+namespace zorvik {
+
+inline constexpr std::string_view kScreenFileName = "screenshot.raw";
+inline constexpr std::string_view kDefaultImagePath = "/";
+
+struct CaptureRequest {
+  std::string port;      // as the port list shows it
+  std::string baudText;  // as the speed list shows it
+  // The phone directory that holds the screen copy, read at every capture
+  // (at most 511 characters are used).
+  std::function<std::string()> imagePath;
+  // Draws the new frame; `received` is the file as it came from the phone.
+  std::function<void(const FrameBuffer& frame, std::span<const std::uint8_t> received)> showFrame;
+};
+
+enum class CaptureResult {
+  kFrameShown,  // the new frame was drawn (the deletion on the phone may have failed)
+  kFailed,      // reported where it happened; frame and picture unchanged
+};
+
+// `phone.PimsMode` is read during the set-up. Busy from the start; on every
+// path, exceptions included, the port is closed and the window handed back.
+CaptureResult CaptureScreen(PhoneDialogue& phone, FrameBuffer& frame, const CaptureRequest& request);
+
+}  // namespace zorvik

@@ -1,0 +1,49 @@
+// The phone's reply rules, as pure functions over line texts: no I/O here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zorvik {
+
+// The decimal rule for every number the phone sends: white space passed over,
+// one optional sign, digits up to the first non-digit, no digits give 0. The
+// value wraps modulo 2^32, so "4294967295" and "-1" are the same pattern.
+std::int32_t ParseDecimal(std::string_view text);
+
+// The final result: the whole line equals "OK".
+bool IsOkLine(std::string_view line);
+
+// A line whose first 11 bytes are "+CME ERROR:".
+bool IsCmeErrorLine(std::string_view line);
+// The code behind "+CME ERROR:", by the decimal rule. Only for error lines.
+std::int32_t CmeErrorCode(std::string_view line);
+
+// The line begins with all of `prefix`.
+bool StartsWith(std::string_view line, std::string_view prefix);
+
+inline constexpr std::string_view kFileHeaderPrefix = "+FSFR: ";
+inline constexpr std::size_t kMaxReplyName = 511;
+
+struct FileHeader {
+  std::string name;     // the bytes between the two quotes
+  std::int32_t size{};  // the announced size, by the decimal rule
+};
+
+enum class FileHeaderError { kMissingQuote, kNameTooLong };
+
+// A line that begins with "+FSFR: ": the quoted name, then the size behind the
+// fourth comma after the closing quote (behind the last one when there are
+// fewer, right behind the quote when there is none).
+struct FileHeaderResult {
+  std::optional<FileHeader> header;
+  FileHeaderError error{};
+};
+FileHeaderResult ParseFileHeader(std::string_view line);
+
+// The chunk length: the decimal number that begins at the eighth character.
+std::int32_t ParseChunkLength(std::string_view line);
+
+}  // namespace zorvik
