@@ -20,6 +20,10 @@ struct CaptureRequest {
   // The phone directory that holds the screen copy, read at every capture
   // (at most 511 characters are used).
   std::function<std::string()> imagePath;
+  // Keeps the frame before the phone's copy is deleted (a command line writes
+  // its files here). False when it couldn't: the copy then stays on the phone
+  // and the capture fails; the callback has reported why. May be empty.
+  std::function<bool(const FrameBuffer& frame, std::span<const std::uint8_t> received)> keepFrame;
   // Draws the new frame; `received` is the file as it came from the phone.
   std::function<void(const FrameBuffer& frame, std::span<const std::uint8_t> received)> showFrame;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,8 +56,6 @@ public:
   Reporter& reporter() { return reporter_; }
 
 private:
-  bool ReadFileEndWithError(std::string_view text, bool release);
-  bool ReadFileCommonEnd();
   Reporter& reporter_;
   std::string openError_;
 };

@@ -1,0 +1,72 @@
+#include "phone/capture.h"
+
+#include <vector>
+
+#include "phone/at_name.h"
+#include "phone/phone_texts.h"
+#include "text/codepage.h"
+
+namespace zorvik {
+namespace {
+
+constexpr std::size_t kMaxImagePath = 511;
+
+// Hides the bar and gives the port and the window back however the capture
+// ends, an exception included.
+class ReleaseAtEnd {
+public:
+  explicit ReleaseAtEnd(PhoneDialogue& phone) : phone_(phone) {}
+  ~ReleaseAtEnd() {
+    phone_.reporter().SetProgressVisible(false);
+    phone_.ReleasePort();
+  }
+  ReleaseAtEnd(const ReleaseAtEnd&) = delete;
+  ReleaseAtEnd& operator=(const ReleaseAtEnd&) = delete;
+
+private:
+  PhoneDialogue& phone_;
+};
+
+std::string ImagePath(const CaptureRequest& request) {
+  std::string dir = request.imagePath ? request.imagePath() : std::string(kDefaultImagePath);
+  if (dir.size() > kMaxImagePath) dir.resize(kMaxImagePath);
+  return dir;
+}
+
+}  // namespace
+
+CaptureResult CaptureScreen(PhoneDialogue& phone, FrameBuffer& frame,
+                            const CaptureRequest& request) {
+  Reporter& reporter = phone.reporter();
+  reporter.SetBusy(true);
+
+  // The directory is checked before anything goes to the phone, so that a
+  // name that would change the command line never reaches it.
+  const std::string dir = ImagePath(request);
+  if (!IsSafeAtName(AnsiToUtf8(dir))) {
+    reporter.ShowError(UnsafeNameMessage(dir), kAppCaption);
+    phone.ReleasePort();
+    return CaptureResult::kFailed;
+  }
+
+  if (!phone.PreparePhone(request.port, request.baudText)) return CaptureResult::kFailed;
+  ReleaseAtEnd release(phone);
+
+  if (!phone.PhoneChDir(dir)) return CaptureResult::kFailed;
+  std::vector<std::uint8_t> received;
+  std::int32_t size = 0;
+  const std::string fileName(kScreenFileName);
+  if (!phone.PhoneReadFile(fileName, received, size)) return CaptureResult::kFailed;
+
+  const std::span<const std::uint8_t> file(received.data(),
+                                           size > 0 ? std::min(received.size(), std::size_t(size))
+                                                    : 0);
+  frame.Load(file);
+  if (request.keepFrame && !request.keepFrame(frame, file)) return CaptureResult::kFailed;
+  phone.PhoneDelete(fileName);
+  if (request.showFrame) request.showFrame(frame, file);
+  reporter.SetStatus(texts::kDone);
+  return CaptureResult::kFrameShown;
+}
+
+}  // namespace zorvik

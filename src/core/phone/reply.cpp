@@ -1,0 +1,68 @@
+#include "phone/reply.h"
+
+namespace zorvik {
+namespace {
+
+constexpr std::string_view kCmeErrorPrefix = "+CME ERROR:";
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+std::int32_t ParseDecimal(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  // Unsigned arithmetic wraps by definition, which is exactly the rule.
+  std::uint32_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
+  }
+  if (negative) value = 0u - value;
+  return static_cast<std::int32_t>(value);
+}
+
+bool IsOkLine(std::string_view line) { return line == "OK"; }
+
+bool StartsWith(std::string_view line, std::string_view prefix) {
+  return line.substr(0, prefix.size()) == prefix;
+}
+
+bool IsCmeErrorLine(std::string_view line) { return StartsWith(line, kCmeErrorPrefix); }
+
+std::int32_t CmeErrorCode(std::string_view line) {
+  return line.size() < kCmeErrorPrefix.size() ? 0
+                                              : ParseDecimal(line.substr(kCmeErrorPrefix.size()));
+}
+
+FileHeaderResult ParseFileHeader(std::string_view line) {
+  std::string_view rest = line.size() > kFileHeaderPrefix.size()
+                              ? line.substr(kFileHeaderPrefix.size())
+                              : std::string_view{};
+  const std::size_t open = rest.find('"');
+  if (open == std::string_view::npos) return {std::nullopt, FileHeaderError::kMissingQuote};
+  const std::size_t close = rest.find('"', open + 1);
+  if (close == std::string_view::npos) return {std::nullopt, FileHeaderError::kMissingQuote};
+  const std::string_view name = rest.substr(open + 1, close - open - 1);
+  if (name.size() > kMaxReplyName) return {std::nullopt, FileHeaderError::kNameTooLong};
+
+  std::size_t at = close + 1;
+  for (int commas = 0; commas < 4; ++commas) {
+    const std::size_t comma = rest.find(',', at);
+    if (comma == std::string_view::npos) break;
+    at = comma + 1;
+  }
+  return {FileHeader{std::string(name), ParseDecimal(rest.substr(at))}, {}};
+}
+
+std::int32_t ParseChunkLength(std::string_view line) {
+  return line.size() > 7 ? ParseDecimal(line.substr(7)) : 0;
+}
+
+}  // namespace zorvik
