@@ -1,0 +1,29 @@
+// The ports a window lists on Windows: whatever of COM1 to COM16 opens now.
+#include "link/port_list_win32.h"
+
+#include "link/port_list.h"
+
+namespace zorvik {
+
+std::vector<std::string> ProbeComPorts(const Win32CommApi& api) {
+  constexpr int kLastPort = 16;
+  std::vector<std::string> ports;
+  for (int n = 1; n <= kLastPort; ++n) {
+    std::string name = "COM" + std::to_string(n);
+    const std::string device = name + ":";
+    HANDLE handle = api.createFile(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) continue;
+    if (PortHandleOf(handle) >= 0) ports.push_back(std::move(name));
+    api.closeHandle(handle);
+  }
+  return ports;
+}
+
+// The stored port plays no part: a name outside COM1 to COM16 can't be
+// listed, and one inside is listed when it opens.
+std::vector<std::string> ListPorts(const std::string& /*storedPort*/) {
+  return ProbeComPorts(SystemCommApi());
+}
+
+}  // namespace zorvik

@@ -1,0 +1,24 @@
+// The executable's path as the system's loader knows it.
+#include <windows.h>
+
+#include "sys/executable_path.h"
+
+namespace zorvik {
+
+std::string ExecutablePath() {
+  // A path that fills the buffer may have been cut: grow and ask again.
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length =
+        GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    if (path.size() >= 0x8000) return {};  // beyond the longest path Windows has
+    path.resize(path.size() * 2);
+  }
+}
+
+}  // namespace zorvik
