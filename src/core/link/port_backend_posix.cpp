@@ -1,0 +1,271 @@
+// The POSIX serial port: a tty file descriptor in raw 8-bit mode.
+//
+// Principles of operation:
+// - The port is held exclusively: TIOCEXCL keeps other openers out (unless
+//   they are privileged) and an flock() on the descriptor is what a second
+//   copy of this tool, root or not, runs into.
+// - The settings found at open are kept and put back at close, except HUPCL,
+//   which stays off so that DTR and RTS stay up: the phone must not see a
+//   hang-up between two exchanges.
+// - Reads wait with poll(); a device that has gone away (a pulled USB cable, a
+//   pseudo-terminal whose other side closed) makes every read fail at once,
+//   so a failed read sleeps out its wait instead of returning early.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "link/port_backend.h"
+#include "link/port_speed.h"
+
+namespace zorvik {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kWriteStallLimit = std::chrono::milliseconds(2000);
+
+struct StandardSpeed {
+  std::int32_t baud;
+  speed_t code;
+};
+
+constexpr std::array kStandardSpeeds{
+    StandardSpeed{50, B50},           StandardSpeed{75, B75},
+    StandardSpeed{110, B110},         StandardSpeed{134, B134},
+    StandardSpeed{150, B150},         StandardSpeed{200, B200},
+    StandardSpeed{300, B300},         StandardSpeed{600, B600},
+    StandardSpeed{1200, B1200},       StandardSpeed{1800, B1800},
+    StandardSpeed{2400, B2400},       StandardSpeed{4800, B4800},
+    StandardSpeed{9600, B9600},       StandardSpeed{19200, B19200},
+    StandardSpeed{38400, B38400},     StandardSpeed{57600, B57600},
+    StandardSpeed{115200, B115200},   StandardSpeed{230400, B230400},
+    StandardSpeed{460800, B460800},   StandardSpeed{500000, B500000},
+    StandardSpeed{576000, B576000},   StandardSpeed{921600, B921600},
+    StandardSpeed{1000000, B1000000}, StandardSpeed{1152000, B1152000},
+    StandardSpeed{1500000, B1500000}, StandardSpeed{2000000, B2000000},
+    StandardSpeed{2500000, B2500000}, StandardSpeed{3000000, B3000000},
+    StandardSpeed{3500000, B3500000}, StandardSpeed{4000000, B4000000},
+};
+
+std::optional<speed_t> StandardSpeedCode(std::int32_t baud) {
+  for (const auto& s : kStandardSpeeds) {
+    if (s.baud == baud) return s.code;
+  }
+  return std::nullopt;
+}
+
+// Parity codes as the callers give them: 0 none, 1 odd, 2 even, 3 mark, 4 space.
+tcflag_t ParityFlags(std::int32_t parity) {
+  switch (parity) {
+    case 1: return PARENB | PARODD;
+    case 2: return PARENB;
+    case 3: return PARENB | PARODD | CMSPAR;
+    case 4: return PARENB | CMSPAR;
+    default: return 0;
+  }
+}
+
+termios RawSettings(const termios& original, std::int32_t parity) {
+  termios t = original;
+  cfmakeraw(&t);
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR | CRTSCTS | HUPCL);
+  t.c_cflag |= static_cast<tcflag_t>(CS8 | CLOCAL | CREAD) | ParityFlags(parity);
+  if (ParityFlags(parity) != 0) t.c_iflag |= INPCK;
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+// The parts of the settings that must have taken for the line to work;
+// the speed is left out, as pseudo-terminals and some adapters ignore it.
+bool SameFraming(const termios& a, const termios& b) {
+  constexpr tcflag_t kCflags = CSIZE | CSTOPB | PARENB | PARODD | CMSPAR | CRTSCTS | CLOCAL | CREAD;
+  constexpr tcflag_t kIflags = IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP;
+  constexpr tcflag_t kLflags = ICANON | ECHO | ISIG | IEXTEN;
+  return (a.c_cflag & kCflags) == (b.c_cflag & kCflags) &&
+         (a.c_iflag & kIflags) == (b.c_iflag & kIflags) &&
+         (a.c_lflag & kLflags) == (b.c_lflag & kLflags) && (a.c_oflag & OPOST) == (b.c_oflag & OPOST);
+}
+
+void SleepUntil(Clock::time_point deadline) { std::this_thread::sleep_until(deadline); }
+
+int MsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() <= 0 ? 0 : static_cast<int>(left.count());
+}
+
+class PosixPortBackend final : public PortBackend {
+public:
+  std::int32_t OpenPort(const std::string& device, std::int32_t baud,
+                        std::int32_t parity) override;
+  void ClosePort(std::int32_t handle) override;
+  std::size_t ReadSome(std::int32_t handle, std::uint8_t* buffer, std::size_t maxLen,
+                       std::uint32_t waitMs) override;
+  void Write(std::int32_t handle, const std::uint8_t* data, std::size_t length) override;
+  std::uint64_t NowMs() override;
+  std::string LastError() const override { return lastError_; }
+
+private:
+  void Configure(int fd, std::int32_t baud, std::int32_t parity);
+  std::int32_t Fail(const std::string& device, int error);
+
+  // What each open port looked like before we changed it; only ports in this
+  // table are ever closed.
+  std::map<int, std::optional<termios>> original_;
+  std::string lastError_;
+};
+
+std::int32_t PosixPortBackend::Fail(const std::string& device, int error) {
+  if (error == EBUSY || error == EWOULDBLOCK) {
+    lastError_ = device + " is in use by another program";
+  } else {
+    lastError_ = device + ": " + std::strerror(error);
+  }
+  return -1;
+}
+
+std::int32_t PosixPortBackend::OpenPort(const std::string& device, std::int32_t baud,
+                                        std::int32_t parity) {
+  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Fail(device, errno);
+  // The lock comes before TIOCEXCL: a loser must not touch the flag that the
+  // holder's open set on the shared terminal.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return Fail(device, error);
+  }
+  ::ioctl(fd, TIOCEXCL);
+
+  std::optional<termios> original;
+  termios found{};
+  if (::tcgetattr(fd, &found) == 0) original = found;
+  original_[fd] = original;
+  if (original) Configure(fd, baud, parity);
+
+  int lines = TIOCM_DTR | TIOCM_RTS;
+  ::ioctl(fd, TIOCMBIS, &lines);  // ENOTTY/EINVAL on pseudo-terminals: nothing to raise
+  ::tcflush(fd, TCIOFLUSH);
+  return fd;
+}
+
+// A device that opens is used with whatever settings it accepted.
+void PosixPortBackend::Configure(int fd, std::int32_t baud, std::int32_t parity) {
+  termios wanted = RawSettings(*original_[fd], parity);
+  const std::optional<speed_t> code = StandardSpeedCode(baud);
+  if (code) {
+    ::cfsetispeed(&wanted, *code);
+    ::cfsetospeed(&wanted, *code);
+  }
+  // Some drivers take a change in steps; a second try settles them.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ::tcsetattr(fd, TCSANOW, &wanted);
+    termios now{};
+    if (::tcgetattr(fd, &now) == 0 && SameFraming(now, wanted)) break;
+  }
+  if (!code && baud > 0) {
+    const auto speed = static_cast<std::uint32_t>(baud);
+    if (!posix::SetArbitrarySpeed(fd, speed) || posix::ReadArbitrarySpeed(fd) != speed) {
+      posix::SetArbitrarySpeed(fd, speed);
+    }
+  }
+}
+
+void PosixPortBackend::ClosePort(std::int32_t handle) {
+  const auto entry = original_.find(handle);
+  if (entry == original_.end()) return;
+  if (entry->second) {
+    termios restored = *entry->second;
+    restored.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+    ::tcsetattr(handle, TCSANOW, &restored);
+  }
+  int lines = TIOCM_DTR | TIOCM_RTS;
+  ::ioctl(handle, TIOCMBIS, &lines);
+  ::ioctl(handle, TIOCNXCL);
+  ::flock(handle, LOCK_UN);
+  ::close(handle);
+  original_.erase(entry);
+}
+
+std::size_t PosixPortBackend::ReadSome(std::int32_t handle, std::uint8_t* buffer,
+                                       std::size_t maxLen, std::uint32_t waitMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+  if (handle < 0 || maxLen == 0) {
+    SleepUntil(deadline);
+    return 0;
+  }
+  for (;;) {
+    pollfd p{handle, POLLIN, 0};
+    const int ready = ::poll(&p, 1, MsUntil(deadline));
+    if (ready == 0) return 0;
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if ((p.revents & POLLIN) != 0) {
+      const ssize_t got = ::read(handle, buffer, maxLen);
+      if (got > 0) return static_cast<std::size_t>(got);
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        if (MsUntil(deadline) == 0) return 0;
+        continue;
+      }
+      break;  // EIO, or end of file: the device is gone
+    }
+    break;  // POLLHUP, POLLERR or POLLNVAL without data
+  }
+  SleepUntil(deadline);
+  return 0;
+}
+
+void PosixPortBackend::Write(std::int32_t handle, const std::uint8_t* data, std::size_t length) {
+  if (handle < 0) return;
+  std::size_t done = 0;
+  auto lastProgress = Clock::now();
+  while (done < length) {
+    const ssize_t put = ::write(handle, data + done, length - done);
+    if (put > 0) {
+      done += static_cast<std::size_t>(put);
+      lastProgress = Clock::now();
+      continue;
+    }
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return;
+    // The device is full: wait for room, but not for ever.
+    const int left = MsUntil(lastProgress + kWriteStallLimit);
+    if (left == 0) return;
+    pollfd p{handle, POLLOUT, 0};
+    const int ready = ::poll(&p, 1, left);
+    if (ready < 0 && errno != EINTR) return;
+    if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return;
+  }
+}
+
+std::uint64_t PosixPortBackend::NowMs() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+          .count());
+}
+
+}  // namespace
+
+PortBackend& SystemPortBackend() {
+  static PosixPortBackend backend;
+  return backend;
+}
+
+std::string PortDeviceName(const std::string& listedName) { return listedName; }
+
+}  // namespace zorvik
