@@ -1,0 +1,175 @@
+// The capture procedure over a scripted phone: what reaches the frame, what is
+// deleted on the phone, and that the port and the window always come back.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "phone/capture.h"
+#include "phone_script.h"
+#include "recording_reporter.h"
+#include "scripted_backend.h"
+
+namespace zorvik {
+namespace {
+
+using namespace zorvik::testing;
+
+std::string SetUpReply() { return Line("ATZ") + Line("OK") + Line("AT+SOS") + Line("OK"); }
+std::string ChDirReply(const std::string& dir) { return Line("AT+FSCD=\"" + dir + "\"") + Line("OK"); }
+std::string DeleteReply() { return Line("AT+FSFE=-1,\"screenshot.raw\"") + Line("OK"); }
+
+class CaptureTest : public ::testing::Test {
+protected:
+  CaptureTest() {
+    request.port = "/dev/ttyFAKE";
+    request.baudText = "115200";
+    request.imagePath = [this] { return dir; };
+    request.showFrame = [this](const FrameBuffer&, std::span<const std::uint8_t> received) {
+      ++shown;
+      shownBytes = received.size();
+    };
+    // A frame that was there before, to see what a capture leaves of it.
+    frame.Bytes()[0] = 0xAB;
+    frame.Bytes()[RawFrameSize - 1] = 0xCD;
+  }
+
+  CaptureResult Capture() { return CaptureScreen(phone, frame, request); }
+  bool Sent(std::string_view command) const { return port.written.find(command) != std::string::npos; }
+
+  ScriptedBackend port;
+  SerialLink link{port};
+  RecordingReporter reporter;
+  PhoneDialogue phone{link, reporter};
+  FrameBuffer frame;
+  CaptureRequest request;
+  std::string dir = "/";
+  int shown = 0;
+  std::size_t shownBytes = 0;
+};
+
+TEST_F(CaptureTest, WholeCapture) {
+  const std::string file = Pattern(RawFrameSize);
+  port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", file) + DeleteReply());
+  EXPECT_EQ(Capture(), CaptureResult::kFrameShown);
+  EXPECT_TRUE(std::equal(file.begin(), file.end(), reinterpret_cast<const char*>(frame.Bytes().data())));
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(shownBytes, RawFrameSize);
+  EXPECT_TRUE(Sent("AT+FSFE=-1,\"screenshot.raw\"\r\n"));
+  EXPECT_EQ(reporter.status, "Готово.");
+  EXPECT_FALSE(reporter.progressVisible);
+  EXPECT_FALSE(port.isOpen);
+  EXPECT_FALSE(reporter.busy);
+  const std::vector<std::string> expected = {
+      "Инициализация телефона", "Сохранение копии экрана", "Переход в каталог: /", "Готово.",
+      "Чтение файла: screenshot.raw", "Готово.", "Удаление файла: screenshot.raw", "Готово.",
+      "Готово."};
+  EXPECT_EQ(reporter.statuses, expected);
+}
+
+TEST_F(CaptureTest, ShortFileFillsTheStartAndTheRestIsZero) {
+  port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", Pattern(1000)) + DeleteReply());
+  ASSERT_EQ(Capture(), CaptureResult::kFrameShown);
+  EXPECT_EQ(frame.Word(249), (std::uint32_t(std::uint8_t(Pattern(1000)[999])) << 24) |
+                                 (std::uint32_t(std::uint8_t(Pattern(1000)[998])) << 16) |
+                                 (std::uint32_t(std::uint8_t(Pattern(1000)[997])) << 8) |
+                                 std::uint8_t(Pattern(1000)[996]));
+  for (std::size_t i = 250; i < kFramePixels; ++i) ASSERT_EQ(frame.Word(i), 0u) << i;
+}
+
+TEST_F(CaptureTest, LongFileIsCutToTheFrame) {
+  const std::string file = Pattern(RawFrameSize + 500);
+  port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", file) + DeleteReply());
+  ASSERT_EQ(Capture(), CaptureResult::kFrameShown);
+  EXPECT_EQ(frame.Bytes().size(), RawFrameSize);
+  EXPECT_EQ(frame.Bytes()[RawFrameSize - 1], std::uint8_t(file[RawFrameSize - 1]));
+  EXPECT_EQ(shownBytes, RawFrameSize + 500);
+}
+
+TEST_F(CaptureTest, FailedDeletionStillShowsTheFrame) {
+  port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", "abcd") +
+            Line("AT+FSFE=-1,\"screenshot.raw\"") + Line("+CME ERROR: 4"));
+  EXPECT_EQ(Capture(), CaptureResult::kFrameShown);
+  ASSERT_EQ(reporter.boxes.size(), 1u);
+  EXPECT_EQ(reporter.boxes[0].text, "Ошибка:  4");
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(reporter.status, "Готово.");
+}
+
+TEST_F(CaptureTest, FailuresLeaveTheFrameAndTheFileOnThePhone) {
+  struct Case {
+    const char* name;
+    std::string reply;
+  } cases[] = {
+      {"silent phone", ""},
+      {"directory change fails", SetUpReply() + Line("AT+FSCD") + Line("+CME ERROR: 5")},
+      {"wrong CRC", SetUpReply() + ChDirReply("/") + Line("AT+FSFR=-1,\"screenshot.raw\"") +
+                        Header("screenshot.raw", 4) + Chunk("abcd", "1") + Line("OK")},
+      {"file not found", SetUpReply() + ChDirReply("/") + Line("AT+FSFR=-1,\"screenshot.raw\"") +
+                             Line("+CME ERROR: 2000")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedBackend p;
+    SerialLink l{p};
+    RecordingReporter r;
+    PhoneDialogue d{l, r};
+    FrameBuffer before = frame;
+    p.Feed(c.reply);
+    EXPECT_EQ(CaptureScreen(d, frame, request), CaptureResult::kFailed);
+    EXPECT_TRUE(std::equal(before.Bytes().begin(), before.Bytes().end(), frame.Bytes().begin()));
+    EXPECT_EQ(p.written.find("AT+FSFE"), std::string::npos);
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(p.isOpen);
+    EXPECT_FALSE(r.busy);
+    EXPECT_FALSE(r.progressVisible);
+  }
+}
+
+TEST_F(CaptureTest, PortThatWontOpenEndsAtOnceWithNothingShown) {
+  port.failOpen = true;
+  EXPECT_EQ(Capture(), CaptureResult::kFailed);
+  EXPECT_TRUE(reporter.statuses.empty());
+  EXPECT_TRUE(reporter.boxes.empty());
+  EXPECT_EQ(reporter.idleCalls, 1);
+}
+
+TEST_F(CaptureTest, ImagePathIsReadAtEveryCaptureAndCutTo511) {
+  dir = "/" + std::string(600, 'd');
+  port.Feed(SetUpReply());
+  Capture();
+  EXPECT_TRUE(Sent("AT+FSCD=\"" + dir.substr(0, 511) + "\"\r\n"));
+  EXPECT_FALSE(Sent(dir.substr(0, 512)));
+}
+
+TEST_F(CaptureTest, UnsafeImagePathIsRefusedBeforeAnythingIsSent) {
+  dir = "/x\"\r\nAT+FSFE=-1,\"important.txt";
+  EXPECT_EQ(Capture(), CaptureResult::kFailed);
+  EXPECT_EQ(port.openCalls, 0);
+  EXPECT_TRUE(port.written.empty());
+  ASSERT_EQ(reporter.boxes.size(), 1u);
+  EXPECT_EQ(reporter.boxes[0].caption, "Zorvik");
+  EXPECT_FALSE(reporter.busy);
+}
+
+TEST_F(CaptureTest, FrameThatCantBeKeptStaysOnThePhone) {
+  request.keepFrame = [](const FrameBuffer&, std::span<const std::uint8_t>) { return false; };
+  port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", "abcd") + DeleteReply());
+  EXPECT_EQ(Capture(), CaptureResult::kFailed);
+  EXPECT_FALSE(Sent("AT+FSFE"));
+  EXPECT_EQ(shown, 0);
+  EXPECT_FALSE(port.isOpen);
+}
+
+TEST_F(CaptureTest, ExceptionStillGivesThePortAndTheWindowBack) {
+  request.showFrame = [](const FrameBuffer&, std::span<const std::uint8_t>) {
+    throw std::runtime_error("cannot draw");
+  };
+  port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", "abcd") + DeleteReply());
+  EXPECT_THROW(Capture(), std::runtime_error);
+  EXPECT_FALSE(port.isOpen);
+  EXPECT_FALSE(reporter.busy);
+  EXPECT_FALSE(reporter.progressVisible);
+}
+
+}  // namespace
+}  // namespace zorvik
