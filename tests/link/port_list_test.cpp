@@ -109,6 +109,7 @@ protected:
 
 TEST_F(StoredPort, ListIsAbsoluteSortedAndUnique) {
   const auto ports = ListPorts(pty_);
+  ASSERT_FALSE(ports.empty());
   EXPECT_TRUE(std::all_of(ports.begin(), ports.end(),
                           [](const std::string& p) { return p.starts_with("/dev/"); }));
   std::vector<std::string> found(ports.begin(), ports.end() - 1);  // the stored one is last

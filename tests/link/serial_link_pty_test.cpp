@@ -150,7 +150,10 @@ TEST_F(PtyLink, ParityCodes) {
   for (const Case& c : cases) {
     SCOPED_TRACE("parity code " + std::to_string(c.code));
     OpenLink(9600, c.code);
-    EXPECT_EQ(SlaveSettings().c_cflag & (PARENB | PARODD | CMSPAR), c.flags);
+    // A pseudo-terminal clears PARENB whatever it is given; the bits that
+    // tell odd from even and mark from space stay.
+    constexpr tcflag_t kKept = PARODD | CMSPAR;
+    EXPECT_EQ(SlaveSettings().c_cflag & kKept, c.flags & kKept);
     link_.Close(handle_);
     handle_ = kNoPort;
   }

@@ -59,6 +59,7 @@ const LineCase kLineCases[] = {
      "ATZ\r\n\r\nOK\r\n",
      8,
      {{true, "ATZ\0\n\0\0\0"s, 6}, {true, "OK\0\n\0\0\0\0"s, 0}, {false, "\0\0\0\0\0\0\0\0"s, 0}}},
+    {"EmptyLineLeavesNothingBehind", "\r\nX", 4, {{false, "X\0\0\0"s, 0}}},
     {"BytesBehindTheLineStayQueued", "OK\r\nNEXT", 6, {{true, "OK\0\n\0\0"s, 4}}},
     {"LineOfExactlyMaxLenThenItsCrLfAsEmptyLine",
      "ABCD\r\nX\r\n",
@@ -115,7 +116,7 @@ constexpr std::uint64_t kStart = 1'000'000;
 TEST(ReadLine, StreamOfEmptyLinesRunsIntoTheLimit) {
   ScriptedBackend port;
   port.now = kStart;
-  for (std::uint64_t t = 0; t < 3000; t += 10) port.Feed("\r\n", kStart + t);
+  for (std::uint64_t t = 5; t < 3000; t += 10) port.Feed("\r\n", kStart + t);
   SerialLink link(port);
   GuardedBuffer<char> buffer(8);
   EXPECT_FALSE(link.ReadLine(3, buffer.Span(), 500));
