@@ -1,10 +1,9 @@
 // The POSIX port list: natural order, and a stored port that joins the list.
 #include "link/port_list.h"
 
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -51,10 +50,9 @@ TEST(NaturalLess, OrdersDigitRunsByValue) {
 // std::sort needs a strict weak order; check it over a mixed set.
 TEST(NaturalLess, IsAStrictWeakOrder) {
   const std::vector<std::string> names = {
-      "",       "0",       "00",     "1",       "01",     "10",      "a",      "a0",
-      "a00",    "a1",      "a01",    "a1b",     "a01a",   "ab",      "a!",     "!",
-      "ttyS0",  "ttyS10",  "ttyS2",  "ttyUSB0", "ttyUSB", "9z",      "z9",     "a1b2",
-      "a1b10",  "a01b3"};
+      "",      "0",       "00",     "1",    "01", "10",   "a",     "a0",    "a00",
+      "a1",    "a01",     "a1b",    "a01a", "ab", "a!",   "!",     "ttyS0", "ttyS10",
+      "ttyS2", "ttyUSB0", "ttyUSB", "9z",   "z9", "a1b2", "a1b10", "a01b3"};
   for (const auto& a : names) {
     EXPECT_FALSE(NaturalLess(a, a)) << a;
     for (const auto& b : names) {
@@ -83,7 +81,7 @@ TEST(NaturalLess, SortsAPortListTheWayAPersonWould) {
 }
 
 class StoredPort : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     std::array<char, 128> name{};
     ASSERT_EQ(openpty(&master_, &slave_, name.data(), nullptr, nullptr), 0);
@@ -145,9 +143,9 @@ TEST_F(StoredPort, WhatIsNoUsableDeviceIsLeftOut) {
   const fs::path file = dir_ / "not-a-device";
   std::ofstream(file) << "x";
   const auto scanned = ListPorts("");
-  for (const std::string& stored : {pty_.substr(5),  // "pts/N": not absolute
-                                    file.string(), dir_.string(),
-                                    std::string("/dev/zorvik-no-such-port"), std::string()}) {
+  for (const std::string& stored :
+       {pty_.substr(5),  // "pts/N": not absolute
+        file.string(), dir_.string(), std::string("/dev/zorvik-no-such-port"), std::string()}) {
     SCOPED_TRACE(stored);
     EXPECT_EQ(ListPorts(stored), scanned);
   }

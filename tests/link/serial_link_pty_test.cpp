@@ -1,14 +1,13 @@
 // The serial link over a real pseudo-terminal: the test holds the master
 // side, the link opens the slave side by its path, as it would a USB adapter.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
@@ -27,11 +26,10 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 class PtyLink : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     std::array<char, 128> name{};
-    ASSERT_EQ(openpty(&master_, &slave_, name.data(), nullptr, nullptr), 0)
-        << std::strerror(errno);
+    ASSERT_EQ(openpty(&master_, &slave_, name.data(), nullptr, nullptr), 0) << std::strerror(errno);
     path_ = name.data();
   }
   void TearDown() override {

@@ -23,7 +23,7 @@ constexpr std::size_t kGuardBytes = 16;
 // A caller's buffer with guard bytes on both sides of the span a read gets.
 template <typename Byte>
 class GuardedBuffer {
-public:
+ public:
   explicit GuardedBuffer(std::size_t size)
       : bytes_(size + 2 * kGuardBytes, static_cast<Byte>(kGuard)) {}
   std::span<Byte> Span() { return std::span(bytes_).subspan(kGuardBytes, Size()); }
@@ -36,7 +36,7 @@ public:
            std::all_of(bytes_.end() - kGuardBytes, bytes_.end(), intact);
   }
 
-private:
+ private:
   std::size_t Size() const { return bytes_.size() - 2 * kGuardBytes; }
   std::vector<Byte> bytes_;
 };
@@ -102,8 +102,8 @@ TEST_P(ReadLineTable, StoresLinesAndLeavesTheRestQueued) {
     EXPECT_TRUE(buffer.GuardsIntact());
   }
   // A line is read byte by byte, never past its end.
-  EXPECT_TRUE(std::all_of(port.asked.begin(), port.asked.end(),
-                          [](std::size_t n) { return n == 1; }));
+  EXPECT_TRUE(
+      std::all_of(port.asked.begin(), port.asked.end(), [](std::size_t n) { return n == 1; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadLineTable, ::testing::ValuesIn(kLineCases),

@@ -26,15 +26,14 @@
 namespace zorvik::testing {
 
 class ScriptedBackend : public PortBackend {
-public:
+ public:
   // Makes `bytes` readable from fake time `atMs` on, behind every piece that
   // is readable no later than that.
   void Feed(std::string_view bytes, std::uint64_t atMs = 0);
   // Bytes fed and not read yet, whatever their time.
   std::size_t PendingBytes() const;
 
-  std::int32_t OpenPort(const std::string& device, std::int32_t baud,
-                        std::int32_t parity) override;
+  std::int32_t OpenPort(const std::string& device, std::int32_t baud, std::int32_t parity) override;
   void ClosePort(std::int32_t handle) override;
   std::size_t ReadSome(std::int32_t handle, std::uint8_t* buffer, std::size_t maxLen,
                        std::uint32_t waitMs) override;
@@ -57,15 +56,15 @@ public:
   int openCalls = 0;
   int closeCalls = 0;
   bool isOpen = false;
-  std::string written;              // every byte written, in order
-  std::size_t readCalls = 0;        // ReadSome calls, successful or not
-  std::vector<std::size_t> asked;   // maxLen of every ReadSome call
+  std::string written;             // every byte written, in order
+  std::size_t readCalls = 0;       // ReadSome calls, successful or not
+  std::vector<std::size_t> asked;  // maxLen of every ReadSome call
 
   // Called after each Write with the bytes just written, e.g. to feed the
   // reply a phone would give.
   std::function<void(std::string_view)> onWrite;
 
-private:
+ private:
   struct Piece {
     std::uint64_t atMs;
     std::string bytes;

@@ -69,11 +69,16 @@ std::optional<speed_t> StandardSpeedCode(std::int32_t baud) {
 // Parity codes as the callers give them: 0 none, 1 odd, 2 even, 3 mark, 4 space.
 tcflag_t ParityFlags(std::int32_t parity) {
   switch (parity) {
-    case 1: return PARENB | PARODD;
-    case 2: return PARENB;
-    case 3: return PARENB | PARODD | CMSPAR;
-    case 4: return PARENB | CMSPAR;
-    default: return 0;
+    case 1:
+      return PARENB | PARODD;
+    case 2:
+      return PARENB;
+    case 3:
+      return PARENB | PARODD | CMSPAR;
+    case 4:
+      return PARENB | CMSPAR;
+    default:
+      return 0;
   }
 }
 
@@ -97,7 +102,8 @@ bool SameFraming(const termios& a, const termios& b) {
   constexpr tcflag_t kLflags = ICANON | ECHO | ISIG | IEXTEN;
   return (a.c_cflag & kCflags) == (b.c_cflag & kCflags) &&
          (a.c_iflag & kIflags) == (b.c_iflag & kIflags) &&
-         (a.c_lflag & kLflags) == (b.c_lflag & kLflags) && (a.c_oflag & OPOST) == (b.c_oflag & OPOST);
+         (a.c_lflag & kLflags) == (b.c_lflag & kLflags) &&
+         (a.c_oflag & OPOST) == (b.c_oflag & OPOST);
 }
 
 void SleepUntil(Clock::time_point deadline) { std::this_thread::sleep_until(deadline); }
@@ -108,9 +114,8 @@ int MsUntil(Clock::time_point deadline) {
 }
 
 class PosixPortBackend final : public PortBackend {
-public:
-  std::int32_t OpenPort(const std::string& device, std::int32_t baud,
-                        std::int32_t parity) override;
+ public:
+  std::int32_t OpenPort(const std::string& device, std::int32_t baud, std::int32_t parity) override;
   void ClosePort(std::int32_t handle) override;
   std::size_t ReadSome(std::int32_t handle, std::uint8_t* buffer, std::size_t maxLen,
                        std::uint32_t waitMs) override;
@@ -118,7 +123,7 @@ public:
   std::uint64_t NowMs() override;
   std::string LastError() const override { return lastError_; }
 
-private:
+ private:
   void Configure(int fd, std::int32_t baud, std::int32_t parity);
   std::int32_t Fail(const std::string& device, int error);
 

@@ -1,6 +1,4 @@
 // The POSIX port list: serial devices under /dev that open right now.
-#include "link/port_list.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,6 +9,8 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+
+#include "link/port_list.h"
 
 namespace zorvik {
 namespace {

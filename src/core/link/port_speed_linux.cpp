@@ -1,8 +1,8 @@
 // termios2 with BOTHER: the speed travels as a number instead of a Bxxx code.
-#include "link/port_speed.h"
-
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
+
+#include "link/port_speed.h"
 
 namespace zorvik::posix {
 
