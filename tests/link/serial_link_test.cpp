@@ -86,6 +86,8 @@ const LineCase kLineCases[] = {
     {"BytesAbove127AreText", "\xC0\xFF\r\n", 4, {{true, "\xC0\xFF\0\n"s, 0}}},
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class ReadLineTable : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(ReadLineTable, StoresLinesAndLeavesTheRestQueued) {
