@@ -17,10 +17,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <thread>
@@ -108,9 +110,10 @@ bool SameFraming(const termios& a, const termios& b) {
 
 void SleepUntil(Clock::time_point deadline) { std::this_thread::sleep_until(deadline); }
 
+// As poll() takes it: never negative, which would mean "for ever".
 int MsUntil(Clock::time_point deadline) {
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-  return left.count() <= 0 ? 0 : static_cast<int>(left.count());
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::clamp<decltype(left)>(left, 0, std::numeric_limits<int>::max()));
 }
 
 class PosixPortBackend final : public PortBackend {
