@@ -1,5 +1,10 @@
 // The settings file through the system's own private-profile calls.
 #include <windows.h>
+// <windows.h> makes macros of these three names for its own calls (the ones
+// that read win.ini); ours are functions of the same names.
+#undef GetProfileString
+#undef GetProfileInt
+#undef WriteProfileString
 
 #include <algorithm>
 #include <vector>

@@ -56,11 +56,26 @@ std::wstring Decode(UINT codePage, std::string_view bytes) {
   return wide;
 }
 
+// A character beyond 16 bits as one "?": no 8-bit code page holds one, and
+// the system would give a "?" for each half of its surrogate pair.
+std::wstring WithoutSurrogatePairs(std::wstring wide) {
+  std::size_t out = 0;
+  for (std::size_t at = 0; at < wide.size(); ++at, ++out) {
+    const bool pair = IS_HIGH_SURROGATE(wide[at]) && at + 1 < wide.size() &&
+                      IS_LOW_SURROGATE(wide[at + 1]);
+    wide[out] = pair ? L'?' : wide[at];
+    if (pair) ++at;
+  }
+  wide.resize(out);
+  return wide;
+}
+
 // From UTF-16; a character the code page lacks becomes "?", with no
 // look-alike substitutes ("é" does not turn into "e").
-std::string Encode(UINT codePage, const std::wstring& wide) {
+std::string Encode(UINT codePage, std::wstring wide) {
   if (wide.empty()) return {};
   const bool utf8 = codePage == CP_UTF8;
+  if (!utf8) wide = WithoutSurrogatePairs(std::move(wide));
   const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
   const char* fallback = utf8 ? nullptr : "?";
   const int wideLength = static_cast<int>(wide.size());
