@@ -1,0 +1,60 @@
+#include "dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
+
+namespace zorvik::app {
+namespace {
+
+std::optional<FileChoice> RunFileDialog(QWidget* owner, const FileDialogSpec& spec,
+                                        QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(owner);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setNameFilters(spec.filters);
+  dialog.setDefaultSuffix(spec.defaultSuffix);
+  if (mode == QFileDialog::AcceptSave) {
+    // A typed name without extension takes the one of the chosen filter.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
+      const qsizetype star = f.indexOf(QStringLiteral("*."));
+      if (star >= 0) {
+        dialog.setDefaultSuffix(f.mid(star + 2).section(QLatin1Char(')'), 0, 0).section(' ', 0, 0));
+      }
+    });
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
+  FileChoice choice;
+  choice.path = dialog.selectedFiles().constFirst();
+  choice.filterIndex = std::max(0, int(spec.filters.indexOf(dialog.selectedNameFilter())));
+  return choice;
+}
+
+}  // namespace
+
+std::optional<FileChoice> QtDialogs::ChooseOpenFile(QWidget* owner, const FileDialogSpec& spec) {
+  return RunFileDialog(owner, spec, QFileDialog::AcceptOpen);
+}
+
+std::optional<FileChoice> QtDialogs::ChooseSaveFile(QWidget* owner, const FileDialogSpec& spec) {
+  return RunFileDialog(owner, spec, QFileDialog::AcceptSave);
+}
+
+void QtDialogs::ShowError(QWidget* owner, const Message& message) {
+  QMessageBox box(QMessageBox::Critical, message.caption, message.text, QMessageBox::Ok, owner);
+  // The owner is disabled during a capture, and a child window would be too.
+  box.setEnabled(true);
+  if (message.foreground) {
+    QTimer::singleShot(0, &box, [&box] {
+      box.raise();
+      box.activateWindow();
+    });
+  }
+  box.exec();
+}
+
+}  // namespace zorvik::app

@@ -1,0 +1,25 @@
+#include "entry.h"
+
+#include <QApplication>
+#include <exception>
+
+namespace zorvik::app {
+
+int RunApplication(const WindowOptions& options) {
+  const QString caption = QStringLiteral("Zorvik");
+  QApplication::setApplicationDisplayName(caption);
+  QtDialogs realDialogs;
+  Dialogs& dialogs = options.dialogs != nullptr ? *options.dialogs : realDialogs;
+  try {
+    TMain window(options);
+    window.show();
+    QApplication::exec();
+  } catch (const std::exception& error) {
+    dialogs.ShowError(nullptr, Message{QString::fromUtf8(error.what()), caption, true});
+  } catch (...) {
+    dialogs.ShowError(nullptr, Message{QString(), caption, true});
+  }
+  return 0;
+}
+
+}  // namespace zorvik::app

@@ -1,0 +1,14 @@
+// The program's start and end: the application's title, the window, the
+// event loop, and the one box for a failure while the window is being built.
+#pragma once
+
+#include "main_window.h"
+
+namespace zorvik::app {
+
+// Needs a QApplication. Builds and shows TMain and runs the event loop until
+// the window is closed; TMain then writes the settings. An exception while
+// the window is built is shown in a box captioned "Zorvik". Always 0.
+int RunApplication(const WindowOptions& options);
+
+}  // namespace zorvik::app

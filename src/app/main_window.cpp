@@ -1,0 +1,351 @@
+#include "main_window.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <algorithm>
+#include <exception>
+
+#include "frame/file_output.h"
+#include "frame/raw_file.h"
+#include "link/port_list.h"
+#include "phone/capture.h"
+#include "picture_view.h"
+#include "port_combo_box.h"
+#include "save_target.h"
+#include "settings/profile.h"
+#include "settings/settings_path.h"
+
+namespace zorvik::app {
+namespace {
+
+namespace keys = settings_keys;
+
+constexpr int kSettingsBuffer = 512;
+
+const QString kCaption = QStringLiteral("Zorvik");
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Names of files, ports and phone folders are 8-bit text in the system's code page.
+std::string Local8Bit(const QString& text) {
+  return text.toLocal8Bit().toStdString();
+}
+
+QFont WindowFont() {
+  const QString family = QStringLiteral("MS Sans Serif");
+  QFont font = QFontDatabase::families().contains(family, Qt::CaseInsensitive)
+                   ? QFont(family)
+                   : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setPixelSize(11);
+  return font;
+}
+
+QFrame* MakeBevel(QWidget* parent, const char* name, QRect geometry) {
+  auto* bevel = new QFrame(parent);
+  bevel->setObjectName(QLatin1String(name));
+  bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  bevel->setLineWidth(1);
+  bevel->setGeometry(geometry);
+  return bevel;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, QRect geometry) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setObjectName(QLatin1String(name));
+  label->setGeometry(geometry);
+  // Labels size themselves to their text, as the form's do: the sizes given
+  // are those of its own font, and a wider fallback font must not clip.
+  const QSize fit = label->sizeHint();
+  label->resize(std::max(geometry.width(), fit.width()), std::max(geometry.height(), fit.height()));
+  return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, QRect geometry) {
+  auto* button = new QPushButton(QString::fromUtf8(text), parent);
+  button->setObjectName(QLatin1String(name));
+  button->setGeometry(geometry);
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  return button;
+}
+
+// A pick list: nothing can be typed into it, and Tab passes it by.
+void SetUpPickList(QComboBox* list, const char* name, QRect geometry) {
+  list->setObjectName(QLatin1String(name));
+  list->setEditable(false);
+  list->setFocusPolicy(Qt::ClickFocus);
+  list->setGeometry(geometry);
+}
+
+}  // namespace
+
+TMain::TMain(const WindowOptions& options)
+    : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint),
+      ownDialogs_(options.dialogs != nullptr ? nullptr : std::make_unique<QtDialogs>()),
+      dialogs_(options.dialogs != nullptr ? options.dialogs : ownDialogs_.get()),
+      listPorts_(options.listPorts ? options.listPorts : PortLister(ListPorts)),
+      executablePath_(options.executablePath.empty()
+                          ? QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()
+                          : options.executablePath),
+      reporter_(*this) {
+  BuildControls();
+  picture_.FillWhite();
+  Img->SetPicture(picture_);
+  portLink_ = std::make_unique<SerialLink>();
+  phone_ = std::make_unique<PhoneDialogue>(*portLink_, reporter_);
+  frameBuffer_ = std::make_unique<FrameBuffer>();
+  FormCreate();
+}
+
+void TMain::BuildControls() {
+  setObjectName(QStringLiteral("Main"));
+  setWindowTitle(kCaption);
+  setFixedSize(302, 252);
+  move(463, 284);
+  setFont(WindowFont());
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
+  setAcceptDrops(true);
+
+  // In the order of the form: later siblings lie on top of earlier ones.
+  Bevel1 = MakeBevel(this, "Bevel1", {7, 7, 178, 222});
+  Img = new PictureView(this);
+  Img->setObjectName(QStringLiteral("Img"));
+  Img->setGeometry(8, 8, kFrameWidth, kFrameHeight);
+  Bevel2 = MakeBevel(this, "Bevel2", {192, 72, 105, 121});
+  Label3 = MakeLabel(this, "Label3", "Порт:", {206, 77, 28, 13});
+  Label4 = MakeLabel(this, "Label4", "Скорость:", {208, 117, 51, 13});
+  bnOpen = MakeButton(this, "bnOpen", "Открыть ...", {200, 8, 89, 25});
+  bnSave = MakeButton(this, "bnSave", "Сохранить ...", {200, 40, 89, 25});
+  Button1 = MakeButton(this, "Button1", "Выход", {200, 200, 89, 25});
+  cbComPort = new PortComboBox(this);
+  SetUpPickList(cbComPort, "cbComPort", {208, 90, 73, 21});
+  cbBaudRate = new QComboBox(this);
+  SetUpPickList(cbBaudRate, "cbBaudRate", {208, 130, 73, 21});
+  cbBaudRate->addItems({"9600", "19200", "38400", "57600", "115200", "230400", "250000", "460800",
+                        "921600", "1250000"});
+  cbBaudRate->setCurrentIndex(4);
+  bnGetScreenShot = MakeButton(this, "bnGetScreenShot", "Снимок...", {200, 160, 89, 25});
+
+  lbStatus = new QLabel(QString::fromUtf8(kGreeting), this);
+  lbStatus->setObjectName(QStringLiteral("lbStatus"));
+  lbStatus->setGeometry(0, 235, 302, 17);
+  lbStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  lbStatus->setLineWidth(1);
+  lbStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  lbStatus->setIndent(2);
+
+  ProgressBar1 = new QProgressBar(lbStatus);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setGeometry(lbStatus->contentsRect());
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setRange(0, 20);
+  ProgressBar1->setValue(0);
+  ProgressBar1->hide();
+
+  OpenDlg = {{QString::fromUtf8("Screenshot's (screenshot.raw)"),
+              QString::fromUtf8("Файлы RAW (*.raw)"), QString::fromUtf8("Все файлы (*)")},
+             QStringLiteral("raw")};
+  SaveDlg = {{QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("PNG (*.png)")},
+             QStringLiteral("bmp")};
+
+  setTabOrder(bnOpen, bnSave);
+  setTabOrder(bnSave, Button1);
+  setTabOrder(Button1, bnGetScreenShot);
+  bnOpen->setFocus();
+
+  connect(bnOpen, &QPushButton::clicked, this, [this] { Guarded([this] { bnOpenClick(); }); });
+  connect(bnSave, &QPushButton::clicked, this, [this] { Guarded([this] { bnSaveClick(); }); });
+  connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
+  connect(bnGetScreenShot, &QPushButton::clicked, this,
+          [this] { Guarded([this] { bnGetScreenShotClick(); }); });
+  connect(cbComPort, &QComboBox::currentTextChanged, cbComPort, &QWidget::setToolTip);
+
+  // Esc is the exit button's key; Ctrl+C copies the picture.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, Button1,
+          &QPushButton::click);
+  connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
+          [this] { Guarded([this] { CopyPicture(); }); });
+}
+
+// The settings file is read before the ports are listed: on POSIX the stored
+// port joins the list when it is a device outside the usual names (a
+// pseudo-terminal, a by-id link).
+void TMain::FormCreate() {
+  iniFileName_ = SettingsPathFor(executablePath_);
+  const std::string storedPort =
+      GetProfileString(keys::kGeneral, keys::kComPort, "", iniFileName_, kSettingsBuffer);
+
+  for (const std::string& port : listPorts_(storedPort)) {
+    cbComPort->addItem(QString::fromLocal8Bit(port.data(), qsizetype(port.size())));
+  }
+  if (cbComPort->count() == 0) {
+    bnGetScreenShot->setEnabled(false);
+  } else {
+    cbComPort->setCurrentIndex(0);
+  }
+  // Byte by byte and case-sensitive: "com3" does not pick COM3.
+  for (int i = 0; i < cbComPort->count(); ++i) {
+    if (Local8Bit(cbComPort->itemText(i)) == storedPort) {
+      cbComPort->setCurrentIndex(i);
+      break;
+    }
+  }
+
+  const int baud =
+      GetProfileInt(keys::kGeneral, keys::kBaudRate, keys::kDefaultBaud, iniFileName_);
+  const QString baudText = QString::number(baud);
+  const int item = cbBaudRate->findText(baudText, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+  if (item >= 0) {
+    cbBaudRate->setCurrentIndex(item);
+  } else if (baud > 0) {
+    // A speed of the user's own, such as 500000, joins the list so that it
+    // shows, is used and is written back; nonsense leaves 115200 selected.
+    cbBaudRate->addItem(baudText);
+    cbBaudRate->setCurrentIndex(cbBaudRate->count() - 1);
+  }
+
+  phone_->PimsMode = GetProfileInt(keys::kGeneral, keys::kPimsMode, 0, iniFileName_) == 1;
+}
+
+TMain::~TMain() {
+  frameBuffer_.reset();
+  if (phone_->PortHandle >= 0) {
+    portLink_->Close(phone_->PortHandle);
+    phone_->PortHandle = kNoPort;
+  }
+  const bool pimsMode = phone_->PimsMode;
+  phone_.reset();
+  portLink_.reset();
+  // The results are not examined: a folder without write access keeps nothing.
+  WriteProfileString(keys::kGeneral, keys::kComPort, Local8Bit(cbComPort->currentText()),
+                     iniFileName_);
+  WriteProfileString(keys::kGeneral, keys::kBaudRate, Local8Bit(cbBaudRate->currentText()),
+                     iniFileName_);
+  WriteProfileString(keys::kGeneral, keys::kPimsMode, pimsMode ? "1" : "0", iniFileName_);
+}
+
+void TMain::bnOpenClick() {
+  const std::optional<FileChoice> choice = dialogs_->ChooseOpenFile(this, OpenDlg);
+  if (choice) {
+    OpenRawFile(choice->path);
+  }
+}
+
+void TMain::OpenRawFile(const QString& path) {
+  const RawLoadResult result = LoadRawFile(QFile::encodeName(path).toStdString(), *frameBuffer_);
+  if (result != RawLoadResult::kOk) {
+    ShowError(FromUtf8(RawLoadMessage(result)), QString(), false);
+    return;
+  }
+  ShowFrame();
+}
+
+void TMain::ShowFrame() {
+  ConvertFrame(*frameBuffer_, picture_);
+  Img->SetPicture(picture_);
+}
+
+void TMain::bnSaveClick() {
+  const std::optional<FileChoice> choice = dialogs_->ChooseSaveFile(this, SaveDlg);
+  if (!choice) {
+    return;
+  }
+  const SaveTarget target =
+      ResolveSaveTarget(QFile::encodeName(choice->path).toStdString(), choice->filterIndex);
+  const std::string failure =
+      WriteFileAtomically(target.path, EncodeImage(picture_, target.format));
+  if (!failure.empty()) {
+    ShowError(FromUtf8(failure), kCaption, true);
+  }
+}
+
+void TMain::Button1Click() {
+  close();
+}
+
+void TMain::bnGetScreenShotClick() {
+  CaptureRequest request;
+  request.port = Local8Bit(cbComPort->currentText());
+  request.baudText = Local8Bit(cbBaudRate->currentText());
+  // Read at every capture, so that a folder added by hand counts at once.
+  request.imagePath = [this] {
+    return GetProfileString(keys::kPhone, keys::kImagePath, std::string(kDefaultImagePath),
+                            iniFileName_, kSettingsBuffer);
+  };
+  request.showFrame = [this](const FrameBuffer&, std::span<const std::uint8_t>) { ShowFrame(); };
+  CaptureScreen(*phone_, *frameBuffer_, request);
+}
+
+void TMain::ShowError(const QString& text, const QString& caption, bool foreground) {
+  dialogs_->ShowError(this, Message{text, caption, foreground});
+}
+
+void TMain::CopyPicture() {
+  QGuiApplication::clipboard()->setImage(Img->Image());
+}
+
+void TMain::Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ShowError(QString::fromUtf8(error.what()), kCaption, true);
+  } catch (...) {
+    ShowError(QString(), kCaption, true);
+  }
+}
+
+void TMain::closeEvent(QCloseEvent* event) {
+  // Busy during a capture: the window takes no command, the close box included.
+  if (isEnabled()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+namespace {
+
+QString DroppedFile(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls() || mime->urls().isEmpty()) {
+    return {};
+  }
+  const QUrl url = mime->urls().constFirst();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void TMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (isEnabled() && !DroppedFile(event->mimeData()).isEmpty()) {
+    event->acceptProposedAction();
+  }
+}
+
+void TMain::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (!isEnabled() || path.isEmpty()) {
+    return;
+  }
+  event->acceptProposedAction();
+  Guarded([this, &path] { OpenRawFile(path); });
+}
+
+}  // namespace zorvik::app

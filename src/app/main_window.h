@@ -1,0 +1,116 @@
+// TMain, the one window of Zorvik: the phone's screen on the left, four
+// buttons and the two serial settings on the right, the status line below.
+// It owns every piece of the program's state and only shows; the capture
+// engine does the phone work and reports back through WindowReporter.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs.h"
+#include "frame/frame.h"
+#include "link/serial_link.h"
+#include "phone/phone_dialogue.h"
+#include "window_reporter.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace zorvik::app {
+
+class PictureView;
+
+using PortLister = std::function<std::vector<std::string>(const std::string& storedPort)>;
+
+// What the program takes from its surroundings; the defaults are the real ones.
+struct WindowOptions {
+  std::string executablePath;  // empty: this process's; the settings file lies beside it
+  PortLister listPorts;        // empty: ListPorts
+  Dialogs* dialogs = nullptr;  // null: QFileDialog and QMessageBox
+};
+
+class TMain final : public QWidget {
+  Q_OBJECT
+
+public:
+  // Builds the window and runs FormCreate; the window is not shown yet.
+  explicit TMain(const WindowOptions& options = {});
+  // Frees the frame, closes a port left open and writes the settings.
+  ~TMain() override;
+  TMain(const TMain&) = delete;
+  TMain& operator=(const TMain&) = delete;
+
+  // The controls, in the order of their declaration.
+  PictureView* Img;
+  QPushButton* bnOpen;
+  QPushButton* bnSave;
+  QPushButton* Button1;
+  QFrame* Bevel1;
+  FileDialogSpec OpenDlg;
+  FileDialogSpec SaveDlg;
+  QComboBox* cbComPort;
+  QLabel* Label3;
+  QLabel* Label4;
+  QComboBox* cbBaudRate;
+  QPushButton* bnGetScreenShot;
+  QFrame* Bevel2;
+  QLabel* lbStatus;
+  QProgressBar* ProgressBar1;
+
+  const std::string& IniFileName() const { return iniFileName_; }
+  bool PimsMode() const { return phone_->PimsMode; }
+  const Picture& CurrentPicture() const { return picture_; }
+
+  // The handlers, as the buttons call them (exceptions already caught).
+  void bnOpenClick();
+  void bnSaveClick();
+  void Button1Click();
+  void bnGetScreenShotClick();
+
+  // Opens a stored raw file as bnOpenClick does once a name is chosen.
+  void OpenRawFile(const QString& path);
+  void ShowFrame();
+  // A modal error box captioned "Zorvik" or, with an empty caption, the system's default.
+  void ShowError(const QString& text, const QString& caption, bool foreground);
+
+signals:
+  // Every status text, as it is shown on lbStatus.
+  void statusShown(const QString& text);
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+private:
+  friend class WindowReporter;
+
+  void BuildControls();
+  void FormCreate();
+  void CopyPicture();
+  // Runs a handler; an exception that leaves it is shown captioned "Zorvik".
+  void Guarded(const std::function<void()>& handler);
+
+  std::unique_ptr<QtDialogs> ownDialogs_;
+  Dialogs* dialogs_;
+  PortLister listPorts_;
+  std::string executablePath_;
+
+  std::string iniFileName_;
+  WindowReporter reporter_;
+  std::unique_ptr<SerialLink> portLink_;
+  std::unique_ptr<PhoneDialogue> phone_;
+  std::unique_ptr<FrameBuffer> frameBuffer_;
+  Picture picture_;
+};
+
+// The greeting on the status line at start.
+inline constexpr const char* kGreeting = "Подключите телефон и нажмите «Снимок...»";
+
+}  // namespace zorvik::app

@@ -1,0 +1,193 @@
+// Whole captures through the window, against the virtual phone on a real
+// pseudo-terminal.
+#include <QEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <algorithm>
+
+#include "link/port_list.h"
+#include "settings/profile.h"
+#include "vphone/test_card.h"
+#include "vphone_process.h"
+#include "window_fixture.h"
+
+namespace zorvik::app::testing {
+namespace {
+
+// What the window looked like each time a status text was shown.
+struct StatusSeen {
+  std::string text;
+  bool windowEnabled;
+  bool buttonEnabled;
+};
+
+class PaintCounter final : public QObject {
+public:
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+    }
+    return false;
+  }
+};
+
+class WindowCaptureTest : public WindowTest {
+protected:
+  // Starts the phone and stores its terminal as the port, with `extraIni`
+  // lines in section General.
+  void StartPhone(std::vector<std::string> args = {}, const std::string& extraIni = "") {
+    phone_ = std::make_unique<VphoneProcess>(VphoneProcess::Start(std::move(args)));
+    WriteIni("[General]\r\nComPort=" + phone_->Path() + "\r\n" + extraIni);
+  }
+
+  // The window over the real port list, recording what a capture shows.
+  TMain& MakeCaptureWindow() {
+    WindowOptions options = Options();
+    options.listPorts = [this](const std::string& stored) {
+      listerCalls.push_back(stored);
+      return ListPorts(stored);
+    };
+    window = std::make_unique<TMain>(options);
+    QObject::connect(window.get(), &TMain::statusShown, [this](const QString& text) {
+      statuses.push_back(
+          {text.toStdString(), window->isEnabled(), window->bnGetScreenShot->isEnabled()});
+    });
+    QObject::connect(window->ProgressBar1, &QProgressBar::valueChanged,
+                     [this](int value) { progress.push_back(value); });
+    window->ProgressBar1->installEventFilter(&paintCounter);
+    window->lbStatus->installEventFilter(&paintCounter);
+    return *window;
+  }
+
+  std::vector<std::string> StatusTexts() const {
+    std::vector<std::string> texts;
+    for (const StatusSeen& seen : statuses) {
+      texts.push_back(seen.text);
+    }
+    return texts;
+  }
+
+  std::vector<std::string> PhoneLines() const { return phone_->ReceivedLines(); }
+
+  bool PhoneGot(const std::string& line) const {
+    const auto lines = PhoneLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+  void ExpectIdleAgain() {
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(window->bnGetScreenShot->isEnabled());
+    EXPECT_TRUE(window->ProgressBar1->isHidden());
+  }
+
+  std::vector<StatusSeen> statuses;
+  std::vector<int> progress;
+  PaintCounter paintCounter;
+
+private:
+  std::unique_ptr<VphoneProcess> phone_;
+};
+
+TEST_F(WindowCaptureTest, CaptureShowsThePhonesScreen) {
+  StartPhone();
+  TMain& main = MakeCaptureWindow();
+  ASSERT_EQ(main.cbComPort->currentText().toStdString(), listerCalls.at(0));
+  main.show();
+  main.bnGetScreenShot->click();
+
+  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{
+                               "Инициализация телефона", "Сохранение копии экрана",
+                               "Переход в каталог: /", "Готово.", "Чтение файла: screenshot.raw",
+                               "Готово.", "Удаление файла: screenshot.raw", "Готово.", "Готово."}));
+  for (const StatusSeen& seen : statuses) {
+    EXPECT_FALSE(seen.windowEnabled) << seen.text;
+    EXPECT_FALSE(seen.buttonEnabled) << seen.text;
+  }
+  ExpectIdleAgain();
+  EXPECT_TRUE(dialogs.errors.empty());
+
+  // The bar ran up to the file's size, chunk by chunk, and the window
+  // repainted on the way.
+  EXPECT_EQ(main.ProgressBar1->maximum(), int(RawFrameSize));
+  ASSERT_GE(progress.size(), 3u);
+  const auto top = std::max_element(progress.begin(), progress.end());
+  EXPECT_EQ(*top, int(RawFrameSize));
+  EXPECT_TRUE(std::is_sorted(progress.begin(), top));
+  EXPECT_EQ(progress.back(), 0);
+  EXPECT_GT(paintCounter.paints, 3);
+
+  FrameBuffer card;
+  card.Load(vphone::MakeTestCard());
+  EXPECT_EQ(ComparePictures(Converted(card), main.CurrentPicture()), "");
+  EXPECT_EQ(ComparePictures(Converted(card), GrabPicture(main)), "");
+  EXPECT_TRUE(PhoneGot("AT+FSCD=\"/\""));
+  EXPECT_TRUE(PhoneGot("AT+FSFE=-1,\"screenshot.raw\""));
+  EXPECT_FALSE(PhoneGot("AT+FSIF"));
+}
+
+TEST_F(WindowCaptureTest, FailedCaptureKeepsThePreviousPicture) {
+  StartPhone({"--bad-crc", "1"});
+  TMain& main = MakeCaptureWindow();
+  const FrameBuffer before = PatternFrame(11);
+  WriteFile(Path("before.raw"), {before.Bytes().begin(), before.Bytes().end()});
+  dialogs.openAnswers.push_back(FileChoice{QString::fromStdString(Path("before.raw").string()), 1});
+  main.bnOpen->click();
+  bool busyBehindTheBox = false;
+  dialogs.onError = [&](const Message&) {
+    busyBehindTheBox = !main.isEnabled() && !main.bnGetScreenShot->isEnabled();
+  };
+
+  main.bnGetScreenShot->click();
+
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].text, QString::fromUtf8("Ошибка контрольной суммы."));
+  EXPECT_EQ(dialogs.errors[0].caption, QStringLiteral("Zorvik"));
+  EXPECT_TRUE(busyBehindTheBox);
+  EXPECT_EQ(main.lbStatus->text(), QString());
+  EXPECT_EQ(ComparePictures(Converted(before), main.CurrentPicture()), "");
+  EXPECT_EQ(ComparePictures(Converted(before), GrabPicture(main)), "");
+  ExpectIdleAgain();
+  EXPECT_FALSE(PhoneGot("AT+FSFE=-1,\"screenshot.raw\"")) << "the file stays on the phone";
+}
+
+// ImagePath is read at every capture, so that a folder put into the file by
+// hand counts without a restart; PIMS&FM mode and the speed come from start.
+TEST_F(WindowCaptureTest, EachCaptureReadsTheImagePathAnew) {
+  StartPhone({}, "BaudRate=57600\r\nPIMS_mode=1\r\n");
+  TMain& main = MakeCaptureWindow();
+  EXPECT_EQ(main.cbBaudRate->currentText(), QStringLiteral("57600"));
+  main.bnGetScreenShot->click();
+  EXPECT_TRUE(PhoneGot("AT+FSIF"));
+  EXPECT_TRUE(PhoneGot("AT+FSCD=\"/\""));
+  const std::vector<std::string> texts = StatusTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Инициализация режима PIMS&FM"), texts.end());
+
+  ASSERT_TRUE(WriteProfileString("Phone", "ImagePath", "/Pictures", IniPath()));
+  main.bnGetScreenShot->click();
+  EXPECT_TRUE(PhoneGot("AT+FSCD=\"/Pictures\""));
+  ExpectIdleAgain();
+}
+
+// A port that is gone by the time of the click: nothing is shown, and the
+// window is handed back.
+TEST_F(WindowCaptureTest, PortThatDoesNotOpenChangesNothing) {
+  ports = {Path("no-such-tty").string()};
+  TMain& main = MakeWindow();
+  QObject::connect(&main, &TMain::statusShown,
+                   [this](const QString& text) { statuses.push_back({text.toStdString(), false, false}); });
+  main.bnGetScreenShot->click();
+  EXPECT_TRUE(statuses.empty());
+  EXPECT_EQ(main.lbStatus->text(), QString::fromUtf8(kGreeting));
+  EXPECT_TRUE(dialogs.errors.empty());
+  ExpectIdleAgain();
+  Picture white;
+  white.FillWhite();
+  EXPECT_EQ(ComparePictures(white, main.CurrentPicture()), "");
+}
+
+}  // namespace
+}  // namespace zorvik::app::testing

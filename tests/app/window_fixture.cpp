@@ -1,0 +1,187 @@
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "picture_view.h"
+
+namespace zorvik::app::testing {
+
+void EnsureApplication() {
+  if (QApplication::instance() != nullptr) {
+    return;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  static int argc = 1;
+  static char name[] = "zorvik_app_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication application(argc, argv);
+  QApplication::setApplicationDisplayName(QStringLiteral("Zorvik"));
+}
+
+std::optional<FileChoice> ScriptedDialogs::ChooseOpenFile(QWidget*, const FileDialogSpec& spec) {
+  openSpecs.push_back(spec);
+  if (throwFromDialog) {
+    std::exchange(throwFromDialog, nullptr)();
+  }
+  if (openAnswers.empty()) {
+    ADD_FAILURE() << "an open dialog that the test did not expect";
+    return std::nullopt;
+  }
+  auto answer = openAnswers.front();
+  openAnswers.pop_front();
+  return answer;
+}
+
+std::optional<FileChoice> ScriptedDialogs::ChooseSaveFile(QWidget*, const FileDialogSpec& spec) {
+  saveSpecs.push_back(spec);
+  if (throwFromDialog) {
+    std::exchange(throwFromDialog, nullptr)();
+  }
+  if (saveAnswers.empty()) {
+    ADD_FAILURE() << "a save dialog that the test did not expect";
+    return std::nullopt;
+  }
+  auto answer = saveAnswers.front();
+  saveAnswers.pop_front();
+  return answer;
+}
+
+void ScriptedDialogs::ShowError(QWidget*, const Message& message) {
+  errors.push_back(message);
+  if (onError) {
+    onError(message);
+  }
+}
+
+WindowTest::WindowTest() {
+  EnsureApplication();
+  std::string pattern = (std::filesystem::temp_directory_path() / "zorvik-app-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("mkdtemp failed");
+  }
+  dir_ = pattern;
+}
+
+WindowTest::~WindowTest() {
+  window.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+WindowOptions WindowTest::Options() {
+  WindowOptions options;
+  options.executablePath = Path("zorvik").string();
+  options.listPorts = [this](const std::string& stored) {
+    listerCalls.push_back(stored);
+    return ports;
+  };
+  options.dialogs = &dialogs;
+  return options;
+}
+
+TMain& WindowTest::MakeWindow() {
+  window = std::make_unique<TMain>(Options());
+  return *window;
+}
+
+void WindowTest::CloseWindow() {
+  window.reset();
+}
+
+void WindowTest::WriteIni(const std::string& text) const {
+  std::ofstream(IniPath(), std::ios::binary) << text;
+}
+
+std::string WindowTest::ReadIni() const {
+  std::ifstream in(IniPath(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WindowTest::IniExists() const {
+  return std::filesystem::exists(IniPath());
+}
+
+QImage GrabPicture(TMain& window) {
+  return window.Img->grab().toImage().convertToFormat(QImage::Format_RGB888);
+}
+
+std::uint32_t ColorAt(const QImage& image, int x, int y) {
+  const QRgb rgb = image.pixel(x, y);
+  return std::uint32_t(qRed(rgb)) | std::uint32_t(qGreen(rgb)) << 8 |
+         std::uint32_t(qBlue(rgb)) << 16;
+}
+
+namespace {
+
+std::string Difference(int x, int y, std::uint32_t expected, std::uint32_t actual) {
+  std::ostringstream text;
+  text << "pixel (" << x << ", " << y << ") is 0x" << std::hex << actual << ", expected 0x"
+       << expected;
+  return text.str();
+}
+
+}  // namespace
+
+std::string ComparePictures(const Picture& expected, const QImage& shown) {
+  if (shown.width() != kFrameWidth || shown.height() != kFrameHeight) {
+    return "the picture area is " + std::to_string(shown.width()) + " x " +
+           std::to_string(shown.height());
+  }
+  for (int y = 0; y < kFrameHeight; ++y) {
+    for (int x = 0; x < kFrameWidth; ++x) {
+      if (expected.Pixel(x, y) != ColorAt(shown, x, y)) {
+        return Difference(x, y, expected.Pixel(x, y), ColorAt(shown, x, y));
+      }
+    }
+  }
+  return {};
+}
+
+std::string ComparePictures(const Picture& expected, const Picture& actual) {
+  for (int y = 0; y < kFrameHeight; ++y) {
+    for (int x = 0; x < kFrameWidth; ++x) {
+      if (expected.Pixel(x, y) != actual.Pixel(x, y)) {
+        return Difference(x, y, expected.Pixel(x, y), actual.Pixel(x, y));
+      }
+    }
+  }
+  return {};
+}
+
+FrameBuffer PatternFrame(std::uint32_t seed) {
+  FrameBuffer frame;
+  std::uint32_t state = seed * 2654435761u + 1u;
+  auto bytes = frame.Bytes();
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    state = state * 1664525u + 1013904223u;
+    bytes[i] = std::uint8_t(state >> 24);
+  }
+  return frame;
+}
+
+Picture Converted(const FrameBuffer& frame) {
+  Picture picture;
+  ConvertFrame(frame, picture);
+  return picture;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace zorvik::app::testing

@@ -1,0 +1,85 @@
+// A TMain on the offscreen platform, with its settings file in a fresh
+// folder, a port list of the test's choosing and dialogs that the test answers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs.h"
+#include "frame/frame.h"
+#include "main_window.h"
+
+namespace zorvik::app::testing {
+
+// The one QApplication of the test program, on the offscreen platform.
+void EnsureApplication();
+
+// Answers the window's file dialogs from queues and records every box.
+class ScriptedDialogs final : public Dialogs {
+public:
+  std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogSpec& spec) override;
+  std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogSpec& spec) override;
+  void ShowError(QWidget* owner, const Message& message) override;
+
+  std::deque<std::optional<FileChoice>> openAnswers;
+  std::deque<std::optional<FileChoice>> saveAnswers;
+  std::vector<FileDialogSpec> openSpecs;
+  std::vector<FileDialogSpec> saveSpecs;
+  std::vector<Message> errors;
+  // Runs when a box is shown, to look at the window behind it.
+  std::function<void(const Message&)> onError;
+  // Thrown by the next file dialog, to test how handlers end on exceptions.
+  std::function<void()> throwFromDialog;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+  WindowTest();
+  ~WindowTest() override;
+
+  // The window's surroundings: this folder, `ports`, `dialogs`.
+  WindowOptions Options();
+  // Builds the window (FormCreate runs in it) over the current settings file.
+  TMain& MakeWindow();
+  // Destroys the window, which writes the settings.
+  void CloseWindow();
+
+  std::filesystem::path Path(const std::string& name) const { return dir_ / name; }
+  std::string IniPath() const { return Path("zorvik.ini").string(); }
+  void WriteIni(const std::string& text) const;
+  std::string ReadIni() const;  // empty when the file is missing
+  bool IniExists() const;
+
+  std::vector<std::string> ports{"COM1", "COM3"};
+  std::vector<std::string> listerCalls;  // the stored port each listing was given
+  ScriptedDialogs dialogs;
+  std::unique_ptr<TMain> window;
+
+private:
+  std::filesystem::path dir_;
+};
+
+// What the window's picture area shows, as drawn by its widget.
+QImage GrabPicture(TMain& window);
+// 0x00BBGGRR, like zorvik::Picture.
+std::uint32_t ColorAt(const QImage& image, int x, int y);
+// Empty when equal, else where the first difference is.
+std::string ComparePictures(const Picture& expected, const QImage& shown);
+std::string ComparePictures(const Picture& expected, const Picture& actual);
+
+// A frame whose every word differs from its neighbours and uses every field.
+FrameBuffer PatternFrame(std::uint32_t seed);
+Picture Converted(const FrameBuffer& frame);
+
+void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path);
+
+}  // namespace zorvik::app::testing

@@ -1,0 +1,179 @@
+// The window as it stands after start: controls, texts, geometry, focus, keys.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "picture_view.h"
+#include "window_fixture.h"
+
+namespace zorvik::app::testing {
+namespace {
+
+using WindowLayoutTest = WindowTest;
+
+struct ControlCase {
+  const char* name;
+  const char* kind;  // the Qt class it must be, or derive from
+  QRect geometry;
+  const char* text;  // nullptr: no text to check
+};
+
+// Positions and sizes in the window's client area.
+const ControlCase kControls[] = {
+    {"Bevel1", "QFrame", {7, 7, 178, 222}, nullptr},
+    {"Img", "QWidget", {8, 8, 176, 220}, nullptr},
+    {"Bevel2", "QFrame", {192, 72, 105, 121}, nullptr},
+    {"Label3", "QLabel", {206, 77, 28, 13}, "Порт:"},
+    {"Label4", "QLabel", {208, 117, 51, 13}, "Скорость:"},
+    {"bnOpen", "QPushButton", {200, 8, 89, 25}, "Открыть ..."},
+    {"bnSave", "QPushButton", {200, 40, 89, 25}, "Сохранить ..."},
+    {"Button1", "QPushButton", {200, 200, 89, 25}, "Выход"},
+    {"cbComPort", "QComboBox", {208, 90, 73, 21}, nullptr},
+    {"cbBaudRate", "QComboBox", {208, 130, 73, 21}, nullptr},
+    {"bnGetScreenShot", "QPushButton", {200, 160, 89, 25}, "Снимок..."},
+    {"lbStatus", "QLabel", {0, 235, 302, 17}, nullptr},
+};
+
+QString TextOf(QWidget* widget) {
+  if (auto* button = qobject_cast<QPushButton*>(widget)) {
+    return button->text();
+  }
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    return label->text();
+  }
+  return {};
+}
+
+TEST_F(WindowLayoutTest, ControlsStandWhereTheFormPutsThem) {
+  TMain& main = MakeWindow();
+  for (const ControlCase& control : kControls) {
+    SCOPED_TRACE(control.name);
+    auto* widget = main.findChild<QWidget*>(QString::fromLatin1(control.name));
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->parentWidget(), &main);
+    EXPECT_TRUE(widget->inherits(control.kind));
+    if (widget->inherits("QLabel") && widget != main.lbStatus) {
+      // Labels fit their text: the form's size in its own font, wider in a wider one.
+      EXPECT_EQ(widget->pos(), control.geometry.topLeft());
+      EXPECT_GE(widget->width(), control.geometry.width());
+      EXPECT_GE(widget->width(), widget->sizeHint().width());
+      EXPECT_GE(widget->height(), control.geometry.height());
+    } else {
+      EXPECT_EQ(widget->geometry(), control.geometry);
+    }
+    if (control.text != nullptr) {
+      EXPECT_EQ(TextOf(widget), QString::fromUtf8(control.text));
+    }
+  }
+  // The bevels frame the picture and the lists with a sunken edge.
+  for (QFrame* bevel : {main.Bevel1, main.Bevel2, static_cast<QFrame*>(main.lbStatus)}) {
+    EXPECT_EQ(bevel->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(bevel->lineWidth(), 1);
+  }
+  EXPECT_EQ(main.lbStatus->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  EXPECT_EQ(main.lbStatus->text(), QString::fromUtf8(kGreeting));
+}
+
+TEST_F(WindowLayoutTest, ProgressBarHiddenInsideTheStatusLine) {
+  TMain& main = MakeWindow();
+  QProgressBar* bar = main.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+  ASSERT_EQ(bar, main.ProgressBar1);
+  EXPECT_EQ(bar->parentWidget(), main.lbStatus);
+  EXPECT_EQ(bar->geometry(), QRect(1, 1, 300, 15));
+  EXPECT_EQ(bar->geometry(), main.lbStatus->contentsRect());
+  EXPECT_TRUE(bar->isHidden());
+  EXPECT_EQ(bar->minimum(), 0);
+  EXPECT_EQ(bar->maximum(), 20);
+  EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(WindowLayoutTest, FixedDialogWindowAtItsPlace) {
+  TMain& main = MakeWindow();
+  EXPECT_EQ(main.windowTitle(), QStringLiteral("Zorvik"));
+  EXPECT_EQ(main.minimumSize(), QSize(302, 252));
+  EXPECT_EQ(main.maximumSize(), QSize(302, 252));
+  EXPECT_EQ(main.pos(), QPoint(463, 284));
+  const Qt::WindowFlags flags = main.windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(main.font().pixelSize(), 11);
+  main.show();
+  EXPECT_EQ(main.size(), QSize(302, 252));
+}
+
+TEST_F(WindowLayoutTest, SpeedListHasTheTenSpeedsWith115200Picked) {
+  TMain& main = MakeWindow();
+  QStringList items;
+  for (int i = 0; i < main.cbBaudRate->count(); ++i) {
+    items << main.cbBaudRate->itemText(i);
+  }
+  EXPECT_EQ(items, QStringList({"9600", "19200", "38400", "57600", "115200", "230400", "250000",
+                                "460800", "921600", "1250000"}));
+  EXPECT_EQ(main.cbBaudRate->currentIndex(), 4);
+  for (QComboBox* list : {main.cbComPort, main.cbBaudRate}) {
+    EXPECT_FALSE(list->isEditable());
+  }
+}
+
+TEST_F(WindowLayoutTest, PictureIsWhiteBeforeAnyFrame) {
+  TMain& main = MakeWindow();
+  Picture white;
+  white.FillWhite();
+  EXPECT_EQ(ComparePictures(white, main.CurrentPicture()), "");
+  EXPECT_EQ(ComparePictures(white, GrabPicture(main)), "");
+  EXPECT_EQ(main.Img->Image().format(), QImage::Format_RGB888);
+}
+
+// Tab walks the four buttons and never stops on the two lists.
+TEST_F(WindowLayoutTest, TabOrderIsTheFourButtons) {
+  TMain& main = MakeWindow();
+  main.show();
+  QApplication::setActiveWindow(&main);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  ASSERT_EQ(QApplication::focusWidget(), main.bnOpen);
+  const std::vector<QWidget*> order = {main.bnSave, main.Button1, main.bnGetScreenShot,
+                                       main.bnOpen, main.bnSave};
+  for (QWidget* expected : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), expected)
+        << "focus on " << QApplication::focusWidget()->objectName().toStdString();
+  }
+  EXPECT_FALSE(main.bnOpen->isDefault());
+  EXPECT_FALSE(main.bnOpen->autoDefault());
+}
+
+TEST_F(WindowLayoutTest, EscClosesTheWindowAndSavesTheSettings) {
+  TMain& main = MakeWindow();
+  main.show();
+  QApplication::setActiveWindow(&main);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  QTest::keyClick(&main, Qt::Key_Escape);
+  EXPECT_FALSE(main.isVisible());
+  EXPECT_FALSE(IniExists()) << "written once, when the window is destroyed";
+  CloseWindow();
+  EXPECT_NE(ReadIni().find("ComPort=COM1"), std::string::npos) << ReadIni();
+}
+
+TEST_F(WindowLayoutTest, CtrlCCopiesThePicture) {
+  TMain& main = MakeWindow();
+  const FrameBuffer frame = PatternFrame(7);
+  WriteFile(Path("frame.raw"), std::vector<std::uint8_t>(frame.Bytes().begin(), frame.Bytes().end()));
+  dialogs.openAnswers.push_back(FileChoice{QString::fromStdString(Path("frame.raw").string()), 0});
+  main.bnOpen->click();
+  main.show();
+  QApplication::setActiveWindow(&main);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  QApplication::clipboard()->clear();
+  QTest::keyClick(&main, Qt::Key_C, Qt::ControlModifier);
+  const QImage copied = QApplication::clipboard()->image();
+  EXPECT_EQ(ComparePictures(Converted(frame), copied.convertToFormat(QImage::Format_RGB888)), "");
+}
+
+}  // namespace
+}  // namespace zorvik::app::testing

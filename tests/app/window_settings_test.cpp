@@ -1,0 +1,151 @@
+// The settings file beside the executable: read once at start, written once
+// at exit; and the port list it picks from.
+#include <QComboBox>
+#include <QPushButton>
+
+#include "settings/ini_document.h"
+#include "window_fixture.h"
+
+namespace zorvik::app::testing {
+namespace {
+
+class WindowSettingsTest : public WindowTest {
+protected:
+  std::optional<std::string> Stored(const char* section, const char* key) const {
+    return IniDocument::Parse(ReadIni()).Get(section, key);
+  }
+};
+
+TEST_F(WindowSettingsTest, FirstRunPicksTheFirstPortAndCreatesTheFile) {
+  ASSERT_FALSE(IniExists());
+  TMain& main = MakeWindow();
+  EXPECT_EQ(main.IniFileName(), IniPath());
+  EXPECT_EQ(main.cbComPort->count(), 2);
+  EXPECT_EQ(main.cbComPort->currentText(), QStringLiteral("COM1"));
+  EXPECT_EQ(main.cbBaudRate->currentText(), QStringLiteral("115200"));
+  EXPECT_FALSE(main.PimsMode());
+  EXPECT_TRUE(main.bnGetScreenShot->isEnabled());
+  EXPECT_EQ(listerCalls, std::vector<std::string>{""});
+  EXPECT_FALSE(IniExists()) << "nothing is written before exit";
+
+  CloseWindow();
+  EXPECT_EQ(Stored("General", "ComPort"), "COM1");
+  EXPECT_EQ(Stored("General", "BaudRate"), "115200");
+  EXPECT_EQ(Stored("General", "PIMS_mode"), "0");
+  EXPECT_EQ(ReadIni().find("[Phone]"), std::string::npos) << ReadIni();
+}
+
+struct StoredPortCase {
+  const char* stored;
+  const char* selected;  // and written back at exit
+};
+
+// Byte by byte and case-sensitive; an item that is not listed leaves the first.
+const StoredPortCase kStoredPorts[] = {
+    {"COM3", "COM3"},
+    {"com3", "COM1"},
+    {"COM3:", "COM1"},
+    {"COM7", "COM1"},
+    {"", "COM1"},
+};
+
+TEST_F(WindowSettingsTest, StoredPortSelectsOnlyTheItemThatEqualsIt) {
+  for (const StoredPortCase& c : kStoredPorts) {
+    SCOPED_TRACE(c.stored);
+    listerCalls.clear();
+    WriteIni(std::string("[General]\r\nComPort=") + c.stored + "\r\n");
+    TMain& main = MakeWindow();
+    EXPECT_EQ(main.cbComPort->currentText().toStdString(), c.selected);
+    EXPECT_EQ(listerCalls, std::vector<std::string>{c.stored}) << "the lister sees the stored port";
+    CloseWindow();
+    EXPECT_EQ(Stored("General", "ComPort"), c.selected);
+  }
+}
+
+TEST_F(WindowSettingsTest, NoPortDisablesTheCaptureAndStoresAnEmptyPort) {
+  ports.clear();
+  WriteIni("[General]\r\nComPort=COM3\r\n");
+  TMain& main = MakeWindow();
+  EXPECT_EQ(main.cbComPort->count(), 0);
+  EXPECT_FALSE(main.bnGetScreenShot->isEnabled());
+  EXPECT_TRUE(dialogs.errors.empty());
+  CloseWindow();
+  EXPECT_EQ(Stored("General", "ComPort"), "");
+}
+
+struct SpeedCase {
+  const char* line;   // the BaudRate line of the file, or "" for none
+  const char* shown;  // the list's text, and what is written back
+};
+
+const SpeedCase kSpeeds[] = {
+    {"", "115200"},
+    {"BaudRate=57600", "57600"},
+    {"BaudRate=9600 bit/s", "9600"},
+    {"BaudRate=1250000", "1250000"},
+    // A speed outside the list is added to it, so that it is used and kept.
+    {"BaudRate=500000", "500000"},
+    // No number at all: the list keeps its 115200.
+    {"BaudRate=fast", "115200"},
+    {"BaudRate=", "115200"},
+    {"BaudRate=-9600", "115200"},
+};
+
+TEST_F(WindowSettingsTest, StoredSpeedIsPutIntoTheSpeedList) {
+  for (const SpeedCase& c : kSpeeds) {
+    SCOPED_TRACE(c.line);
+    WriteIni(std::string("[General]\r\n") + c.line + "\r\n");
+    TMain& main = MakeWindow();
+    EXPECT_EQ(main.cbBaudRate->currentText().toStdString(), c.shown);
+    EXPECT_EQ(main.cbBaudRate->findText(QString::fromUtf8(c.shown)), main.cbBaudRate->currentIndex());
+    CloseWindow();
+    EXPECT_EQ(Stored("General", "BaudRate"), c.shown);
+  }
+}
+
+struct PimsCase {
+  const char* line;
+  bool on;
+  const char* written;
+};
+
+const PimsCase kPimsModes[] = {
+    {"", false, "0"},          {"PIMS_mode=1", true, "1"},  {"PIMS_mode=2", false, "0"},
+    {"PIMS_mode=0", false, "0"}, {"PIMS_mode=1x", true, "1"}, {"PIMS_mode=on", false, "0"},
+};
+
+TEST_F(WindowSettingsTest, PimsModeIsOnlyOneAndIsWrittenBackAsOneOrZero) {
+  for (const PimsCase& c : kPimsModes) {
+    SCOPED_TRACE(c.line);
+    WriteIni(std::string("[General]\r\n") + c.line + "\r\n");
+    EXPECT_EQ(MakeWindow().PimsMode(), c.on);
+    CloseWindow();
+    EXPECT_EQ(Stored("General", "PIMS_mode"), c.written);
+  }
+}
+
+// The user's own lines and the Phone section survive a run.
+TEST_F(WindowSettingsTest, ExitKeepsTheRestOfTheFile) {
+  WriteIni("; my phone\r\n[Phone]\r\nImagePath=/Pictures\r\n[General]\r\nComPort=COM3\r\n"
+           "Extra=kept\r\n");
+  TMain& main = MakeWindow();
+  main.cbBaudRate->setCurrentIndex(3);  // the user picks 57600
+  CloseWindow();
+  EXPECT_EQ(Stored("Phone", "ImagePath"), "/Pictures");
+  EXPECT_EQ(Stored("General", "Extra"), "kept");
+  EXPECT_EQ(Stored("General", "ComPort"), "COM3");
+  EXPECT_EQ(Stored("General", "BaudRate"), "57600");
+  EXPECT_NE(ReadIni().find("; my phone"), std::string::npos);
+}
+
+// A settings folder without write access: the run ends quietly, unsaved.
+TEST_F(WindowSettingsTest, UnwritableSettingsAreLeftUnsavedWithoutAMessage) {
+  std::filesystem::create_directory(Path("zorvik.ini"));  // a folder where the file would be
+  MakeWindow();
+  CloseWindow();
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_TRUE(std::filesystem::is_directory(Path("zorvik.ini")));
+}
+
+}  // namespace
+}  // namespace zorvik::app::testing
