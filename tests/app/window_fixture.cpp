@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -111,7 +112,19 @@ bool WindowTest::IniExists() const {
 }
 
 QImage GrabPicture(TMain& window) {
-  return window.Img->grab().toImage().convertToFormat(QImage::Format_RGB888);
+  const QImage shot = window.Img->grab().toImage().convertToFormat(QImage::Format_RGB888);
+  const int scale = std::max(1, int(shot.devicePixelRatio()));
+  if (scale == 1) {
+    return shot;
+  }
+  // One device pixel of each logical one; the high-density test checks the rest.
+  QImage logical(shot.width() / scale, shot.height() / scale, QImage::Format_RGB888);
+  for (int y = 0; y < logical.height(); ++y) {
+    for (int x = 0; x < logical.width(); ++x) {
+      logical.setPixel(x, y, shot.pixel(x * scale, y * scale));
+    }
+  }
+  return logical;
 }
 
 std::uint32_t ColorAt(const QImage& image, int x, int y) {

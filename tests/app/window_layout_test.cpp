@@ -130,6 +130,32 @@ TEST_F(WindowLayoutTest, PictureIsWhiteBeforeAnyFrame) {
   EXPECT_EQ(main.Img->Image().format(), QImage::Format_RGB888);
 }
 
+// Run by the test "zorvik_app_hidpi" with QT_SCALE_FACTOR=2: every frame
+// pixel becomes a sharp square of whole device pixels.
+TEST_F(WindowLayoutTest, HighDensityScreenScalesThePictureByWholePixels) {
+  TMain& main = MakeWindow();
+  const FrameBuffer frame = PatternFrame(8);
+  WriteFile(Path("frame.raw"), std::vector<std::uint8_t>(frame.Bytes().begin(), frame.Bytes().end()));
+  dialogs.openAnswers.push_back(FileChoice{QString::fromStdString(Path("frame.raw").string()), 0});
+  main.bnOpen->click();
+  const QPixmap shot = main.Img->grab();
+  const int scale = int(shot.devicePixelRatio());
+  if (scale < 2) {
+    GTEST_SKIP() << "one device pixel per logical pixel here";
+  }
+  ASSERT_EQ(shot.devicePixelRatio(), double(scale));
+  const QImage image = shot.toImage();
+  ASSERT_EQ(image.size(), QSize(kFrameWidth * scale, kFrameHeight * scale));
+  const Picture expected = Converted(frame);
+  int wrong = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      wrong += ColorAt(image, x, y) != expected.Pixel(x / scale, y / scale);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 // Tab walks the four buttons and never stops on the two lists.
 TEST_F(WindowLayoutTest, TabOrderIsTheFourButtons) {
   TMain& main = MakeWindow();
