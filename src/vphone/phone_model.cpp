@@ -1,0 +1,266 @@
+#include "vphone/phone_model.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <utility>
+
+#include "crc/crc32.h"
+
+namespace zorvik::vphone {
+namespace {
+
+constexpr std::string_view kPrompt = "##>";
+constexpr std::string_view kScreenFile = "screenshot.raw";
+constexpr std::string_view kChunkPrefix = "+FSRD: ";
+constexpr std::string_view kChunkEnd = "+FSRD: END";
+constexpr std::int32_t kReadNotFound = 2000;
+constexpr std::int32_t kDirNotFound = 2001;
+constexpr std::int32_t kDeleteNotFound = 11;
+
+struct CommandWord {
+  std::string_view word;
+  std::optional<PhoneCommand> command;  // none for the bare "AT"
+  bool takesName;                       // AT+...="name" or AT+...=<n>,"name"
+};
+constexpr std::array kCommandWords{
+    CommandWord{"AT", std::nullopt, false},
+    CommandWord{"ATZ", PhoneCommand::kReset, false},
+    CommandWord{"AT+SOS", PhoneCommand::kSaveScreen, false},
+    CommandWord{"AT+FSIF", PhoneCommand::kPimsMode, false},
+    CommandWord{"AT+FSCD", PhoneCommand::kChangeDir, true},
+    CommandWord{"AT+FSFR", PhoneCommand::kReadFile, true},
+    CommandWord{"AT+FSFE", PhoneCommand::kDeleteFile, true},
+};
+
+struct Command {
+  std::optional<PhoneCommand> command;
+  std::string_view name;
+};
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+// `"text"` with no other double quote: the text.
+std::optional<std::string_view> Quoted(std::string_view field) {
+  if (field.size() < 2 || field.front() != '"' || field.back() != '"') return std::nullopt;
+  field = field.substr(1, field.size() - 2);
+  if (field.find('"') != std::string_view::npos) return std::nullopt;
+  return field;
+}
+
+// `<integer>,"name"`: the file commands' storage number (not examined) and name.
+std::optional<std::string_view> NumberAndQuoted(std::string_view args) {
+  const std::size_t comma = args.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  std::string_view number = args.substr(0, comma);
+  if (!number.empty() && (number.front() == '-' || number.front() == '+')) number.remove_prefix(1);
+  if (number.empty() || !std::all_of(number.begin(), number.end(),
+                                     [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  return Quoted(args.substr(comma + 1));
+}
+
+// Nothing when the phone does not know the line: it answers "ERROR".
+std::optional<Command> ParseCommand(std::string_view line) {
+  const std::size_t equals = line.find('=');
+  const std::string word = Upper(line.substr(0, equals));
+  const auto known = std::find_if(kCommandWords.begin(), kCommandWords.end(),
+                                  [&](const CommandWord& w) { return w.word == word; });
+  if (known == kCommandWords.end()) return std::nullopt;
+  if (!known->takesName) {
+    if (equals != std::string_view::npos) return std::nullopt;
+    return Command{known->command, {}};
+  }
+  if (equals == std::string_view::npos) return std::nullopt;
+  const std::string_view args = line.substr(equals + 1);
+  const std::optional<std::string_view> name =
+      known->command == PhoneCommand::kChangeDir ? Quoted(args) : NumberAndQuoted(args);
+  if (!name) return std::nullopt;
+  return Command{known->command, *name};
+}
+
+bool IsReadFileLine(std::string_view line) { return Upper(line.substr(0, 7)) == "AT+FSFR"; }
+
+void SendLine(std::vector<Emission>& out, std::string_view text) {
+  std::string bytes(text);
+  bytes += "\r\n";
+  out.push_back(Emission::Send(std::move(bytes)));
+}
+
+void AppendBytes(std::string& text, std::span<const std::uint8_t> bytes) {
+  text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+void SendCme(std::vector<Emission>& out, std::int32_t code) {
+  SendLine(out, "+CME ERROR: " + std::to_string(code));
+}
+
+}  // namespace
+
+PhoneModel::PhoneModel(PhoneConfig config) : config_(std::move(config)) {
+  config_.screenDir = ResolvePath("/", config_.screenDir);
+  files_.MakeDirectory(config_.screenDir);
+  for (const std::string& directory : config_.directories) files_.MakeDirectory(directory);
+  config_.chunk = std::clamp<std::size_t>(config_.chunk, 1, kMaxChunk);
+}
+
+PhoneAnswer PhoneModel::Receive(std::string_view text) {
+  return Receive(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+PhoneAnswer PhoneModel::Receive(std::span<const std::uint8_t> bytes) {
+  PhoneAnswer answer;
+  splitter_.Feed(bytes, answer.lines);
+  for (const std::string& line : answer.lines) OnLine(line, answer.emissions);
+  return answer;
+}
+
+void PhoneModel::OnLine(const std::string& line, std::vector<Emission>& out) {
+  if (config_.silent) return;
+  if (line == kPrompt && state_ != State::kCommands) {
+    OnPrompt(out);
+    return;
+  }
+  // Any other line ends a transfer that was under way, as on a real phone
+  // whose reader gave up.
+  state_ = State::kCommands;
+  OnCommand(line, out);
+}
+
+void PhoneModel::OnCommand(const std::string& line, std::vector<Emission>& out) {
+  if (config_.pullAt == PullPoint::kEcho && IsReadFileLine(line)) {
+    out.push_back(Emission::HangUp());
+    return;
+  }
+  if (!config_.noEcho) SendLine(out, line);
+
+  const std::optional<Command> parsed = ParseCommand(line);
+  if (!parsed) {
+    SendLine(out, "ERROR");
+    return;
+  }
+  if (!parsed->command) {
+    SendLine(out, "OK");
+    return;
+  }
+  if (const auto cme = config_.cme.find(*parsed->command); cme != config_.cme.end()) {
+    SendCme(out, cme->second);
+    return;
+  }
+
+  switch (*parsed->command) {
+    case PhoneCommand::kReset:
+      break;
+    case PhoneCommand::kSaveScreen:
+      if (!config_.noFile) {
+        files_.Write(ResolvePath(config_.screenDir, kScreenFile), config_.screen);
+      }
+      break;
+    case PhoneCommand::kPimsMode:
+      pimsMode_ = true;
+      break;
+    case PhoneCommand::kChangeDir: {
+      std::string directory = ResolvePath(currentDir_, parsed->name);
+      if (!files_.IsDirectory(directory)) return SendCme(out, kDirNotFound);
+      currentDir_ = std::move(directory);
+      break;
+    }
+    case PhoneCommand::kReadFile:
+      return StartTransfer(parsed->name, out);
+    case PhoneCommand::kDeleteFile:
+      if (!files_.Remove(ResolvePath(currentDir_, parsed->name))) {
+        return SendCme(out, kDeleteNotFound);
+      }
+      break;
+  }
+  SendLine(out, "OK");
+}
+
+void PhoneModel::StartTransfer(std::string_view name, std::vector<Emission>& out) {
+  const std::vector<std::uint8_t>* file = files_.Find(ResolvePath(currentDir_, name));
+  if (!file) return SendCme(out, kReadNotFound);
+
+  const auto size = static_cast<std::int32_t>(
+      std::min<std::size_t>(file->size(), std::numeric_limits<std::int32_t>::max()));
+  const std::int32_t announced = config_.announce.value_or(size);
+  // A phone that announces less sends no more than it announced; one that
+  // announces more (or a negative size) runs out of data and ends early.
+  const std::size_t serving =
+      announced >= 0 ? std::min(static_cast<std::size_t>(announced), file->size()) : file->size();
+  sending_.assign(file->begin(), file->begin() + static_cast<std::ptrdiff_t>(serving));
+
+  std::string header = "+FSFR: \"";
+  header += config_.headerName ? std::string_view(*config_.headerName) : name;
+  header += "\",0,0,0," + std::to_string(announced) + "\r\n";
+  if (config_.pullAt == PullPoint::kHeader) {
+    out.push_back(Emission::Send(header.substr(0, header.size() / 2)));
+    out.push_back(Emission::HangUp());
+    return;
+  }
+  out.push_back(Emission::Send(std::move(header)));
+
+  // Even an empty file goes out as one chunk: the reader always asks for one.
+  const std::size_t chunks = std::max<std::size_t>(1, (serving + config_.chunk - 1) / config_.chunk);
+  pullChunk_ = static_cast<std::uint32_t>(std::min<std::size_t>(2, chunks));
+  offset_ = 0;
+  chunksSent_ = 0;
+  state_ = State::kTransfer;
+}
+
+void PhoneModel::OnPrompt(std::vector<Emission>& out) {
+  if (state_ == State::kStalled) return;
+  const bool more = chunksSent_ == 0 || offset_ < sending_.size();
+  if (!more) {
+    state_ = State::kCommands;
+    if (config_.pullAt == PullPoint::kFinal) {
+      out.push_back(Emission::HangUp());
+    } else {
+      SendLine(out, "OK");
+    }
+    return;
+  }
+  if (config_.stallAfter && chunksSent_ >= *config_.stallAfter) {
+    state_ = State::kStalled;
+    if (config_.okAfterStallMs) out.push_back(Emission::After(*config_.okAfterStallMs, "OK\r\n"));
+    return;
+  }
+
+  const std::size_t length = std::min(config_.chunk, sending_.size() - offset_);
+  const auto data = std::span(sending_).subspan(offset_, length);
+  const std::uint32_t index = ++chunksSent_;
+  offset_ += length;
+  std::string text = ChunkHead(index, data);
+  if (config_.pullAt == PullPoint::kBody && index == pullChunk_) {
+    AppendBytes(text, data.first(length / 2));
+    out.push_back(Emission::Send(std::move(text)));
+    out.push_back(Emission::HangUp());
+    return;
+  }
+  AppendBytes(text, data);
+  text += "\r\n";
+  text += kChunkEnd;
+  text += "\r\n";
+  out.push_back(Emission::Send(std::move(text)));
+}
+
+std::string PhoneModel::ChunkHead(std::uint32_t index, std::span<const std::uint8_t> data) const {
+  std::uint32_t crc = CalcCrc32(0, data.data(), static_cast<std::uint32_t>(data.size()));
+  if (config_.badCrc.count(index) > 0) crc ^= 1u;
+
+  std::string text(kChunkPrefix);
+  text += std::to_string(data.size());
+  text += "\r\n";
+  text += config_.negativeCrc ? std::to_string(static_cast<std::int32_t>(crc))
+                              : std::to_string(crc);
+  text += ',';
+  return text;
+}
+
+}  // namespace zorvik::vphone

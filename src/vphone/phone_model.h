@@ -1,0 +1,117 @@
+// The virtual phone's side of the AT dialogue, as a pure model: fed the bytes
+// that arrive from the computer, it answers with what to send back. No I/O
+// and no clock here; delays and hang-ups are answers for the server to carry
+// out.
+//
+// On the wire (every line the phone sends ends in CR LF):
+//   echo           the command line as received, first, for every command
+//   file header    +FSFR: "<name>",0,0,0,<size>
+//   chunk          +FSRD: <length>            (the length starts at the 8th character)
+//                  <crc>,<length data bytes>  (CRC-32 of the data, unsigned decimal)
+//                  +FSRD: END                 (behind a CR LF that ends the data)
+//   errors         +CME ERROR: 2000  AT+FSFR of a missing file
+//                  +CME ERROR: 2001  AT+FSCD of a missing directory
+//                  +CME ERROR: 11    AT+FSFE of a missing file
+//                  ERROR             a command the phone does not know
+// Each chunk goes out after a "##>" line from the computer; the "##>" that
+// follows the last chunk is answered "OK". "##>" lines are never echoed.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vphone/command_lines.h"
+#include "vphone/phone_files.h"
+
+namespace zorvik::vphone {
+
+enum class PhoneCommand { kReset, kSaveScreen, kPimsMode, kChangeDir, kReadFile, kDeleteFile };
+
+// Where the cable is pulled: before the echo of AT+FSFR, halfway through the
+// file header line, in the middle of the second chunk's data (of the last
+// chunk when there is only one), or in place of the final OK.
+enum class PullPoint { kEcho, kHeader, kBody, kFinal };
+
+inline constexpr std::size_t kDefaultChunk = 1000;
+inline constexpr std::size_t kMaxChunk = 1022;
+
+struct PhoneConfig {
+  std::vector<std::uint8_t> screen;  // what AT+SOS saves
+  std::string screenDir = "/";       // where AT+SOS saves it, as "screenshot.raw"
+  std::vector<std::string> directories;
+  std::size_t chunk = kDefaultChunk;
+
+  // Misbehaviour on request.
+  bool silent = false;    // answers nothing at all
+  bool noEcho = false;    // answers without echoing the command
+  bool noFile = false;    // AT+SOS says OK but saves nothing
+  bool negativeCrc = false;       // CRCs as signed decimals
+  std::set<std::uint32_t> badCrc;  // 1-based chunks whose CRC is wrong
+  std::optional<std::uint32_t> stallAfter;    // no chunk after this many
+  std::optional<std::uint32_t> okAfterStallMs;  // then "OK", unprompted
+  std::map<PhoneCommand, std::int32_t> cme;   // answered "+CME ERROR: <code>"
+  std::optional<PullPoint> pullAt;
+  std::optional<std::int32_t> announce;    // the size the file header gives
+  std::optional<std::string> headerName;   // the name the file header gives
+};
+
+// One thing for the server to do, in order with the others.
+struct Emission {
+  std::string bytes;
+  // Counted from the moment everything before this emission has gone out.
+  std::uint32_t delayMs = 0;
+  // The cable is pulled, once the computer has read everything sent before.
+  bool hangUp = false;
+
+  static Emission Send(std::string text) { return {std::move(text), 0, false}; }
+  static Emission After(std::uint32_t ms, std::string text) { return {std::move(text), ms, false}; }
+  static Emission HangUp() { return {{}, 0, true}; }
+  bool operator==(const Emission&) const = default;
+};
+
+struct PhoneAnswer {
+  std::vector<std::string> lines;  // the command lines these bytes completed
+  std::vector<Emission> emissions;
+};
+
+class PhoneModel {
+public:
+  explicit PhoneModel(PhoneConfig config);
+
+  PhoneAnswer Receive(std::span<const std::uint8_t> bytes);
+  PhoneAnswer Receive(std::string_view text);
+
+  const PhoneFiles& Files() const { return files_; }
+  const std::string& CurrentDir() const { return currentDir_; }
+  bool PimsMode() const { return pimsMode_; }
+
+private:
+  enum class State { kCommands, kTransfer, kStalled };
+
+  void OnLine(const std::string& line, std::vector<Emission>& out);
+  void OnCommand(const std::string& line, std::vector<Emission>& out);
+  void OnPrompt(std::vector<Emission>& out);
+  void StartTransfer(std::string_view name, std::vector<Emission>& out);
+  // The chunk's header line, its CRC and the comma: everything before the data.
+  std::string ChunkHead(std::uint32_t index, std::span<const std::uint8_t> data) const;
+
+  PhoneConfig config_;
+  CommandLineSplitter splitter_;
+  PhoneFiles files_;
+  std::string currentDir_ = "/";
+  bool pimsMode_ = false;
+
+  State state_ = State::kCommands;
+  std::vector<std::uint8_t> sending_;  // the file being read, up to what is sent of it
+  std::size_t offset_ = 0;
+  std::uint32_t chunksSent_ = 0;
+  std::uint32_t pullChunk_ = 0;
+};
+
+}  // namespace zorvik::vphone

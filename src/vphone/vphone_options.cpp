@@ -1,0 +1,279 @@
+#include "vphone/vphone_options.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+namespace zorvik::vphone {
+namespace {
+
+template <typename T>
+std::optional<T> Number(std::string_view text, T min, T max) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc{} || ptr != end || value < min || value > max) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+constexpr std::uint32_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
+
+// What `--cme` and `--pull-at` accept.
+struct CommandName {
+  std::string_view name;
+  PhoneCommand command;
+};
+constexpr std::array kCmeCommands{
+    CommandName{"atz", PhoneCommand::kReset},      CommandName{"sos", PhoneCommand::kSaveScreen},
+    CommandName{"fsif", PhoneCommand::kPimsMode},  CommandName{"fscd", PhoneCommand::kChangeDir},
+    CommandName{"fsfr", PhoneCommand::kReadFile},  CommandName{"fsfe", PhoneCommand::kDeleteFile},
+};
+struct PullName {
+  std::string_view name;
+  PullPoint point;
+};
+constexpr std::array kPullPoints{
+    PullName{"echo", PullPoint::kEcho},
+    PullName{"header", PullPoint::kHeader},
+    PullName{"body", PullPoint::kBody},
+    PullName{"final", PullPoint::kFinal},
+};
+
+// An option's effect; it returns an error text, empty when the value is good.
+using Apply = std::string (*)(VphoneOptions&, std::string_view value);
+
+struct Option {
+  std::string_view name;
+  std::string_view value;  // empty for a flag
+  std::string_view help;
+  Apply apply;
+};
+
+constexpr std::array kOptions{
+    Option{"--raw", "FILE", "the screen is FILE's bytes, whatever their size (default: the test card)",
+           [](VphoneOptions& o, std::string_view v) {
+             o.rawFile = std::string(v);
+             return std::string();
+           }},
+    Option{"--screen-dir", "DIR", "AT+SOS saves screenshot.raw in DIR (default /)",
+           [](VphoneOptions& o, std::string_view v) {
+             o.phone.screenDir = std::string(v);
+             return std::string();
+           }},
+    Option{"--mkdir", "DIR", "the phone also has directory DIR; repeatable",
+           [](VphoneOptions& o, std::string_view v) {
+             o.phone.directories.emplace_back(v);
+             return std::string();
+           }},
+    Option{"--chunk", "N", "data bytes per chunk, 1 to 1022 (default 1000)",
+           [](VphoneOptions& o, std::string_view v) {
+             const auto n = Number<std::size_t>(v, 1, kMaxChunk);
+             if (!n) return std::string("--chunk wants a number from 1 to 1022");
+             o.phone.chunk = *n;
+             return std::string();
+           }},
+    Option{"--baud", "N", "send at N/10 bytes a second, as a line of N bits a second (0: at once)",
+           [](VphoneOptions& o, std::string_view v) {
+             const auto n = Number<std::uint32_t>(v, 0, kMaxU32);
+             if (!n) return std::string("--baud wants a number of bits a second");
+             o.baud = *n;
+             return std::string();
+           }},
+    Option{"--link", "PATH", "make PATH a symbolic link to the terminal (replaced; removed on exit)",
+           [](VphoneOptions& o, std::string_view v) {
+             o.linkPath = std::string(v);
+             return std::string();
+           }},
+    Option{"--log", "FILE", "append every line received, ##> included, to FILE, one a line",
+           [](VphoneOptions& o, std::string_view v) {
+             o.logPath = std::string(v);
+             return std::string();
+           }},
+    Option{"--silent", "", "answer nothing at all",
+           [](VphoneOptions& o, std::string_view) {
+             o.phone.silent = true;
+             return std::string();
+           }},
+    Option{"--no-echo", "", "answer without echoing the command line",
+           [](VphoneOptions& o, std::string_view) {
+             o.phone.noEcho = true;
+             return std::string();
+           }},
+    Option{"--no-file", "", "AT+SOS answers OK but saves nothing",
+           [](VphoneOptions& o, std::string_view) {
+             o.phone.noFile = true;
+             return std::string();
+           }},
+    Option{"--bad-crc", "K", "chunk K (1 for the first) carries a wrong CRC; repeatable",
+           [](VphoneOptions& o, std::string_view v) {
+             const auto k = Number<std::uint32_t>(v, 1, kMaxU32);
+             if (!k) return std::string("--bad-crc wants a chunk number from 1");
+             o.phone.badCrc.insert(*k);
+             return std::string();
+           }},
+    Option{"--negative-crc", "", "send CRCs as signed decimals (-1 for 4294967295)",
+           [](VphoneOptions& o, std::string_view) {
+             o.phone.negativeCrc = true;
+             return std::string();
+           }},
+    Option{"--stall-after", "K", "send no chunk after chunk K (0: none at all)",
+           [](VphoneOptions& o, std::string_view v) {
+             const auto k = Number<std::uint32_t>(v, 0, kMaxU32);
+             if (!k) return std::string("--stall-after wants a number of chunks");
+             o.phone.stallAfter = *k;
+             return std::string();
+           }},
+    Option{"--ok-after-stall", "MS", "after the stall, send OK unprompted MS ms later",
+           [](VphoneOptions& o, std::string_view v) {
+             const auto ms = Number<std::uint32_t>(v, 0, kMaxU32);
+             if (!ms) return std::string("--ok-after-stall wants milliseconds");
+             o.phone.okAfterStallMs = *ms;
+             return std::string();
+           }},
+    Option{"--cme", "CMD=CODE",
+           "answer CMD (atz, sos, fsif, fscd, fsfr, fsfe) with +CME ERROR: CODE after its echo; "
+           "repeatable",
+           [](VphoneOptions& o, std::string_view v) {
+             const std::size_t equals = v.find('=');
+             const std::string_view name = v.substr(0, equals);
+             std::optional<std::int32_t> code;
+             if (equals != std::string_view::npos) {
+               code = Number<std::int32_t>(v.substr(equals + 1),
+                                           std::numeric_limits<std::int32_t>::min(),
+                                           std::numeric_limits<std::int32_t>::max());
+             }
+             for (const CommandName& c : kCmeCommands) {
+               if (c.name == name && code) {
+                 o.phone.cme[c.command] = *code;
+                 return std::string();
+               }
+             }
+             return "--cme wants CMD=CODE with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, not \"" +
+                    std::string(v) + "\"";
+           }},
+    Option{"--pull-at", "POINT",
+           "pull the cable and exit: echo (before the echo of AT+FSFR), header (halfway through "
+           "the file header), body (in the middle of chunk 2's data), final (in place of the "
+           "final OK)",
+           [](VphoneOptions& o, std::string_view v) {
+             for (const PullName& p : kPullPoints) {
+               if (p.name == v) {
+                 o.phone.pullAt = p.point;
+                 return std::string();
+               }
+             }
+             return "--pull-at wants echo, header, body or final, not \"" + std::string(v) + "\"";
+           }},
+    Option{"--announce", "N", "the file header announces N bytes (negative allowed); no more "
+                              "than N are sent",
+           [](VphoneOptions& o, std::string_view v) {
+             const auto n = Number<std::int32_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max());
+             if (!n) return std::string("--announce wants a 32-bit number");
+             o.phone.announce = *n;
+             return std::string();
+           }},
+    Option{"--header-name", "NAME", "the file header names NAME instead of the file asked for",
+           [](VphoneOptions& o, std::string_view v) {
+             o.phone.headerName = std::string(v);
+             return std::string();
+           }},
+    Option{"--help", "", "show this text",
+           [](VphoneOptions& o, std::string_view) {
+             o.help = true;
+             return std::string();
+           }},
+};
+
+const Option* FindOption(std::string_view name) {
+  for (const Option& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+OptionsResult ParseVphoneOptions(const std::vector<std::string>& args) {
+  VphoneOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::optional<std::string_view> value;
+    if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
+      value = arg.substr(equals + 1);
+      arg = arg.substr(0, equals);
+    }
+    const Option* option = FindOption(arg);
+    if (!option) return {std::nullopt, "unknown option \"" + args[i] + "\""};
+    if (option->value.empty()) {
+      if (value) return {std::nullopt, std::string(arg) + " takes no value"};
+    } else if (!value) {
+      if (i + 1 == args.size()) {
+        return {std::nullopt, std::string(arg) + " wants " + std::string(option->value)};
+      }
+      value = args[++i];
+    }
+    if (std::string error = option->apply(options, value.value_or("")); !error.empty()) {
+      return {std::nullopt, std::move(error)};
+    }
+  }
+  if (options.phone.okAfterStallMs && !options.phone.stallAfter) {
+    return {std::nullopt, "--ok-after-stall needs --stall-after"};
+  }
+  return {std::move(options), {}};
+}
+
+std::string VphoneHelpText() {
+  std::string text =
+      "Usage: zorvik-vphone [OPTION]...\n"
+      "A virtual phone on a pseudo-terminal. It prints the terminal's path on the\n"
+      "first line of its output and answers the capture dialogue there until it\n"
+      "is stopped (SIGTERM, SIGINT). Its screen is a test card unless --raw says\n"
+      "otherwise.\n"
+      "\n"
+      "It answers, every line ending in CR LF, each command first echoed:\n"
+      "  ATZ, AT, AT+FSIF                OK\n"
+      "  AT+SOS                          OK; the screen is saved as screenshot.raw\n"
+      "  AT+FSCD=\"DIR\"                   OK, or +CME ERROR: 2001 when DIR is missing\n"
+      "  AT+FSFR=-1,\"NAME\"               +FSFR: \"NAME\",0,0,0,SIZE, or +CME ERROR: 2000;\n"
+      "                                  then for every ##> a chunk:\n"
+      "                                    +FSRD: LENGTH\n"
+      "                                    CRC,DATA (CRC-32 of DATA, LENGTH bytes) CR LF\n"
+      "                                    +FSRD: END\n"
+      "                                  and OK for the ##> after the last chunk\n"
+      "  AT+FSFE=-1,\"NAME\"               OK, or +CME ERROR: 11 when NAME is missing\n"
+      "  anything else                   ERROR\n"
+      "Command lines may end in CR LF, CR or LF. ##> is never echoed.\n"
+      "\n"
+      "Options:\n";
+  constexpr std::size_t kColumn = 24;
+  constexpr std::size_t kWidth = 79;
+  for (const Option& option : kOptions) {
+    std::string line = "  " + std::string(option.name);
+    if (!option.value.empty()) line += " " + std::string(option.value);
+    line.resize(std::max(line.size() + 1, kColumn), ' ');
+    // The help in words, wrapped below the column.
+    std::string_view help = option.help;
+    bool first = true;
+    while (!help.empty()) {
+      const std::size_t space = help.find(' ');
+      const std::string_view word = help.substr(0, space);
+      if (!first && line.size() + 1 + word.size() > kWidth) {
+        text += line + '\n';
+        line.assign(kColumn, ' ');
+        first = true;
+      }
+      if (!first) line += ' ';
+      line += word;
+      first = false;
+      help = space == std::string_view::npos ? std::string_view() : help.substr(space + 1);
+    }
+    text += line + '\n';
+  }
+  return text;
+}
+
+}  // namespace zorvik::vphone

@@ -1,0 +1,85 @@
+// The virtual phone's command line.
+#include "vphone/vphone_options.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvik::vphone {
+namespace {
+
+VphoneOptions Parse(std::vector<std::string> args) {
+  OptionsResult result = ParseVphoneOptions(args);
+  EXPECT_TRUE(result.options) << result.error;
+  return result.options.value_or(VphoneOptions{});
+}
+
+TEST(VphoneOptions, DefaultsToAPlainPhone) {
+  const VphoneOptions o = Parse({});
+  EXPECT_FALSE(o.rawFile);
+  EXPECT_EQ(o.phone.screenDir, "/");
+  EXPECT_EQ(o.phone.chunk, 1000u);
+  EXPECT_EQ(o.baud, 0u);
+  EXPECT_TRUE(o.linkPath.empty());
+  EXPECT_FALSE(o.phone.silent || o.phone.noEcho || o.phone.noFile || o.phone.negativeCrc);
+  EXPECT_TRUE(o.phone.badCrc.empty() && o.phone.cme.empty());
+  EXPECT_FALSE(o.phone.pullAt || o.phone.announce || o.phone.headerName || o.phone.stallAfter);
+}
+
+TEST(VphoneOptions, SetsWhatEachOptionSays) {
+  const VphoneOptions o = Parse({"--raw", "a.raw", "--screen-dir=/Pictures", "--mkdir", "/x",
+                                 "--mkdir=/y", "--chunk", "1022", "--baud", "115200", "--link",
+                                 "/tmp/phone", "--log", "l.txt", "--silent", "--no-echo",
+                                 "--no-file", "--bad-crc", "2", "--bad-crc=5", "--negative-crc",
+                                 "--stall-after", "0", "--ok-after-stall", "6000", "--cme",
+                                 "fscd=5", "--cme=fsfe=-4", "--pull-at", "body", "--announce",
+                                 "-7", "--header-name", "other.raw"});
+  EXPECT_EQ(o.rawFile, "a.raw");
+  EXPECT_EQ(o.phone.screenDir, "/Pictures");
+  EXPECT_EQ(o.phone.directories, (std::vector<std::string>{"/x", "/y"}));
+  EXPECT_EQ(o.phone.chunk, 1022u);
+  EXPECT_EQ(o.baud, 115200u);
+  EXPECT_EQ(o.linkPath, "/tmp/phone");
+  EXPECT_EQ(o.logPath, "l.txt");
+  EXPECT_TRUE(o.phone.silent && o.phone.noEcho && o.phone.noFile && o.phone.negativeCrc);
+  EXPECT_EQ(o.phone.badCrc, (std::set<std::uint32_t>{2, 5}));
+  EXPECT_EQ(o.phone.stallAfter, 0u);
+  EXPECT_EQ(o.phone.okAfterStallMs, 6000u);
+  EXPECT_EQ(o.phone.cme, (std::map<PhoneCommand, std::int32_t>{{PhoneCommand::kChangeDir, 5},
+                                                              {PhoneCommand::kDeleteFile, -4}}));
+  EXPECT_EQ(o.phone.pullAt, PullPoint::kBody);
+  EXPECT_EQ(o.phone.announce, -7);
+  EXPECT_EQ(o.phone.headerName, "other.raw");
+  EXPECT_FALSE(o.help);
+  EXPECT_TRUE(Parse({"--help"}).help);
+}
+
+TEST(VphoneOptions, NamesWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string_view error;
+  } cases[] = {
+      {{"--bogus"}, "unknown option \"--bogus\""},
+      {{"bogus"}, "unknown option \"bogus\""},
+      {{"--chunk"}, "--chunk wants N"},
+      {{"--chunk", "0"}, "--chunk wants a number from 1 to 1022"},
+      {{"--chunk", "1023"}, "--chunk wants a number from 1 to 1022"},
+      {{"--chunk", "10x"}, "--chunk wants a number from 1 to 1022"},
+      {{"--baud", "-1"}, "--baud wants a number of bits a second"},
+      {{"--bad-crc", "0"}, "--bad-crc wants a chunk number from 1"},
+      {{"--silent=yes"}, "--silent takes no value"},
+      {{"--cme", "fscd"}, "--cme wants CMD=CODE with CMD one of atz, sos, fsif, fscd, fsfr, "
+                          "fsfe, not \"fscd\""},
+      {{"--cme", "cd=5"}, "--cme wants CMD=CODE with CMD one of atz, sos, fsif, fscd, fsfr, "
+                          "fsfe, not \"cd=5\""},
+      {{"--pull-at", "middle"}, "--pull-at wants echo, header, body or final, not \"middle\""},
+      {{"--announce", "2147483648"}, "--announce wants a 32-bit number"},
+      {{"--ok-after-stall", "5"}, "--ok-after-stall needs --stall-after"},
+  };
+  for (const Case& c : cases) {
+    const OptionsResult result = ParseVphoneOptions(c.args);
+    EXPECT_FALSE(result.options);
+    EXPECT_EQ(result.error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace zorvik::vphone
