@@ -1,0 +1,84 @@
+// The temporary file is made beside the target, on the same file system, so
+// that rename() can put the whole of it in place at once; it is flushed to
+// the disk first, so that a crash leaves the old file or the new one.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "frame/file_output.h"
+
+namespace zorvik {
+
+namespace {
+
+std::string Reason(const std::string& path, int err) {
+  return "cannot write " + path + ": " + std::strerror(err);
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The rename itself is made durable by syncing the folder; where a file
+// system can't do that, the file is in place all the same.
+void SyncFolderOf(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+  // A file that is there keeps its permissions; one that may not be written
+  // is refused, as an in-place write would be, although rename() could
+  // replace it.
+  mode_t mode = 0;
+  struct stat existing {};
+  if (stat(path.c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode)) return Reason(path, EISDIR);
+    if (access(path.c_str(), W_OK) != 0) return Reason(path, errno);
+    mode = existing.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+
+  std::vector<char> temp(path.begin(), path.end());
+  for (char c : std::string_view(".XXXXXX")) temp.push_back(c);
+  temp.push_back('\0');
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return Reason(path, errno);
+
+  // mkstemp makes the file 0600. A file system without modes refuses to
+  // change them, which is no reason to keep the file unwritten.
+  static_cast<void>(fchmod(fd, mode));
+  int err = 0;
+  if (!WriteAll(fd, bytes) || fsync(fd) != 0) err = errno;
+  if (close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && rename(temp.data(), path.c_str()) != 0) err = errno;
+  if (err != 0) {
+    unlink(temp.data());
+    return Reason(path, err);
+  }
+  SyncFolderOf(path);
+  return {};
+}
+
+}  // namespace zorvik

@@ -1,0 +1,45 @@
+#include "frame/raw_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace zorvik {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+}  // namespace
+
+RawLoadResult LoadRawFile(const std::string& path, FrameBuffer& frame) {
+  const File file(std::fopen(path.c_str(), "rb"));
+  if (!file) return RawLoadResult::kCannotOpen;
+
+  // Read aside first: a read that fails half-way must not have touched the
+  // frame, and a file longer than a frame stops at RawFrameSize.
+  std::vector<std::uint8_t> bytes(RawFrameSize);
+  const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file.get());
+  if (count == 0) return RawLoadResult::kCannotRead;
+
+  std::copy_n(bytes.begin(), count, frame.Bytes().begin());
+  return RawLoadResult::kOk;
+}
+
+std::string_view RawLoadMessage(RawLoadResult result) {
+  switch (result) {
+    case RawLoadResult::kOk:
+      return {};
+    case RawLoadResult::kCannotOpen:
+      return kCannotOpenFile;
+    case RawLoadResult::kCannotRead:
+      return kCannotReadFile;
+  }
+  return {};
+}
+
+}  // namespace zorvik

@@ -1,0 +1,31 @@
+#include "settings/settings_path.h"
+
+#include "sys/executable_path.h"
+
+namespace zorvik {
+
+namespace {
+
+// Every platform's separators count, and the drive colon with them, so that
+// a Windows path means the same wherever it is handled.
+constexpr const char* kSeparators = "\\/:";
+
+}  // namespace
+
+std::string SettingsPathFor(const std::string& executablePath) {
+  const std::size_t dot = executablePath.rfind('.');
+  const std::size_t separator = executablePath.find_last_of(kSeparators);
+  const bool hasExtension =
+      dot != std::string::npos && (separator == std::string::npos || dot > separator);
+  return (hasExtension ? executablePath.substr(0, dot) : executablePath) + ".ini";
+}
+
+std::string SharedSettingsPath() {
+  const std::string executable = ExecutablePath();
+  const std::size_t separator = executable.find_last_of(kSeparators);
+  const std::string folder =
+      separator == std::string::npos ? std::string() : executable.substr(0, separator + 1);
+  return folder + "zorvik.ini";
+}
+
+}  // namespace zorvik
