@@ -3,8 +3,7 @@
 namespace zorvik::vphone {
 namespace {
 
-std::vector<std::string_view> Segments(std::string_view path,
-                                       std::vector<std::string_view> into) {
+std::vector<std::string_view> Segments(std::string_view path, std::vector<std::string_view> into) {
   while (!path.empty()) {
     const std::size_t slash = path.find('/');
     const std::string_view segment = path.substr(0, slash);

@@ -60,8 +60,8 @@ std::optional<std::string_view> NumberAndQuoted(std::string_view args) {
   if (comma == std::string_view::npos) return std::nullopt;
   std::string_view number = args.substr(0, comma);
   if (!number.empty() && (number.front() == '-' || number.front() == '+')) number.remove_prefix(1);
-  if (number.empty() || !std::all_of(number.begin(), number.end(),
-                                     [](char c) { return c >= '0' && c <= '9'; })) {
+  if (number.empty() ||
+      !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
   return Quoted(args.substr(comma + 1));
@@ -139,9 +139,10 @@ void PhoneModel::OnCommand(const std::string& line, std::vector<Emission>& out) 
     out.push_back(Emission::HangUp());
     return;
   }
-  if (!config_.noEcho) SendLine(out, line);
-
   const std::optional<Command> parsed = ParseCommand(line);
+  const bool echo = !config_.noEcho &&
+                    !(parsed && parsed->command && config_.noEchoFor.count(*parsed->command) > 0);
+  if (echo) SendLine(out, line);
   if (!parsed) {
     SendLine(out, "ERROR");
     return;
@@ -168,15 +169,20 @@ void PhoneModel::OnCommand(const std::string& line, std::vector<Emission>& out) 
       break;
     case PhoneCommand::kChangeDir: {
       std::string directory = ResolvePath(currentDir_, parsed->name);
-      if (!files_.IsDirectory(directory)) return SendCme(out, kDirNotFound);
+      if (!files_.IsDirectory(directory)) {
+        SendCme(out, kDirNotFound);
+        return;
+      }
       currentDir_ = std::move(directory);
       break;
     }
     case PhoneCommand::kReadFile:
-      return StartTransfer(parsed->name, out);
+      StartTransfer(parsed->name, out);
+      return;
     case PhoneCommand::kDeleteFile:
       if (!files_.Remove(ResolvePath(currentDir_, parsed->name))) {
-        return SendCme(out, kDeleteNotFound);
+        SendCme(out, kDeleteNotFound);
+        return;
       }
       break;
   }
@@ -185,7 +191,10 @@ void PhoneModel::OnCommand(const std::string& line, std::vector<Emission>& out) 
 
 void PhoneModel::StartTransfer(std::string_view name, std::vector<Emission>& out) {
   const std::vector<std::uint8_t>* file = files_.Find(ResolvePath(currentDir_, name));
-  if (!file) return SendCme(out, kReadNotFound);
+  if (!file) {
+    SendCme(out, kReadNotFound);
+    return;
+  }
 
   const auto size = static_cast<std::int32_t>(
       std::min<std::size_t>(file->size(), std::numeric_limits<std::int32_t>::max()));
@@ -207,7 +216,8 @@ void PhoneModel::StartTransfer(std::string_view name, std::vector<Emission>& out
   out.push_back(Emission::Send(std::move(header)));
 
   // Even an empty file goes out as one chunk: the reader always asks for one.
-  const std::size_t chunks = std::max<std::size_t>(1, (serving + config_.chunk - 1) / config_.chunk);
+  const std::size_t chunks =
+      std::max<std::size_t>(1, (serving + config_.chunk - 1) / config_.chunk);
   pullChunk_ = static_cast<std::uint32_t>(std::min<std::size_t>(2, chunks));
   offset_ = 0;
   chunksSent_ = 0;
@@ -257,8 +267,8 @@ std::string PhoneModel::ChunkHead(std::uint32_t index, std::span<const std::uint
   std::string text(kChunkPrefix);
   text += std::to_string(data.size());
   text += "\r\n";
-  text += config_.negativeCrc ? std::to_string(static_cast<std::int32_t>(crc))
-                              : std::to_string(crc);
+  text +=
+      config_.negativeCrc ? std::to_string(static_cast<std::int32_t>(crc)) : std::to_string(crc);
   text += ',';
   return text;
 }

@@ -48,17 +48,18 @@ struct PhoneConfig {
   std::size_t chunk = kDefaultChunk;
 
   // Misbehaviour on request.
-  bool silent = false;    // answers nothing at all
-  bool noEcho = false;    // answers without echoing the command
-  bool noFile = false;    // AT+SOS says OK but saves nothing
-  bool negativeCrc = false;       // CRCs as signed decimals
-  std::set<std::uint32_t> badCrc;  // 1-based chunks whose CRC is wrong
-  std::optional<std::uint32_t> stallAfter;    // no chunk after this many
+  bool silent = false;                          // answers nothing at all
+  bool noEcho = false;                          // answers without echoing the command
+  std::set<PhoneCommand> noEchoFor;             // answers these without their echo
+  bool noFile = false;                          // AT+SOS says OK but saves nothing
+  bool negativeCrc = false;                     // CRCs as signed decimals
+  std::set<std::uint32_t> badCrc;               // 1-based chunks whose CRC is wrong
+  std::optional<std::uint32_t> stallAfter;      // no chunk after this many
   std::optional<std::uint32_t> okAfterStallMs;  // then "OK", unprompted
-  std::map<PhoneCommand, std::int32_t> cme;   // answered "+CME ERROR: <code>"
+  std::map<PhoneCommand, std::int32_t> cme;     // answered "+CME ERROR: <code>"
   std::optional<PullPoint> pullAt;
-  std::optional<std::int32_t> announce;    // the size the file header gives
-  std::optional<std::string> headerName;   // the name the file header gives
+  std::optional<std::int32_t> announce;   // the size the file header gives
+  std::optional<std::string> headerName;  // the name the file header gives
 };
 
 // One thing for the server to do, in order with the others.

@@ -82,11 +82,16 @@ std::uint32_t Bar(int x, int y) {
 std::uint32_t Ramp(int x, int y) {
   const auto level = static_cast<std::uint32_t>((x - kInnerLeft) * 64 / kInnerWidth);
   switch ((y - 90) / 16) {
-    case 0: return Word(level, 0, 0);
-    case 1: return Word(0, level, 0);
-    case 2: return Word(0, 0, level, BlueField::kHigh);
-    case 3: return Word(0, 0, level, BlueField::kLow);
-    default: return Word(level, level, level);
+    case 0:
+      return Word(level, 0, 0);
+    case 1:
+      return Word(0, level, 0);
+    case 2:
+      return Word(0, 0, level, BlueField::kHigh);
+    case 3:
+      return Word(0, 0, level, BlueField::kLow);
+    default:
+      return Word(level, level, level);
   }
 }
 

@@ -21,15 +21,15 @@ std::optional<T> Number(std::string_view text, T min, T max) {
 
 constexpr std::uint32_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
 
-// What `--cme` and `--pull-at` accept.
+// The commands that `--cme` and `--no-echo-for` name, and the points of `--pull-at`.
 struct CommandName {
   std::string_view name;
   PhoneCommand command;
 };
-constexpr std::array kCmeCommands{
-    CommandName{"atz", PhoneCommand::kReset},      CommandName{"sos", PhoneCommand::kSaveScreen},
-    CommandName{"fsif", PhoneCommand::kPimsMode},  CommandName{"fscd", PhoneCommand::kChangeDir},
-    CommandName{"fsfr", PhoneCommand::kReadFile},  CommandName{"fsfe", PhoneCommand::kDeleteFile},
+constexpr std::array kCommandNames{
+    CommandName{"atz", PhoneCommand::kReset},     CommandName{"sos", PhoneCommand::kSaveScreen},
+    CommandName{"fsif", PhoneCommand::kPimsMode}, CommandName{"fscd", PhoneCommand::kChangeDir},
+    CommandName{"fsfr", PhoneCommand::kReadFile}, CommandName{"fsfe", PhoneCommand::kDeleteFile},
 };
 struct PullName {
   std::string_view name;
@@ -53,7 +53,8 @@ struct Option {
 };
 
 constexpr std::array kOptions{
-    Option{"--raw", "FILE", "the screen is FILE's bytes, whatever their size (default: the test card)",
+    Option{"--raw", "FILE",
+           "the screen is FILE's bytes, whatever their size (default: the test card)",
            [](VphoneOptions& o, std::string_view v) {
              o.rawFile = std::string(v);
              return std::string();
@@ -82,7 +83,8 @@ constexpr std::array kOptions{
              o.baud = *n;
              return std::string();
            }},
-    Option{"--link", "PATH", "make PATH a symbolic link to the terminal (replaced; removed on exit)",
+    Option{"--link", "PATH",
+           "make PATH a symbolic link to the terminal (replaced; removed on exit)",
            [](VphoneOptions& o, std::string_view v) {
              o.linkPath = std::string(v);
              return std::string();
@@ -101,6 +103,18 @@ constexpr std::array kOptions{
            [](VphoneOptions& o, std::string_view) {
              o.phone.noEcho = true;
              return std::string();
+           }},
+    Option{"--no-echo-for", "CMD",
+           "answer CMD (atz, sos, fsif, fscd, fsfr, fsfe) without its echo; repeatable",
+           [](VphoneOptions& o, std::string_view v) {
+             for (const CommandName& c : kCommandNames) {
+               if (c.name == v) {
+                 o.phone.noEchoFor.insert(c.command);
+                 return std::string();
+               }
+             }
+             return "--no-echo-for wants one of atz, sos, fsif, fscd, fsfr, fsfe, not \"" +
+                    std::string(v) + "\"";
            }},
     Option{"--no-file", "", "AT+SOS answers OK but saves nothing",
            [](VphoneOptions& o, std::string_view) {
@@ -133,27 +147,28 @@ constexpr std::array kOptions{
              o.phone.okAfterStallMs = *ms;
              return std::string();
            }},
-    Option{"--cme", "CMD=CODE",
-           "answer CMD (atz, sos, fsif, fscd, fsfr, fsfe) with +CME ERROR: CODE after its echo; "
-           "repeatable",
-           [](VphoneOptions& o, std::string_view v) {
-             const std::size_t equals = v.find('=');
-             const std::string_view name = v.substr(0, equals);
-             std::optional<std::int32_t> code;
-             if (equals != std::string_view::npos) {
-               code = Number<std::int32_t>(v.substr(equals + 1),
-                                           std::numeric_limits<std::int32_t>::min(),
-                                           std::numeric_limits<std::int32_t>::max());
-             }
-             for (const CommandName& c : kCmeCommands) {
-               if (c.name == name && code) {
-                 o.phone.cme[c.command] = *code;
-                 return std::string();
-               }
-             }
-             return "--cme wants CMD=CODE with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, not \"" +
-                    std::string(v) + "\"";
-           }},
+    Option{
+        "--cme", "CMD=CODE",
+        "answer CMD (atz, sos, fsif, fscd, fsfr, fsfe) with +CME ERROR: CODE after its echo; "
+        "repeatable",
+        [](VphoneOptions& o, std::string_view v) {
+          const std::size_t equals = v.find('=');
+          const std::string_view name = v.substr(0, equals);
+          std::optional<std::int32_t> code;
+          if (equals != std::string_view::npos) {
+            code =
+                Number<std::int32_t>(v.substr(equals + 1), std::numeric_limits<std::int32_t>::min(),
+                                     std::numeric_limits<std::int32_t>::max());
+          }
+          for (const CommandName& c : kCommandNames) {
+            if (c.name == name && code) {
+              o.phone.cme[c.command] = *code;
+              return std::string();
+            }
+          }
+          return "--cme wants CMD=CODE with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, not \"" +
+                 std::string(v) + "\"";
+        }},
     Option{"--pull-at", "POINT",
            "pull the cable and exit: echo (before the echo of AT+FSFR), header (halfway through "
            "the file header), body (in the middle of chunk 2's data), final (in place of the "
@@ -167,8 +182,9 @@ constexpr std::array kOptions{
              }
              return "--pull-at wants echo, header, body or final, not \"" + std::string(v) + "\"";
            }},
-    Option{"--announce", "N", "the file header announces N bytes (negative allowed); no more "
-                              "than N are sent",
+    Option{"--announce", "N",
+           "the file header announces N bytes (negative allowed); no more "
+           "than N are sent",
            [](VphoneOptions& o, std::string_view v) {
              const auto n = Number<std::int32_t>(v, std::numeric_limits<std::int32_t>::min(),
                                                  std::numeric_limits<std::int32_t>::max());

@@ -12,11 +12,11 @@
 namespace zorvik::vphone {
 
 struct VphoneOptions {
-  PhoneConfig phone;                 // its screen stays empty: see rawFile
+  PhoneConfig phone;                   // its screen stays empty: see rawFile
   std::optional<std::string> rawFile;  // the screen's bytes; the test card without it
-  std::string linkPath;              // empty: no link
-  std::string logPath;               // empty: no log
-  std::uint32_t baud = 0;            // 0: unpaced
+  std::string linkPath;                // empty: no link
+  std::string logPath;                 // empty: no log
+  std::uint32_t baud = 0;              // 0: unpaced
   bool help = false;
 };
 

@@ -1,5 +1,3 @@
-#include "vphone_process.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,6 +11,8 @@
 #include <fstream>
 #include <thread>
 #include <utility>
+
+#include "vphone_process.h"
 
 extern char** environ;
 

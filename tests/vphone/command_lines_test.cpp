@@ -27,12 +27,12 @@ TEST(CommandLineSplitter, EndsLinesWithCrLfCrOrLf) {
       {{"ATZ\r\n"}, {"ATZ"}},
       {{"ATZ\r"}, {"ATZ"}},
       {{"ATZ\n"}, {"ATZ"}},
-      {{"ATZ\r", "\nAT\r\n"}, {"ATZ", "AT"}},        // CR LF split across reads
+      {{"ATZ\r", "\nAT\r\n"}, {"ATZ", "AT"}},  // CR LF split across reads
       {{"AT", "Z", "\r", "\n"}, {"ATZ"}},
-      {{"ATZ\n\rAT\r\r\n"}, {"ATZ", "AT"}},          // LF CR is two line ends
-      {{"\r\n\r\n\n\r"}, {}},                         // empty lines are no lines
-      {{"ATZ"}, {}},                                  // no end yet
-      {{"A\0B\r"sv}, {std::string("A\0B", 3)}},       // any other byte is text
+      {{"ATZ\n\rAT\r\r\n"}, {"ATZ", "AT"}},      // LF CR is two line ends
+      {{"\r\n\r\n\n\r"}, {}},                    // empty lines are no lines
+      {{"ATZ"}, {}},                             // no end yet
+      {{"A\0B\r"sv}, {std::string("A\0B", 3)}},  // any other byte is text
   };
   for (const Case& c : cases) EXPECT_EQ(Split(c.pieces), c.lines);
 }

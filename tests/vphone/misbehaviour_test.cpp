@@ -57,6 +57,14 @@ TEST(Misbehaviour, NoEchoAnswersWithoutTheCommandLine) {
   EXPECT_EQ(Say(phone.model, "##>"), phone.Chunk(0, 1000));
 }
 
+TEST(Misbehaviour, NoEchoForLeavesOutOnlyThoseEchoes) {
+  Phone phone([](PhoneConfig& c) { c.noEchoFor = {PhoneCommand::kSaveScreen}; });
+  EXPECT_EQ(Say(phone.model, "AT+SOS"), "OK\r\n");
+  EXPECT_EQ(Say(phone.model, "ATZ"), "ATZ\r\nOK\r\n");
+  EXPECT_EQ(Say(phone.model, kRead),
+            std::string(kEcho) + "+FSFR: \"screenshot.raw\",0,0,0,2500\r\n");
+}
+
 TEST(Misbehaviour, NoFileSavesNothing) {
   Phone phone([](PhoneConfig& c) { c.noFile = true; });
   EXPECT_EQ(Say(phone.model, "AT+SOS"), "AT+SOS\r\nOK\r\n");
@@ -176,10 +184,12 @@ TEST(Misbehaviour, PullAtCutsTheCableAtItsPoint) {
     std::vector<Emission> cut;
   } cases[] = {
       {PullPoint::kEcho, -1, {Emission::HangUp()}},
-      {PullPoint::kHeader, -1,
+      {PullPoint::kHeader,
+       -1,
        {Emission::Send(std::string(kEcho)), Emission::Send(header.substr(0, header.size() / 2)),
         Emission::HangUp()}},
-      {PullPoint::kBody, 1,
+      {PullPoint::kBody,
+       1,
        {Emission::Send("+FSRD: 1000\r\n" + std::to_string(ReferenceCrc(second)) + "," +
                        second.substr(0, 500)),
         Emission::HangUp()}},
@@ -210,8 +220,8 @@ TEST(Misbehaviour, PullInTheBodyOfAOneChunkFileCutsThatChunk) {
   Say(phone, kRead);
   const std::string data = Text(Pattern(10));
   EXPECT_EQ(Emissions(phone, "##>"),
-            (std::vector{Emission::Send("+FSRD: 10\r\n" + std::to_string(ReferenceCrc(data)) +
-                                        "," + data.substr(0, 5)),
+            (std::vector{Emission::Send("+FSRD: 10\r\n" + std::to_string(ReferenceCrc(data)) + "," +
+                                        data.substr(0, 5)),
                          Emission::HangUp()}));
 }
 

@@ -15,12 +15,12 @@ TEST(ByteDueNs, CountsTenBitsAByteFromTheStartOfTheBurst) {
     std::int64_t due;
   } cases[] = {
       {0, 9600, 0},
-      {1, 9600, 1'041'666},        // 10 / 9600 s, rounded down
-      {960, 9600, kSecond},        // exactly one second, not 960 roundings later
+      {1, 9600, 1'041'666},  // 10 / 9600 s, rounded down
+      {960, 9600, kSecond},  // exactly one second, not 960 roundings later
       {11520, 115200, kSecond},
       {11520 * 3600, 115200, 3600 * kSecond},
       {1, 1, 10 * kSecond},
-      {7, 4'000'000'000u, 17},     // 70 bits at 4 Gbit/s: 17.5 ns
+      {7, 4'000'000'000u, 17},                               // 70 bits at 4 Gbit/s: 17.5 ns
       {1'000'000'000'000, 9600, 1'041'666'666'666'666'666},  // no overflow on long runs
   };
   for (const Case& c : cases) {

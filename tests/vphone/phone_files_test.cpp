@@ -20,7 +20,7 @@ TEST(ResolvePath, TakesNamesAgainstTheCurrentDirectory) {
       {"/a", "b//c/", "/a/b/c"},
       {"/a/b", "..", "/a"},
       {"/a/b", "../..", "/"},
-      {"/a", "../../..", "/"},   // no climbing above the root
+      {"/a", "../../..", "/"},  // no climbing above the root
       {"/a", "./b/./c/..", "/a/b"},
       {"/", "screenshot.raw", "/screenshot.raw"},
   };

@@ -59,8 +59,8 @@ TEST(PhoneModel, ReportsTheLinesItReceived) {
 // with its CR LF (a chunk header line of 19 characters, a closing line of
 // 16, a chunk body of 1024 bytes).
 TEST(PhoneModel, ChunksKeepToTheReadersLimits) {
-  for (const std::size_t chunk : {std::size_t{1000}, std::size_t{1}, std::size_t{7},
-                                  std::size_t{1013}}) {
+  for (const std::size_t chunk :
+       {std::size_t{1000}, std::size_t{1}, std::size_t{7}, std::size_t{1013}}) {
     SCOPED_TRACE("chunk " + std::to_string(chunk));
     PhoneConfig config = WithScreen(MakeTestCard());
     config.chunk = chunk;
@@ -79,8 +79,7 @@ TEST(PhoneModel, ChunksKeepToTheReadersLimits) {
       EXPECT_LE(read->headerLine.size() + 2, 19u);
       EXPECT_LE(read->closingLine.size() + 2, 16u);
       EXPECT_LE(read->crcText.size() + 1 + read->data.size(), 1024u);
-      EXPECT_EQ(static_cast<std::uint32_t>(ParseDecimal(read->crcText)),
-                ReferenceCrc(read->data));
+      EXPECT_EQ(static_cast<std::uint32_t>(ParseDecimal(read->crcText)), ReferenceCrc(read->data));
       received += read->data;
       ASSERT_LE(chunks, RawFrameSize);
     }
@@ -146,8 +145,7 @@ TEST(PhoneModel, FindsTheScreenCopyInItsDirectoryOnly) {
             "AT+FSFR=-1,\"Pictures/screenshot.raw\"\r\n"
             "+FSFR: \"Pictures/screenshot.raw\",0,0,0,10\r\n");
   Say(phone, "AT+FSCD=\"/Pictures\"");
-  EXPECT_EQ(Say(phone, "AT+FSFE=-1,\"screenshot.raw\""),
-            "AT+FSFE=-1,\"screenshot.raw\"\r\nOK\r\n");
+  EXPECT_EQ(Say(phone, "AT+FSFE=-1,\"screenshot.raw\""), "AT+FSFE=-1,\"screenshot.raw\"\r\nOK\r\n");
 }
 
 TEST(PhoneModel, TakesNamesInUtf8AsTheyCome) {

@@ -6,6 +6,16 @@
 namespace zorvik::vphone {
 namespace {
 
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (end > at) words.emplace_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
 VphoneOptions Parse(std::vector<std::string> args) {
   OptionsResult result = ParseVphoneOptions(args);
   EXPECT_TRUE(result.options) << result.error;
@@ -25,13 +35,11 @@ TEST(VphoneOptions, DefaultsToAPlainPhone) {
 }
 
 TEST(VphoneOptions, SetsWhatEachOptionSays) {
-  const VphoneOptions o = Parse({"--raw", "a.raw", "--screen-dir=/Pictures", "--mkdir", "/x",
-                                 "--mkdir=/y", "--chunk", "1022", "--baud", "115200", "--link",
-                                 "/tmp/phone", "--log", "l.txt", "--silent", "--no-echo",
-                                 "--no-file", "--bad-crc", "2", "--bad-crc=5", "--negative-crc",
-                                 "--stall-after", "0", "--ok-after-stall", "6000", "--cme",
-                                 "fscd=5", "--cme=fsfe=-4", "--pull-at", "body", "--announce",
-                                 "-7", "--header-name", "other.raw"});
+  const VphoneOptions o = Parse(
+      Words("--raw a.raw --screen-dir=/Pictures --mkdir /x --mkdir=/y --chunk 1022 --baud 115200 "
+            "--link /tmp/phone --log l.txt --silent --no-echo --no-echo-for sos --no-file "
+            "--bad-crc 2 --bad-crc=5 --negative-crc --stall-after 0 --ok-after-stall 6000 "
+            "--cme fscd=5 --cme=fsfe=-4 --pull-at body --announce -7 --header-name other.raw"));
   EXPECT_EQ(o.rawFile, "a.raw");
   EXPECT_EQ(o.phone.screenDir, "/Pictures");
   EXPECT_EQ(o.phone.directories, (std::vector<std::string>{"/x", "/y"}));
@@ -40,11 +48,12 @@ TEST(VphoneOptions, SetsWhatEachOptionSays) {
   EXPECT_EQ(o.linkPath, "/tmp/phone");
   EXPECT_EQ(o.logPath, "l.txt");
   EXPECT_TRUE(o.phone.silent && o.phone.noEcho && o.phone.noFile && o.phone.negativeCrc);
+  EXPECT_EQ(o.phone.noEchoFor, std::set{PhoneCommand::kSaveScreen});
   EXPECT_EQ(o.phone.badCrc, (std::set<std::uint32_t>{2, 5}));
   EXPECT_EQ(o.phone.stallAfter, 0u);
   EXPECT_EQ(o.phone.okAfterStallMs, 6000u);
   EXPECT_EQ(o.phone.cme, (std::map<PhoneCommand, std::int32_t>{{PhoneCommand::kChangeDir, 5},
-                                                              {PhoneCommand::kDeleteFile, -4}}));
+                                                               {PhoneCommand::kDeleteFile, -4}}));
   EXPECT_EQ(o.phone.pullAt, PullPoint::kBody);
   EXPECT_EQ(o.phone.announce, -7);
   EXPECT_EQ(o.phone.headerName, "other.raw");
@@ -66,10 +75,14 @@ TEST(VphoneOptions, NamesWhatIsWrong) {
       {{"--baud", "-1"}, "--baud wants a number of bits a second"},
       {{"--bad-crc", "0"}, "--bad-crc wants a chunk number from 1"},
       {{"--silent=yes"}, "--silent takes no value"},
-      {{"--cme", "fscd"}, "--cme wants CMD=CODE with CMD one of atz, sos, fsif, fscd, fsfr, "
-                          "fsfe, not \"fscd\""},
-      {{"--cme", "cd=5"}, "--cme wants CMD=CODE with CMD one of atz, sos, fsif, fscd, fsfr, "
-                          "fsfe, not \"cd=5\""},
+      {{"--cme", "fscd"},
+       "--cme wants CMD=CODE with CMD one of atz, sos, fsif, fscd, fsfr, "
+       "fsfe, not \"fscd\""},
+      {{"--cme", "cd=5"},
+       "--cme wants CMD=CODE with CMD one of atz, sos, fsif, fscd, fsfr, "
+       "fsfe, not \"cd=5\""},
+      {{"--no-echo-for", "all"},
+       "--no-echo-for wants one of atz, sos, fsif, fscd, fsfr, fsfe, not \"all\""},
       {{"--pull-at", "middle"}, "--pull-at wants echo, header, body or final, not \"middle\""},
       {{"--announce", "2147483648"}, "--announce wants a 32-bit number"},
       {{"--ok-after-stall", "5"}, "--ok-after-stall needs --stall-after"},

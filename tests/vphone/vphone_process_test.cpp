@@ -3,10 +3,9 @@
 #include "vphone_process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
@@ -105,7 +104,8 @@ TEST(VphoneProcess, LinksTheTerminalAndRemovesTheLinkWhenStopped) {
 TEST(VphoneProcess, APulledCableEndsThePhoneAndTheLine) {
   const TempDir dir;
   const std::string link = dir.File("phone");
-  std::optional<VphoneProcess> phone = VphoneProcess::Start({"--pull-at", "header", "--link", link});
+  std::optional<VphoneProcess> phone =
+      VphoneProcess::Start({"--pull-at", "header", "--link", link});
   ASSERT_TRUE(phone);
   Port port(phone->Path());
   port.Send("AT+SOS\r\nAT+FSFR=-1,\"screenshot.raw\"\r\n");
