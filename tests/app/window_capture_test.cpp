@@ -1,5 +1,6 @@
 // Whole captures through the window, against the virtual phone on a real
 // pseudo-terminal.
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -40,7 +41,8 @@ protected:
   // Starts the phone and stores its terminal as the port, with `extraIni`
   // lines in section General.
   void StartPhone(std::vector<std::string> args = {}, const std::string& extraIni = "") {
-    phone_ = std::make_unique<VphoneProcess>(VphoneProcess::Start(std::move(args)));
+    phone_ = zorvik::testing::VphoneProcess::Start(std::move(args));
+    ASSERT_TRUE(phone_.has_value()) << "the virtual phone did not start";
     WriteIni("[General]\r\nComPort=" + phone_->Path() + "\r\n" + extraIni);
   }
 
@@ -89,11 +91,11 @@ protected:
   PaintCounter paintCounter;
 
 private:
-  std::unique_ptr<VphoneProcess> phone_;
+  std::optional<zorvik::testing::VphoneProcess> phone_;
 };
 
 TEST_F(WindowCaptureTest, CaptureShowsThePhonesScreen) {
-  StartPhone();
+  ASSERT_NO_FATAL_FAILURE(StartPhone());
   TMain& main = MakeCaptureWindow();
   ASSERT_EQ(main.cbComPort->currentText().toStdString(), listerCalls.at(0));
   main.show();
@@ -130,7 +132,7 @@ TEST_F(WindowCaptureTest, CaptureShowsThePhonesScreen) {
 }
 
 TEST_F(WindowCaptureTest, FailedCaptureKeepsThePreviousPicture) {
-  StartPhone({"--bad-crc", "1"});
+  ASSERT_NO_FATAL_FAILURE(StartPhone({"--bad-crc", "1"}));
   TMain& main = MakeCaptureWindow();
   const FrameBuffer before = PatternFrame(11);
   WriteFile(Path("before.raw"), {before.Bytes().begin(), before.Bytes().end()});
@@ -157,18 +159,32 @@ TEST_F(WindowCaptureTest, FailedCaptureKeepsThePreviousPicture) {
 // ImagePath is read at every capture, so that a folder put into the file by
 // hand counts without a restart; PIMS&FM mode and the speed come from start.
 TEST_F(WindowCaptureTest, EachCaptureReadsTheImagePathAnew) {
-  StartPhone({}, "BaudRate=57600\r\nPIMS_mode=1\r\n");
+  ASSERT_NO_FATAL_FAILURE(
+      StartPhone({"--screen-dir", "/Pictures"}, "BaudRate=57600\r\nPIMS_mode=1\r\n"));
   TMain& main = MakeCaptureWindow();
   EXPECT_EQ(main.cbBaudRate->currentText(), QStringLiteral("57600"));
+
+  // No Phone section yet: the phone is looked at in "/", where no copy lies.
   main.bnGetScreenShot->click();
   EXPECT_TRUE(PhoneGot("AT+FSIF"));
   EXPECT_TRUE(PhoneGot("AT+FSCD=\"/\""));
   const std::vector<std::string> texts = StatusTexts();
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Инициализация режима PIMS&FM"), texts.end());
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  Picture white;
+  white.FillWhite();
+  EXPECT_EQ(ComparePictures(white, main.CurrentPicture()), "");
+  ExpectIdleAgain();
 
   ASSERT_TRUE(WriteProfileString("Phone", "ImagePath", "/Pictures", IniPath()));
+  statuses.clear();
   main.bnGetScreenShot->click();
   EXPECT_TRUE(PhoneGot("AT+FSCD=\"/Pictures\""));
+  EXPECT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(StatusTexts().back(), "Готово.");
+  FrameBuffer card;
+  card.Load(vphone::MakeTestCard());
+  EXPECT_EQ(ComparePictures(Converted(card), main.CurrentPicture()), "");
   ExpectIdleAgain();
 }
 

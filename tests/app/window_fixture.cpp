@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QPixmap>
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -26,6 +25,20 @@ void EnsureApplication() {
   QApplication::setApplicationDisplayName(QStringLiteral("Zorvik"));
 }
 
+namespace {
+
+std::optional<FileChoice> TakeAnswer(std::deque<std::optional<FileChoice>>& answers) {
+  const bool cancelled = !answers.front().has_value();
+  FileChoice choice = cancelled ? FileChoice{} : *answers.front();
+  answers.pop_front();
+  if (cancelled) {
+    return std::nullopt;
+  }
+  return choice;
+}
+
+}  // namespace
+
 std::optional<FileChoice> ScriptedDialogs::ChooseOpenFile(QWidget*, const FileDialogSpec& spec) {
   openSpecs.push_back(spec);
   if (throwFromDialog) {
@@ -35,9 +48,7 @@ std::optional<FileChoice> ScriptedDialogs::ChooseOpenFile(QWidget*, const FileDi
     ADD_FAILURE() << "an open dialog that the test did not expect";
     return std::nullopt;
   }
-  auto answer = openAnswers.front();
-  openAnswers.pop_front();
-  return answer;
+  return TakeAnswer(openAnswers);
 }
 
 std::optional<FileChoice> ScriptedDialogs::ChooseSaveFile(QWidget*, const FileDialogSpec& spec) {
@@ -49,9 +60,7 @@ std::optional<FileChoice> ScriptedDialogs::ChooseSaveFile(QWidget*, const FileDi
     ADD_FAILURE() << "a save dialog that the test did not expect";
     return std::nullopt;
   }
-  auto answer = saveAnswers.front();
-  saveAnswers.pop_front();
-  return answer;
+  return TakeAnswer(saveAnswers);
 }
 
 void ScriptedDialogs::ShowError(QWidget*, const Message& message) {
@@ -63,17 +72,11 @@ void ScriptedDialogs::ShowError(QWidget*, const Message& message) {
 
 WindowTest::WindowTest() {
   EnsureApplication();
-  std::string pattern = (std::filesystem::temp_directory_path() / "zorvik-app-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("mkdtemp failed");
-  }
-  dir_ = pattern;
 }
 
+// The window goes first: it writes its settings into the folder.
 WindowTest::~WindowTest() {
   window.reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
 }
 
 WindowOptions WindowTest::Options() {

@@ -16,6 +16,7 @@
 #include "dialogs.h"
 #include "frame/frame.h"
 #include "main_window.h"
+#include "temp_dir.h"
 
 namespace zorvik::app::testing {
 
@@ -52,7 +53,7 @@ protected:
   // Destroys the window, which writes the settings.
   void CloseWindow();
 
-  std::filesystem::path Path(const std::string& name) const { return dir_ / name; }
+  std::filesystem::path Path(const std::string& name) const { return dir_.Path() / name; }
   std::string IniPath() const { return Path("zorvik.ini").string(); }
   void WriteIni(const std::string& text) const;
   std::string ReadIni() const;  // empty when the file is missing
@@ -64,7 +65,7 @@ protected:
   std::unique_ptr<TMain> window;
 
 private:
-  std::filesystem::path dir_;
+  zorvik::testing::TempDir dir_;
 };
 
 // What the window's picture area shows, as drawn by its widget.
