@@ -1,0 +1,196 @@
+#include "capture_command.h"
+
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+
+#include "console.h"
+#include "exit_status.h"
+#include "frame/file_output.h"
+#include "link/port_list.h"
+#include "link/serial_link.h"
+#include "output_naming.h"
+#include "phone/capture.h"
+#include "phone/phone_dialogue.h"
+#include "phone/phone_texts.h"
+#include "settings/profile.h"
+#include "settings/settings_path.h"
+
+namespace zorvik::cli {
+namespace {
+
+namespace keys = settings_keys;
+
+constexpr std::string_view kPictureSaved = "Снимок сохранён: ";
+constexpr std::string_view kRawSaved = "Файл телефона сохранён: ";
+
+std::string Prefixed(std::string_view text) {
+  std::string line = kProgramPrefix;
+  line += text;
+  return line;
+}
+
+// Where the picture goes and in which format.
+struct Destination {
+  enum class Kind { kStdout, kNamed, kDefault } kind = Kind::kDefault;
+  std::string path;
+  ImageFormat format = ImageFormat::kPng;
+};
+
+Destination DestinationFor(const std::optional<std::string>& output) {
+  if (!output) return {Destination::Kind::kDefault, {}, ImageFormat::kPng};
+  if (*output == kStdoutName) return {Destination::Kind::kStdout, {}, ImageFormat::kPng};
+  // The parser has refused names of no known format.
+  return {Destination::Kind::kNamed, *output, FormatForPath(*output).value_or(ImageFormat::kPng)};
+}
+
+std::string DefaultNameNow() {
+  const std::time_t now = std::time(nullptr);
+  // The one thread of the program is the only user of localtime's buffer.
+  const std::tm* local = std::localtime(&now);
+  return local ? DefaultImageName(*local) : std::string("screenshot.png");
+}
+
+bool WriteStdout(std::span<const std::uint8_t> bytes) {
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+  return std::fflush(stdout) == 0 && written;
+}
+
+void PrintPathOnStdout(const std::string& path) {
+  std::fputs(path.c_str(), stdout);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+}
+
+// The files of one capture, written before the phone's copy is deleted, so
+// that a picture that can't be written leaves the copy on the phone.
+class FrameKeeper {
+public:
+  FrameKeeper(const CaptureCommand& command, StderrReporter& reporter)
+      : raw_(command.raw), destination_(DestinationFor(command.output)), reporter_(reporter) {}
+
+  bool Keep(const FrameBuffer& frame, std::span<const std::uint8_t> received) {
+    if (raw_) {
+      if (const std::string error = WriteFileAtomically(*raw_, received); !error.empty()) {
+        return Fail(error);
+      }
+      reporter_.Message(std::string(kRawSaved) + *raw_);
+    }
+
+    Picture picture;
+    ConvertFrame(frame, picture);
+    std::vector<std::uint8_t> image;
+    try {
+      image = EncodeImage(picture, destination_.format);
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+
+    switch (destination_.kind) {
+      case Destination::Kind::kStdout:
+        if (!WriteStdout(image)) return Fail("cannot write the picture to standard output");
+        return true;
+      case Destination::Kind::kNamed:
+        if (const std::string error = WriteFileAtomically(destination_.path, image);
+            !error.empty()) {
+          return Fail(error);
+        }
+        return Saved(destination_.path);
+      case Destination::Kind::kDefault: {
+        const SavedFile saved = WriteUnderFreeName(DefaultNameNow(), image);
+        if (!saved.error.empty()) return Fail(saved.error);
+        return Saved(saved.path);
+      }
+    }
+    return false;
+  }
+
+private:
+  bool Fail(std::string_view error) {
+    reporter_.ShowError(Prefixed(error), kAppCaption);
+    return false;
+  }
+
+  // Scripts read the path from standard output; people read it on the terminal.
+  bool Saved(const std::string& path) {
+    reporter_.Message(std::string(kPictureSaved) + path);
+    PrintPathOnStdout(path);
+    return true;
+  }
+
+  std::optional<std::string> raw_;
+  Destination destination_;
+  StderrReporter& reporter_;
+};
+
+int NoPortError(const std::string& iniPath, StderrReporter& reporter) {
+  reporter.Message(Prefixed("no port: give --port or set ComPort in " + iniPath));
+  const std::vector<std::string> ports = ListPorts("");
+  if (ports.empty()) {
+    reporter.Message("no serial port can be opened now");
+  } else {
+    reporter.Message("ports that can be opened now:");
+    for (const std::string& port : ports) reporter.Message("  " + port);
+  }
+  return kExitUsage;
+}
+
+}  // namespace
+
+CaptureSettings ResolveCaptureSettings(const CaptureCommand& command, const std::string& iniPath) {
+  CaptureSettings settings;
+  settings.port = command.port ? *command.port
+                               : GetProfileString(keys::kGeneral, keys::kComPort, "", iniPath);
+  settings.baudText =
+      command.baudText
+          ? *command.baudText
+          : std::to_string(GetProfileInt(keys::kGeneral, keys::kBaudRate, keys::kDefaultBaud,
+                                         iniPath));
+  settings.pims = command.pims ? *command.pims
+                               : GetProfileInt(keys::kGeneral, keys::kPimsMode, 0, iniPath) == 1;
+  settings.dir = command.dir;
+  return settings;
+}
+
+int RunCapture(const CaptureCommand& command, StderrReporter& reporter) {
+  const std::string iniPath = SharedSettingsPath();
+  const CaptureSettings settings = ResolveCaptureSettings(command, iniPath);
+  if (settings.port.empty()) return NoPortError(iniPath, reporter);
+
+  if (command.output && *command.output == kStdoutName && !SetStdoutBinary()) {
+    reporter.ShowError(Prefixed("cannot switch standard output to binary"), kAppCaption);
+    return kExitFailed;
+  }
+
+  FrameKeeper keeper(command, reporter);
+  CaptureRequest request;
+  request.port = settings.port;
+  request.baudText = settings.baudText;
+  // Read at capture time, as the window does, so that the file's current value counts.
+  request.imagePath = [&settings, &iniPath] {
+    return settings.dir ? *settings.dir
+                        : GetProfileString(keys::kPhone, keys::kImagePath,
+                                           std::string(kDefaultImagePath), iniPath);
+  };
+  request.keepFrame = [&keeper](const FrameBuffer& frame, std::span<const std::uint8_t> received) {
+    return keeper.Keep(frame, received);
+  };
+
+  SerialLink link;
+  PhoneDialogue phone(link, reporter);
+  phone.PimsMode = settings.pims;
+  FrameBuffer frame;
+  if (CaptureScreen(phone, frame, request) == CaptureResult::kFrameShown) return kExitOk;
+
+  // The engine says nothing when the port can't be opened, and nothing on a
+  // few quiet failures; a command line has to end with a reason.
+  if (!phone.OpenError().empty()) {
+    reporter.ShowError(Prefixed("cannot open " + settings.port + ": " + phone.OpenError()),
+                       kAppCaption);
+  } else if (!reporter.ErrorShown() && reporter.Status() != texts::kNoAnswer) {
+    reporter.Message(Prefixed("capture failed"));
+  }
+  return kExitFailed;
+}
+
+}  // namespace zorvik::cli

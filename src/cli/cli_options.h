@@ -1,0 +1,60 @@
+// The command line of zorvik-cli, parsed without I/O: the arguments become
+// one Command, or a usage error with the message to print.
+//
+// Options take their value as the next argument or after "=" (--port=P);
+// "--" ends the options. A repeated option keeps its last value, so that a
+// script can append an override.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "frame/file_output.h"
+
+namespace zorvik::cli {
+
+// What `-o -` names: the image goes to standard output.
+inline constexpr std::string_view kStdoutName = "-";
+
+enum class Topic { kTool, kCapture, kConvert, kPorts };
+
+// Every field left empty takes its value from the settings file.
+struct CaptureCommand {
+  std::optional<std::string> port;
+  std::optional<std::string> baudText;  // a positive decimal number
+  std::optional<bool> pims;
+  std::optional<std::string> dir;
+  std::optional<std::string> output;  // a .png or .bmp path, or kStdoutName
+  std::optional<std::string> raw;
+};
+
+struct ConvertCommand {
+  std::vector<std::string> inputs;      // at least one
+  std::optional<std::string> output;    // a file for one input, else a folder
+  std::optional<ImageFormat> format;    // --format; else the output's extension, else PNG
+};
+
+struct PortsCommand {};
+
+struct HelpCommand {
+  Topic topic = Topic::kTool;
+};
+
+struct VersionCommand {};
+
+struct UsageError {
+  std::string message;
+  Topic topic = Topic::kTool;  // whose usage line to show with it
+};
+
+using Command =
+    std::variant<CaptureCommand, ConvertCommand, PortsCommand, HelpCommand, VersionCommand,
+                 UsageError>;
+
+// `args` are the arguments after the program's name.
+Command ParseCommandLine(std::span<const std::string> args);
+
+}  // namespace zorvik::cli

@@ -1,0 +1,21 @@
+#include "console.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace zorvik::cli {
+
+void PrepareConsole() {}
+
+bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+int StderrColumns() {
+  winsize size{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+// POSIX streams never translate bytes.
+bool SetStdoutBinary() { return true; }
+
+}  // namespace zorvik::cli

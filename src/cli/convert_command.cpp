@@ -1,0 +1,174 @@
+#include "convert_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+
+#include "console.h"
+#include "exit_status.h"
+#include "frame/file_output.h"
+#include "frame/raw_file.h"
+#include "phone/reporter.h"
+
+namespace zorvik::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Prefixed(std::string_view text) {
+  std::string line = kProgramPrefix;
+  line += text;
+  return line;
+}
+
+std::string_view Extension(ImageFormat format) {
+  return format == ImageFormat::kBmp ? ".bmp" : ".png";
+}
+
+// One raw file and where its picture goes (empty path: standard output).
+struct Job {
+  std::string input;
+  std::string output;
+  ImageFormat format = ImageFormat::kPng;
+};
+
+struct Plan {
+  std::vector<Job> jobs;
+  std::string usageError;
+};
+
+bool NamesFolder(const std::string& path) {
+  std::error_code ec;
+  return path.ends_with('/') || path.ends_with('\\') || fs::is_directory(path, ec);
+}
+
+// The picture named after its raw file, in `folder` or beside the raw file.
+std::string PictureNameFor(const std::string& input, const std::optional<std::string>& folder,
+                           ImageFormat format) {
+  const fs::path in(input);
+  fs::path name = in.filename();
+  name.replace_extension(Extension(format));
+  const fs::path dir = folder ? fs::path(*folder) : in.parent_path();
+  return (dir / name).string();
+}
+
+Plan MakePlan(const ConvertCommand& command) {
+  Plan plan;
+  const ImageFormat defaultFormat = command.format.value_or(ImageFormat::kPng);
+
+  if (command.output && *command.output == kStdoutName) {
+    plan.jobs.push_back({command.inputs.front(), "", defaultFormat});
+    return plan;
+  }
+  if (command.inputs.size() == 1 && command.output && !NamesFolder(*command.output)) {
+    const std::optional<ImageFormat> format = FormatForPath(*command.output);
+    if (!format) {
+      plan.usageError = "cannot tell the image format of '" + *command.output +
+                        "': name it .png or .bmp";
+    } else if (command.format && *command.format != *format) {
+      plan.usageError = "--format disagrees with the extension of '" + *command.output + "'";
+    } else {
+      plan.jobs.push_back({command.inputs.front(), *command.output, *format});
+    }
+    return plan;
+  }
+  if (command.output && !NamesFolder(*command.output)) {
+    plan.usageError = "with several raw files -o names a folder, and '" + *command.output +
+                      "' is none";
+    return plan;
+  }
+  for (const std::string& input : command.inputs) {
+    plan.jobs.push_back({input, PictureNameFor(input, command.output, defaultFormat),
+                         defaultFormat});
+  }
+  return plan;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec) && !ec;
+}
+
+class Converter {
+public:
+  explicit Converter(StderrReporter& reporter) : reporter_(reporter) {}
+
+  // False after a message saying why.
+  bool Run(const Job& job) {
+    if (!job.output.empty()) {
+      // A raw file that is itself named .png must not be replaced by its picture,
+      // nor one picture by the next when two raw files share a name.
+      if (SameFile(job.input, job.output)) {
+        return Fail(job.input + ": its picture would replace it; give -o");
+      }
+      if (!outputs_.insert(fs::weakly_canonical(job.output, ec_).string()).second) {
+        return Fail(job.input + ": " + job.output + " is already the picture of another file");
+      }
+    }
+
+    // A fresh frame for each file: what a short file leaves is black, not the
+    // previous picture.
+    FrameBuffer frame;
+    const RawLoadResult loaded = LoadRawFile(job.input, frame);
+    if (loaded != RawLoadResult::kOk) {
+      reporter_.ShowError(job.input + ": " + std::string(RawLoadMessage(loaded)), "");
+      return false;
+    }
+
+    Picture picture;
+    ConvertFrame(frame, picture);
+    std::vector<std::uint8_t> image;
+    try {
+      image = EncodeImage(picture, job.format);
+    } catch (const std::exception& e) {
+      return Fail(job.input + ": " + e.what());
+    }
+
+    if (job.output.empty()) {
+      const bool written = std::fwrite(image.data(), 1, image.size(), stdout) == image.size();
+      if (std::fflush(stdout) != 0 || !written) {
+        return Fail("cannot write the picture to standard output");
+      }
+      return true;
+    }
+    if (const std::string error = WriteFileAtomically(job.output, image); !error.empty()) {
+      return Fail(error);
+    }
+    std::fputs(job.output.c_str(), stdout);
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+    return true;
+  }
+
+private:
+  bool Fail(const std::string& text) {
+    reporter_.ShowError(Prefixed(text), kAppCaption);
+    return false;
+  }
+
+  StderrReporter& reporter_;
+  std::set<std::string> outputs_;
+  std::error_code ec_;
+};
+
+}  // namespace
+
+int RunConvert(const ConvertCommand& command, StderrReporter& reporter) {
+  const Plan plan = MakePlan(command);
+  if (!plan.usageError.empty()) {
+    reporter.Message(Prefixed(plan.usageError));
+    return kExitUsage;
+  }
+  if (command.output && *command.output == kStdoutName && !SetStdoutBinary()) {
+    reporter.ShowError(Prefixed("cannot switch standard output to binary"), kAppCaption);
+    return kExitFailed;
+  }
+
+  Converter converter(reporter);
+  bool allDone = true;
+  for (const Job& job : plan.jobs) allDone = converter.Run(job) && allDone;
+  return allDone ? kExitOk : kExitFailed;
+}
+
+}  // namespace zorvik::cli

@@ -1,0 +1,13 @@
+// zorvik-cli's exit status, the same for every command.
+#pragma once
+
+namespace zorvik::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;  // a capture, conversion or write failed
+inline constexpr int kExitUsage = 2;   // the command line or settings can't be used
+
+// How the command line's own messages begin.
+inline constexpr const char* kProgramPrefix = "zorvik-cli: ";
+
+}  // namespace zorvik::cli

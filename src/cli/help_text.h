@@ -1,0 +1,19 @@
+// What `zorvik-cli --help` and each command's --help print.
+#pragma once
+
+#include <string_view>
+
+#include "cli_options.h"
+
+namespace zorvik::cli {
+
+// The full help of the tool or of one command.
+std::string_view HelpText(Topic topic);
+
+// The one usage line shown under a usage error.
+std::string_view UsageLine(Topic topic);
+
+// "zorvik-cli <version>" and a line end.
+std::string_view VersionText();
+
+}  // namespace zorvik::cli

@@ -1,0 +1,80 @@
+// zorvik-cli: captures a phone's screen, converts stored raw files and lists
+// ports, from the command line. Standard output carries only what a script
+// wants (paths, port names, or the picture itself with -o -); everything for
+// the person goes to standard error.
+#include <clocale>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "capture_command.h"
+#include "cli_options.h"
+#include "console.h"
+#include "convert_command.h"
+#include "exit_status.h"
+#include "help_text.h"
+#include "ports_command.h"
+#include "stderr_reporter.h"
+
+namespace {
+
+using namespace zorvik::cli;
+
+std::string_view CommandName(Topic topic) {
+  switch (topic) {
+    case Topic::kCapture: return "capture ";
+    case Topic::kConvert: return "convert ";
+    case Topic::kPorts: return "ports ";
+    case Topic::kTool: break;
+  }
+  return "";
+}
+
+int ShowUsageError(const UsageError& error) {
+  std::fprintf(stderr, "%s%s\n%.*s\nTry 'zorvik-cli %.*s--help'.\n", kProgramPrefix,
+               error.message.c_str(), static_cast<int>(UsageLine(error.topic).size()),
+               UsageLine(error.topic).data(), static_cast<int>(CommandName(error.topic).size()),
+               CommandName(error.topic).data());
+  return kExitUsage;
+}
+
+int ShowText(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+}
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+
+int Run(const Command& command) {
+  StderrReporter reporter(stderr, StderrIsTerminal(), StderrColumns());
+  return std::visit(
+      Overloaded{
+          [&](const CaptureCommand& c) { return RunCapture(c, reporter); },
+          [&](const ConvertCommand& c) { return RunConvert(c, reporter); },
+          [&](const PortsCommand&) { return RunPorts(); },
+          [&](const HelpCommand& c) { return ShowText(HelpText(c.topic)); },
+          [&](const VersionCommand&) { return ShowText(VersionText()); },
+          [&](const UsageError& e) { return ShowUsageError(e); },
+      },
+      command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The 8-bit code page of names on the phone is the locale's.
+  std::setlocale(LC_ALL, "");
+  PrepareConsole();
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    return Run(ParseCommandLine(args));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s%s\n", kProgramPrefix, e.what());
+    return kExitFailed;
+  }
+}

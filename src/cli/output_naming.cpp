@@ -1,0 +1,45 @@
+#include "output_naming.h"
+
+#include <cstdio>
+
+#include "new_file.h"
+
+namespace zorvik::cli {
+namespace {
+
+// Beyond this many pictures of one second something else is wrong (a folder
+// that reports every name as taken); better a clear error than a long loop.
+constexpr int kMaxNumber = 10000;
+
+}  // namespace
+
+std::string DefaultImageName(const std::tm& t) {
+  char name[64];
+  std::snprintf(name, sizeof name, "screenshot-%04d%02d%02d-%02d%02d%02d.png", t.tm_year + 1900,
+                t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  return name;
+}
+
+std::string NumberedName(const std::string& path, int number) {
+  if (number <= 1) return path;
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::size_t fileStart = slash == std::string::npos ? 0 : slash + 1;
+  std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot <= fileStart) dot = path.size();
+  return path.substr(0, dot) + "-" + std::to_string(number) + path.substr(dot);
+}
+
+SavedFile WriteUnderFreeName(const std::string& path, std::span<const std::uint8_t> bytes) {
+  for (int number = 1; number <= kMaxNumber; ++number) {
+    SavedFile saved{NumberedName(path, number), {}};
+    switch (WriteNewFile(saved.path, bytes, saved.error)) {
+      case NewFileResult::kWritten: return saved;
+      case NewFileResult::kFailed: return saved;
+      case NewFileResult::kExists: break;
+    }
+  }
+  return {path, "cannot write " + path + ": every numbered name up to -" +
+                    std::to_string(kMaxNumber) + " is taken"};
+}
+
+}  // namespace zorvik::cli

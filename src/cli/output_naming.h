@@ -1,0 +1,29 @@
+// Where a captured picture goes when no name is given: a time-stamped name in
+// the current folder that never replaces a file already there.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <span>
+#include <string>
+
+namespace zorvik::cli {
+
+// "screenshot-YYYYMMDD-HHMMSS.png" for the given local time.
+std::string DefaultImageName(const std::tm& localTime);
+
+// The name with "-<number>" before its extension ("shot.png", 3 gives
+// "shot-3.png"; "shot" gives "shot-3"); number 1 is the name itself. Dots in
+// folder names and a leading dot of the file name are no extension.
+std::string NumberedName(const std::string& path, int number);
+
+struct SavedFile {
+  std::string path;   // the name written, when `error` is empty
+  std::string error;  // the reason, in the OS's words
+};
+
+// Writes `bytes` under `path`, or the first of its numbered names (-2, -3 ...)
+// that is free. An existing file is never touched.
+SavedFile WriteUnderFreeName(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace zorvik::cli
