@@ -80,7 +80,9 @@ TEST_F(DialogueTest, OkWithoutEchoAfterSosIsTakenAsTheFirstLine) {
 }
 
 TEST_F(DialogueTest, ErrorAfterSosIsNotExamined) {
-  port.Feed(Line("ATZ") + Line("ERROR") + Line("AT+SOS") + Line("+CME ERROR: 3"));
+  port.Feed(Line("ATZ") + Line("ERROR"));
+  // The wait for ATZ's OK runs out first; then AT+SOS is answered with an error.
+  port.Feed(Line("AT+SOS") + Line("+CME ERROR: 3"), 1500);
   EXPECT_TRUE(phone.PreparePhone("p", "115200"));
   EXPECT_TRUE(reporter.boxes.empty());
 }

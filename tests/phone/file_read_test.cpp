@@ -49,7 +49,7 @@ TEST_F(FileReadTest, WholeFileInChunks) {
   ASSERT_TRUE(Read(FileReply(kName, file)));
   EXPECT_EQ(Data(), file);
   EXPECT_EQ(size, 2500);
-  EXPECT_EQ(port.written.substr(0, 30), "AT+FSFR=-1,\"screenshot.raw\"\r\n");
+  EXPECT_EQ(port.written.rfind("AT+FSFR=-1,\"screenshot.raw\"\r\n##>\r\n", 0), 0u);
   EXPECT_EQ(Prompts(), 4u);  // after the header and after every chunk, the last included
   EXPECT_EQ(reporter.statuses,
             (std::vector<std::string>{"Чтение файла: screenshot.raw", "Готово."}));
@@ -267,7 +267,7 @@ TEST_F(FileReadTest, EmptyNamesAndCallerUtf8Name) {
   port.written.clear();
   EXPECT_TRUE(Read(Line("AT+FSFR=-1,\"u8\"") + Header("u8", 1) + Chunk("z") + Line("OK"), "ansi",
                    "u8"));
-  EXPECT_EQ(port.written.substr(0, 20), "AT+FSFR=-1,\"u8\"\r\n##");
+  EXPECT_EQ(port.written.rfind("AT+FSFR=-1,\"u8\"\r\n##>", 0), 0u);
 }
 
 TEST_F(FileReadTest, EmptyFileIsOneEmptyChunk) {
@@ -288,7 +288,7 @@ TEST(FileReadCyrillic, Utf8NameInTheHeaderMatchesThe8BitName) {
   std::vector<std::uint8_t> data;
   std::int32_t size = 0;
   EXPECT_TRUE(phone.PhoneReadFile(ansi, data, size));
-  EXPECT_EQ(port.written.substr(0, 24), "AT+FSFR=-1,\"фото.raw\"");
+  EXPECT_EQ(port.written.rfind("AT+FSFR=-1,\"фото.raw\"\r\n", 0), 0u);
   EXPECT_EQ(reporter.statuses.front(), "Чтение файла: фото.raw");
   SetAnsiCodePageForTesting("");
 }
