@@ -55,7 +55,8 @@ wait_for "the virtual phone starting" 100 test -e "$work/phone"
 "$build/zorvik-setting" "$work/zorvik.ini" General ComPort "$work/phone"
 
 QT_QPA_PLATFORM=xcb "$work/zorvik" >"$work/zorvik.log" 2>&1 &
-pids="$pids $!"
+app=$!
+pids="$pids $app"
 wait_for "the window opening" 100 xdotool search --onlyvisible --name '^Zorvik$'
 window=$(xdotool search --onlyvisible --name '^Zorvik$' | head -n 1)
 sleep 0.5
@@ -73,9 +74,19 @@ picture_shown() {
 wait_for "the capture" 600 picture_shown
 sleep 0.5
 import -window "$window" "$work/window.png"
-xdotool key --window "$window" Escape
+# Esc closes the window, which writes its settings; the key's release then finds no
+# window, which xdotool reports.
+xdotool key --window "$window" Escape 2>/dev/null || true
+wait_for "the window closing on Esc" 100 sh -c "! kill -0 $app"
+if ! grep -q '^BaudRate=115200' "$work/zorvik.ini"; then
+  echo "window-screenshot.sh: the window did not write its settings on closing" >&2
+  exit 1
+fi
 
-"$build/zorvik-cli" capture --port "$work/phone" -o "$work/card.png" >/dev/null
+if ! "$build/zorvik-cli" capture --port "$work/phone" -o "$work/card.png" >"$work/cli.log" 2>&1; then
+  cat "$work/cli.log" >&2
+  exit 1
+fi
 differing=$(compare -metric AE "$work/card.png" "$work/window.png[176x220+8+8]" null: 2>&1 || true)
 if [ "$differing" != 0 ]; then
   echo "window-screenshot.sh: the picture area differs from the frame in $differing pixels" >&2
