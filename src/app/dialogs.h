@@ -28,7 +28,7 @@ struct Message {
 };
 
 class Dialogs {
-public:
+ public:
   virtual ~Dialogs() = default;
   // Nothing when the user cancels. The open dialog accepts a name that does
   // not exist (the caller reports it); the save dialog replaces without asking.
@@ -40,7 +40,7 @@ public:
 
 // QFileDialog and QMessageBox.
 class QtDialogs final : public Dialogs {
-public:
+ public:
   std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogSpec& spec) override;
   std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogSpec& spec) override;
   void ShowError(QWidget* owner, const Message& message) override;

@@ -42,9 +42,7 @@ QString FromUtf8(std::string_view text) {
 }
 
 // Names of files, ports and phone folders are 8-bit text in the system's code page.
-std::string Local8Bit(const QString& text) {
-  return text.toLocal8Bit().toStdString();
-}
+std::string Local8Bit(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 QFont WindowFont() {
   const QString family = QStringLiteral("MS Sans Serif");
@@ -209,8 +207,7 @@ void TMain::FormCreate() {
     }
   }
 
-  const int baud =
-      GetProfileInt(keys::kGeneral, keys::kBaudRate, keys::kDefaultBaud, iniFileName_);
+  const int baud = GetProfileInt(keys::kGeneral, keys::kBaudRate, keys::kDefaultBaud, iniFileName_);
   const QString baudText = QString::number(baud);
   const int item = cbBaudRate->findText(baudText, Qt::MatchFixedString | Qt::MatchCaseSensitive);
   if (item >= 0) {
@@ -277,9 +274,7 @@ void TMain::bnSaveClick() {
   }
 }
 
-void TMain::Button1Click() {
-  close();
-}
+void TMain::Button1Click() { close(); }
 
 void TMain::bnGetScreenShotClick() {
   CaptureRequest request;
@@ -298,9 +293,7 @@ void TMain::ShowError(const QString& text, const QString& caption, bool foregrou
   dialogs_->ShowError(this, Message{text, caption, foreground});
 }
 
-void TMain::CopyPicture() {
-  QGuiApplication::clipboard()->setImage(Img->Image());
-}
+void TMain::CopyPicture() { QGuiApplication::clipboard()->setImage(Img->Image()); }
 
 void TMain::Guarded(const std::function<void()>& handler) {
   try {

@@ -38,7 +38,7 @@ struct WindowOptions {
 class TMain final : public QWidget {
   Q_OBJECT
 
-public:
+ public:
   // Builds the window and runs FormCreate; the window is not shown yet.
   explicit TMain(const WindowOptions& options = {});
   // Frees the frame, closes a port left open and writes the settings.
@@ -79,16 +79,16 @@ public:
   // A modal error box captioned "Zorvik" or, with an empty caption, the system's default.
   void ShowError(const QString& text, const QString& caption, bool foreground);
 
-signals:
+ signals:
   // Every status text, as it is shown on lbStatus.
   void statusShown(const QString& text);
 
-protected:
+ protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
-private:
+ private:
   friend class WindowReporter;
 
   void BuildControls();

@@ -11,16 +11,16 @@
 namespace zorvik::app {
 
 class PictureView final : public QWidget {
-public:
+ public:
   explicit PictureView(QWidget* parent);
 
   void SetPicture(const Picture& picture);
   const QImage& Image() const { return image_; }
 
-protected:
+ protected:
   void paintEvent(QPaintEvent* event) override;
 
-private:
+ private:
   QImage image_;
 };
 

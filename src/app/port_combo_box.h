@@ -8,12 +8,12 @@
 namespace zorvik::app {
 
 class PortComboBox final : public QComboBox {
-public:
+ public:
   explicit PortComboBox(QWidget* parent);
 
   void showPopup() override;
 
-protected:
+ protected:
   void paintEvent(QPaintEvent* event) override;
 };
 

@@ -36,9 +36,7 @@ void WindowReporter::SetProgressPosition(std::int32_t position) {
   bar.setValue(std::clamp(position, bar.minimum(), bar.maximum()));
 }
 
-void WindowReporter::SetProgressVisible(bool visible) {
-  window_.ProgressBar1->setVisible(visible);
-}
+void WindowReporter::SetProgressVisible(bool visible) { window_.ProgressBar1->setVisible(visible); }
 
 void WindowReporter::AdvanceProgress(std::int32_t by) {
   QProgressBar& bar = *window_.ProgressBar1;

@@ -9,7 +9,7 @@ namespace zorvik::app {
 class TMain;
 
 class WindowReporter final : public Reporter {
-public:
+ public:
   explicit WindowReporter(TMain& window) : window_(window) {}
 
   void SetStatus(std::string_view text) override;
@@ -21,7 +21,7 @@ public:
   void ProcessMessages() override;
   void SetBusy(bool busy) override;
 
-private:
+ private:
   TMain& window_;
 };
 

@@ -1,10 +1,11 @@
 // The program's start and end through RunApplication, as main() runs it.
+#include "entry.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
 
-#include "entry.h"
 #include "window_fixture.h"
 
 namespace zorvik::app::testing {

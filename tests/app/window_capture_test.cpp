@@ -24,10 +24,10 @@ struct StatusSeen {
 };
 
 class PaintCounter final : public QObject {
-public:
+ public:
   int paints = 0;
 
-protected:
+ protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
       ++paints;
@@ -37,7 +37,7 @@ protected:
 };
 
 class WindowCaptureTest : public WindowTest {
-protected:
+ protected:
   // Starts the phone and stores its terminal as the port, with `extraIni`
   // lines in section General.
   void StartPhone(std::vector<std::string> args = {}, const std::string& extraIni = "") {
@@ -90,7 +90,7 @@ protected:
   std::vector<int> progress;
   PaintCounter paintCounter;
 
-private:
+ private:
   std::optional<zorvik::testing::VphoneProcess> phone_;
 };
 
@@ -193,8 +193,9 @@ TEST_F(WindowCaptureTest, EachCaptureReadsTheImagePathAnew) {
 TEST_F(WindowCaptureTest, PortThatDoesNotOpenChangesNothing) {
   ports = {Path("no-such-tty").string()};
   TMain& main = MakeWindow();
-  QObject::connect(&main, &TMain::statusShown,
-                   [this](const QString& text) { statuses.push_back({text.toStdString(), false, false}); });
+  QObject::connect(&main, &TMain::statusShown, [this](const QString& text) {
+    statuses.push_back({text.toStdString(), false, false});
+  });
   main.bnGetScreenShot->click();
   EXPECT_TRUE(statuses.empty());
   EXPECT_EQ(main.lbStatus->text(), QString::fromUtf8(kGreeting));

@@ -17,7 +17,7 @@ std::vector<std::uint8_t> BytesOf(const FrameBuffer& frame) {
 }
 
 class WindowFilesTest : public WindowTest {
-protected:
+ protected:
   // Answers the open dialog with `name` in the test's folder and clicks bnOpen.
   void Open(const std::string& name) {
     dialogs.openAnswers.push_back(FileChoice{QString::fromStdString(Path(name).string()), 1});
@@ -199,8 +199,9 @@ TEST_F(WindowFilesTest, SavedPictureReadsBackInTheChosenFormat) {
     Save(c.chosen, c.filter);
     const Decoded decoded = Decode(Path(c.written));
     EXPECT_EQ(decoded.format.toStdString(), c.format);
-    EXPECT_EQ(ComparePictures(Converted(frame), decoded.image.convertToFormat(QImage::Format_RGB888)),
-              "");
+    EXPECT_EQ(
+        ComparePictures(Converted(frame), decoded.image.convertToFormat(QImage::Format_RGB888)),
+        "");
   }
   EXPECT_TRUE(dialogs.errors.empty());
 }

@@ -11,19 +11,38 @@
 
 namespace zorvik::app::testing {
 
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) {
-    return;
+namespace {
+
+// Owns the QApplication and ends it inside the test run: ended among the
+// program's static objects, it would outlive parts of Qt that it still uses.
+class QtEnvironment final : public ::testing::Environment {
+ public:
+  QApplication& Application() {
+    if (!application_) {
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+      }
+      application_ = std::make_unique<QApplication>(argc_, argv_);
+      QApplication::setApplicationDisplayName(QStringLiteral("Zorvik"));
+    }
+    return *application_;
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  static int argc = 1;
-  static char name[] = "zorvik_app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  QApplication::setApplicationDisplayName(QStringLiteral("Zorvik"));
-}
+  void TearDown() override { application_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[17] = "zorvik_app_tests";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> application_;
+};
+
+// GoogleTest owns the environments it is given.
+QtEnvironment* const kQt =
+    static_cast<QtEnvironment*>(::testing::AddGlobalTestEnvironment(new QtEnvironment));
+
+}  // namespace
+
+void EnsureApplication() { kQt->Application(); }
 
 namespace {
 
@@ -70,14 +89,10 @@ void ScriptedDialogs::ShowError(QWidget*, const Message& message) {
   }
 }
 
-WindowTest::WindowTest() {
-  EnsureApplication();
-}
+WindowTest::WindowTest() { EnsureApplication(); }
 
 // The window goes first: it writes its settings into the folder.
-WindowTest::~WindowTest() {
-  window.reset();
-}
+WindowTest::~WindowTest() { window.reset(); }
 
 WindowOptions WindowTest::Options() {
   WindowOptions options;
@@ -95,9 +110,7 @@ TMain& WindowTest::MakeWindow() {
   return *window;
 }
 
-void WindowTest::CloseWindow() {
-  window.reset();
-}
+void WindowTest::CloseWindow() { window.reset(); }
 
 void WindowTest::WriteIni(const std::string& text) const {
   std::ofstream(IniPath(), std::ios::binary) << text;
@@ -110,9 +123,7 @@ std::string WindowTest::ReadIni() const {
   return text.str();
 }
 
-bool WindowTest::IniExists() const {
-  return std::filesystem::exists(IniPath());
-}
+bool WindowTest::IniExists() const { return std::filesystem::exists(IniPath()); }
 
 QImage GrabPicture(TMain& window) {
   const QImage shot = window.Img->grab().toImage().convertToFormat(QImage::Format_RGB888);

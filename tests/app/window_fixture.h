@@ -25,7 +25,7 @@ void EnsureApplication();
 
 // Answers the window's file dialogs from queues and records every box.
 class ScriptedDialogs final : public Dialogs {
-public:
+ public:
   std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogSpec& spec) override;
   std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogSpec& spec) override;
   void ShowError(QWidget* owner, const Message& message) override;
@@ -42,7 +42,7 @@ public:
 };
 
 class WindowTest : public ::testing::Test {
-protected:
+ protected:
   WindowTest();
   ~WindowTest() override;
 
@@ -64,7 +64,7 @@ protected:
   ScriptedDialogs dialogs;
   std::unique_ptr<TMain> window;
 
-private:
+ private:
   zorvik::testing::TempDir dir_;
 };
 

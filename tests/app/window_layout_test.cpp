@@ -135,7 +135,8 @@ TEST_F(WindowLayoutTest, PictureIsWhiteBeforeAnyFrame) {
 TEST_F(WindowLayoutTest, HighDensityScreenScalesThePictureByWholePixels) {
   TMain& main = MakeWindow();
   const FrameBuffer frame = PatternFrame(8);
-  WriteFile(Path("frame.raw"), std::vector<std::uint8_t>(frame.Bytes().begin(), frame.Bytes().end()));
+  WriteFile(Path("frame.raw"),
+            std::vector<std::uint8_t>(frame.Bytes().begin(), frame.Bytes().end()));
   dialogs.openAnswers.push_back(FileChoice{QString::fromStdString(Path("frame.raw").string()), 0});
   main.bnOpen->click();
   const QPixmap shot = main.Img->grab();
@@ -163,8 +164,8 @@ TEST_F(WindowLayoutTest, TabOrderIsTheFourButtons) {
   QApplication::setActiveWindow(&main);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
   ASSERT_EQ(QApplication::focusWidget(), main.bnOpen);
-  const std::vector<QWidget*> order = {main.bnSave, main.Button1, main.bnGetScreenShot,
-                                       main.bnOpen, main.bnSave};
+  const std::vector<QWidget*> order = {main.bnSave, main.Button1, main.bnGetScreenShot, main.bnOpen,
+                                       main.bnSave};
   for (QWidget* expected : order) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), expected)
@@ -189,7 +190,8 @@ TEST_F(WindowLayoutTest, EscClosesTheWindowAndSavesTheSettings) {
 TEST_F(WindowLayoutTest, CtrlCCopiesThePicture) {
   TMain& main = MakeWindow();
   const FrameBuffer frame = PatternFrame(7);
-  WriteFile(Path("frame.raw"), std::vector<std::uint8_t>(frame.Bytes().begin(), frame.Bytes().end()));
+  WriteFile(Path("frame.raw"),
+            std::vector<std::uint8_t>(frame.Bytes().begin(), frame.Bytes().end()));
   dialogs.openAnswers.push_back(FileChoice{QString::fromStdString(Path("frame.raw").string()), 0});
   main.bnOpen->click();
   main.show();

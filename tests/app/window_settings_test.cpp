@@ -10,7 +10,7 @@ namespace zorvik::app::testing {
 namespace {
 
 class WindowSettingsTest : public WindowTest {
-protected:
+ protected:
   std::optional<std::string> Stored(const char* section, const char* key) const {
     return IniDocument::Parse(ReadIni()).Get(section, key);
   }
@@ -42,11 +42,7 @@ struct StoredPortCase {
 
 // Byte by byte and case-sensitive; an item that is not listed leaves the first.
 const StoredPortCase kStoredPorts[] = {
-    {"COM3", "COM3"},
-    {"com3", "COM1"},
-    {"COM3:", "COM1"},
-    {"COM7", "COM1"},
-    {"", "COM1"},
+    {"COM3", "COM3"}, {"com3", "COM1"}, {"COM3:", "COM1"}, {"COM7", "COM1"}, {"", "COM1"},
 };
 
 TEST_F(WindowSettingsTest, StoredPortSelectsOnlyTheItemThatEqualsIt) {
@@ -97,7 +93,8 @@ TEST_F(WindowSettingsTest, StoredSpeedIsPutIntoTheSpeedList) {
     WriteIni(std::string("[General]\r\n") + c.line + "\r\n");
     TMain& main = MakeWindow();
     EXPECT_EQ(main.cbBaudRate->currentText().toStdString(), c.shown);
-    EXPECT_EQ(main.cbBaudRate->findText(QString::fromUtf8(c.shown)), main.cbBaudRate->currentIndex());
+    EXPECT_EQ(main.cbBaudRate->findText(QString::fromUtf8(c.shown)),
+              main.cbBaudRate->currentIndex());
     CloseWindow();
     EXPECT_EQ(Stored("General", "BaudRate"), c.shown);
   }
@@ -110,8 +107,12 @@ struct PimsCase {
 };
 
 const PimsCase kPimsModes[] = {
-    {"", false, "0"},          {"PIMS_mode=1", true, "1"},  {"PIMS_mode=2", false, "0"},
-    {"PIMS_mode=0", false, "0"}, {"PIMS_mode=1x", true, "1"}, {"PIMS_mode=on", false, "0"},
+    {"", false, "0"},
+    {"PIMS_mode=1", true, "1"},
+    {"PIMS_mode=2", false, "0"},
+    {"PIMS_mode=0", false, "0"},
+    {"PIMS_mode=1x", true, "1"},
+    {"PIMS_mode=on", false, "0"},
 };
 
 TEST_F(WindowSettingsTest, PimsModeIsOnlyOneAndIsWrittenBackAsOneOrZero) {
@@ -126,8 +127,9 @@ TEST_F(WindowSettingsTest, PimsModeIsOnlyOneAndIsWrittenBackAsOneOrZero) {
 
 // The user's own lines and the Phone section survive a run.
 TEST_F(WindowSettingsTest, ExitKeepsTheRestOfTheFile) {
-  WriteIni("; my phone\r\n[Phone]\r\nImagePath=/Pictures\r\n[General]\r\nComPort=COM3\r\n"
-           "Extra=kept\r\n");
+  WriteIni(
+      "; my phone\r\n[Phone]\r\nImagePath=/Pictures\r\n[General]\r\nComPort=COM3\r\n"
+      "Extra=kept\r\n");
   TMain& main = MakeWindow();
   main.cbBaudRate->setCurrentIndex(3);  // the user picks 57600
   CloseWindow();
