@@ -200,7 +200,8 @@ void PhoneModel::StartTransfer(std::string_view name, std::vector<Emission>& out
       std::min<std::size_t>(file->size(), std::numeric_limits<std::int32_t>::max()));
   const std::int32_t announced = config_.announce.value_or(size);
   // A phone that announces less sends no more than it announced; one that
-  // announces more (or a negative size) runs out of data and ends early.
+  // announces more runs out of data and ends early; a negative size sends
+  // the whole file.
   const std::size_t serving =
       announced >= 0 ? std::min(static_cast<std::size_t>(announced), file->size()) : file->size();
   sending_.assign(file->begin(), file->begin() + static_cast<std::ptrdiff_t>(serving));
