@@ -7,6 +7,7 @@
 #include "console.h"
 #include "exit_status.h"
 #include "frame/file_output.h"
+#include "link/port_backend.h"
 #include "link/port_list.h"
 #include "link/serial_link.h"
 #include "output_naming.h"
@@ -123,6 +124,17 @@ private:
   StderrReporter& reporter_;
 };
 
+// The OS's reason, without the device name that some backends put in front.
+std::string OpenReason(const std::string& port, const std::string& error) {
+  const std::string device = PortDeviceName(port);
+  for (const std::string& prefix : {device + ": ", device + " "}) {
+    if (error.starts_with(prefix) && error.size() > prefix.size()) {
+      return error.substr(prefix.size());
+    }
+  }
+  return error;
+}
+
 int NoPortError(const std::string& iniPath, StderrReporter& reporter) {
   reporter.Message(Prefixed("no port: give --port or set ComPort in " + iniPath));
   const std::vector<std::string> ports = ListPorts("");
@@ -185,8 +197,9 @@ int RunCapture(const CaptureCommand& command, StderrReporter& reporter) {
   // The engine says nothing when the port can't be opened, and nothing on a
   // few quiet failures; a command line has to end with a reason.
   if (!phone.OpenError().empty()) {
-    reporter.ShowError(Prefixed("cannot open " + settings.port + ": " + phone.OpenError()),
-                       kAppCaption);
+    reporter.ShowError(
+        Prefixed("cannot open " + settings.port + ": " + OpenReason(settings.port, phone.OpenError())),
+        kAppCaption);
   } else if (!reporter.ErrorShown() && reporter.Status() != texts::kNoAnswer) {
     reporter.Message(Prefixed("capture failed"));
   }

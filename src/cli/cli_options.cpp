@@ -98,11 +98,11 @@ Command ParseCapture(ArgCursor& cursor) {
   CaptureCommand command;
   while (!cursor.Done()) {
     const std::string_view arg = cursor.Next();
+    if (!cursor.OptionsEnded() && arg == "--") {
+      cursor.EndOptions();
+      continue;
+    }
     if (cursor.OptionsEnded() || !IsOption(arg)) {
-      if (arg == "--" && !cursor.OptionsEnded()) {
-        cursor.EndOptions();
-        continue;
-      }
       return UsageError{"unexpected argument " + Quoted(arg), kTopic};
     }
     if (IsHelp(arg)) return HelpCommand{kTopic};
@@ -150,11 +150,11 @@ Command ParseConvert(ArgCursor& cursor) {
   ConvertCommand command;
   while (!cursor.Done()) {
     const std::string_view arg = cursor.Next();
+    if (!cursor.OptionsEnded() && arg == "--") {
+      cursor.EndOptions();
+      continue;
+    }
     if (cursor.OptionsEnded() || !IsOption(arg)) {
-      if (arg == "--" && !cursor.OptionsEnded()) {
-        cursor.EndOptions();
-        continue;
-      }
       command.inputs.emplace_back(arg);
       continue;
     }

@@ -1,0 +1,179 @@
+// The settings file beside zorvik-cli gives the defaults of a capture and the
+// stored port of the list; each option overrides its key; the file is read
+// and never written. Each test runs a copy of zorvik-cli in a folder of its
+// own, never touching the build's shared zorvik.ini.
+#include <termios.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "cli_fixture.h"
+
+namespace zorvik::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+std::string Ini(const std::string& general, const std::string& phone = "") {
+  std::string text = "[General]\r\n" + general;
+  if (!phone.empty()) text += "[Phone]\r\n" + phone;
+  return text;
+}
+
+TEST(CaptureSettingsTest, PortPimsModeAndDirectoryComeFromTheSettingsFile) {
+  std::optional<VphoneProcess> phone = VphoneProcess::Start({"--screen-dir", "/Pictures"});
+  ASSERT_TRUE(phone);
+  const std::string ini = Ini("ComPort=" + phone->Path() + "\r\nPIMS_mode=1\r\n",
+                              "ImagePath=/Pictures\r\n");
+  CliCopy cli(ini);
+
+  const CliResult result = RunCli({"capture", "-o", "card.png"}, cli.Options());
+  ASSERT_EQ(result.exitCode, 0) << Printed(result) << ReceivedText(*phone);
+  EXPECT_TRUE(PhoneReceived(*phone, "AT+FSIF")) << ReceivedText(*phone);
+  EXPECT_TRUE(PhoneReceived(*phone, R"(AT+FSCD="/Pictures")")) << ReceivedText(*phone);
+  std::string why;
+  const std::optional<DecodedImage> image = DecodePng(ReadFileBytes(cli.Dir().File("card.png")), why);
+  ASSERT_TRUE(image) << why;
+  EXPECT_EQ(CompareImages(*image, TestCardPicture()), "");
+  EXPECT_EQ(ReadFileBytes(cli.IniPath()), std::vector<std::uint8_t>(ini.begin(), ini.end()));
+}
+
+TEST(CaptureSettingsTest, OptionsOverrideTheirKeys) {
+  std::optional<VphoneProcess> stored = VphoneProcess::Start({"--screen-dir", "/Pictures"});
+  std::optional<VphoneProcess> given = VphoneProcess::Start({});
+  ASSERT_TRUE(stored && given);
+  const std::string ini = Ini("ComPort=" + stored->Path() + "\r\nPIMS_mode=1\r\n",
+                              "ImagePath=/Pictures\r\n");
+  CliCopy cli(ini);
+
+  const CliResult result = RunCli(
+      {"capture", "--port", given->Path(), "--no-pims", "--dir", "/", "-o", "card.png"},
+      cli.Options());
+  ASSERT_EQ(result.exitCode, 0) << Printed(result) << ReceivedText(*given);
+  EXPECT_FALSE(PhoneReceived(*given, "AT+FSIF")) << ReceivedText(*given);
+  EXPECT_TRUE(PhoneReceived(*given, R"(AT+FSCD="/")")) << ReceivedText(*given);
+  EXPECT_TRUE(stored->ReceivedLines().empty()) << ReceivedText(*stored);
+
+  // And the other way round: --pims where the file says off.
+  CliCopy off(Ini("PIMS_mode=2\r\n"));  // only 1 is on
+  const CliResult pims = RunCli({"capture", "--port", given->Path(), "--pims", "-o", "x.png"},
+                                off.Options());
+  ASSERT_EQ(pims.exitCode, 0) << Printed(pims);
+  EXPECT_TRUE(PhoneReceived(*given, "AT+FSIF")) << ReceivedText(*given);
+  EXPECT_EQ(ReadFileBytes(cli.IniPath()), std::vector<std::uint8_t>(ini.begin(), ini.end()));
+}
+
+TEST(CaptureSettingsTest, PimsModeOffUnlessTheKeySaysOne) {
+  std::optional<VphoneProcess> phone = VphoneProcess::Start({});
+  ASSERT_TRUE(phone);
+  CliCopy cli(Ini("ComPort=" + phone->Path() + "\r\nPIMS_mode=2\r\n"));
+  const CliResult result = RunCli({"capture", "-o", "card.bmp"}, cli.Options());
+  ASSERT_EQ(result.exitCode, 0) << Printed(result);
+  EXPECT_FALSE(PhoneReceived(*phone, "AT+FSIF")) << ReceivedText(*phone);
+  EXPECT_TRUE(PhoneReceived(*phone, R"(AT+FSCD="/")")) << ReceivedText(*phone);
+}
+
+// The line speed isn't visible to the phone; the terminal's own settings
+// show it while the capture holds the port (a silent phone holds it ~4 s).
+class SpeedWatcher {
+public:
+  explicit SpeedWatcher(const std::string& tty)
+      : fd_(open(tty.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
+  ~SpeedWatcher() {
+    if (fd_ >= 0) close(fd_);
+  }
+  SpeedWatcher(const SpeedWatcher&) = delete;
+  SpeedWatcher& operator=(const SpeedWatcher&) = delete;
+  bool Ok() const { return fd_ >= 0; }
+  speed_t Now() const {
+    termios t{};
+    return tcgetattr(fd_, &t) == 0 ? cfgetospeed(&t) : B0;
+  }
+
+private:
+  int fd_;
+};
+
+TEST(CaptureSettingsTest, LineSpeedComesFromTheFileAndBaudOverridesIt) {
+  struct Row {
+    std::string name;
+    std::string baudKey;  // the key's line, or none
+    std::vector<std::string> args;
+    speed_t expected;
+  };
+  const Row rows[] = {
+      {"from the file", "BaudRate=57600\r\n", {}, B57600},
+      {"--baud over the file", "BaudRate=57600\r\n", {"--baud", "19200"}, B19200},
+      {"no key: 115200", "", {}, B115200},
+  };
+  struct Running {
+    const Row* row;
+    std::optional<VphoneProcess> phone;
+    std::unique_ptr<SpeedWatcher> watcher;
+    std::unique_ptr<CliCopy> cli;
+    std::optional<CliProcess> process;
+    speed_t initial = B0;
+  };
+  std::vector<Running> runs;
+  for (const Row& row : rows) {
+    Running run{&row, VphoneProcess::Start({"--silent"}), nullptr, nullptr, std::nullopt, B0};
+    ASSERT_TRUE(run.phone) << row.name;
+    run.watcher = std::make_unique<SpeedWatcher>(run.phone->Path());
+    ASSERT_TRUE(run.watcher->Ok()) << row.name;
+    run.initial = run.watcher->Now();
+    ASSERT_NE(run.initial, row.expected) << "pick another speed: the terminal starts at it";
+    run.cli = std::make_unique<CliCopy>(Ini("ComPort=" + run.phone->Path() + "\r\n" + row.baudKey));
+    std::vector<std::string> args{"capture", "-o", "x.png"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    run.process.emplace(std::move(args), run.cli->Options());
+    runs.push_back(std::move(run));
+  }
+
+  std::vector<std::optional<speed_t>> seen(runs.size());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < deadline) {
+    bool all = true;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const speed_t now = runs[i].watcher->Now();
+      if (!seen[i] && now != runs[i].initial) seen[i] = now;
+      all = all && seen[i];
+    }
+    if (all) break;
+    std::this_thread::sleep_for(milliseconds(2));
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(runs[i].row->name);
+    const CliResult result = runs[i].process->Wait();
+    EXPECT_EQ(result.exitCode, 1) << Printed(result);
+    EXPECT_EQ(seen[i], runs[i].row->expected) << Printed(result);
+  }
+}
+
+TEST(CaptureSettingsTest, NoPortAnywhereIsAUsageErrorNamingTheFile) {
+  // No settings file at all: the defaults, no port, and no file made.
+  CliCopy cli(std::nullopt);
+  const CliResult result = RunCli({"capture"}, cli.Options());
+  EXPECT_EQ(result.exitCode, 2) << Printed(result);
+  EXPECT_NE(result.err.find("zorvik-cli: no port: give --port or set ComPort in " + cli.IniPath()),
+            std::string::npos)
+      << Printed(result);
+  EXPECT_EQ(result.out, "");
+  EXPECT_FALSE(std::filesystem::exists(cli.IniPath()));
+}
+
+TEST(CaptureSettingsTest, PortsListsTheStoredPortWhenItOpens) {
+  std::optional<VphoneProcess> phone = VphoneProcess::Start({});
+  ASSERT_TRUE(phone);
+  CliCopy cli(Ini("ComPort=" + phone->Path() + "\r\n"));
+  const CliResult result = RunCli({"ports"}, cli.Options());
+  EXPECT_EQ(result.exitCode, 0) << Printed(result);
+  EXPECT_NE(result.out.find(phone->Path() + "\n"), std::string::npos) << Printed(result);
+  EXPECT_EQ(result.err, "");
+}
+
+}  // namespace
+}  // namespace zorvik::testing

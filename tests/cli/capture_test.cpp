@@ -1,0 +1,126 @@
+// zorvik-cli capture against the virtual phone: the picture in each format,
+// read back by a real decoder and compared pixel by pixel, the received file
+// kept byte for byte, and the picture on standard output.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "cli_fixture.h"
+
+namespace zorvik::testing {
+namespace {
+
+constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+  const auto bytes = AsBytes(text);
+  return {bytes.begin(), bytes.end()};
+}
+
+class CaptureTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    phone_ = VphoneProcess::Start({});
+    ASSERT_TRUE(phone_) << "the virtual phone did not start";
+  }
+
+  CliResult Capture(std::vector<std::string> args, CliOptions options = {}) {
+    args.insert(args.begin(), {"capture", "--port", phone_->Path()});
+    return RunCli(std::move(args), std::move(options));
+  }
+
+  std::optional<VphoneProcess> phone_;
+  TempDir out_;
+};
+
+TEST_F(CaptureTest, WritesPngAndBmpOfTheCardPixelExact) {
+  struct Row {
+    std::string name;
+    decltype(&DecodePng) decode;
+  };
+  // One phone, two captures: each deletes its copy, the next makes a new one.
+  for (const Row& row : {Row{"card.png", &DecodePng}, Row{"CARD.BMP", &DecodeBmp}}) {
+    SCOPED_TRACE(row.name);
+    const std::string path = out_.File(row.name);
+    const CliResult result = Capture({"-o", path});
+    ASSERT_EQ(result.exitCode, 0) << Printed(result);
+    EXPECT_EQ(result.out, path + "\n");
+    EXPECT_NE(result.err.find("Готово."), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Снимок сохранён: " + path), std::string::npos) << result.err;
+
+    std::string why;
+    const std::optional<DecodedImage> image = row.decode(ReadFileBytes(path), why);
+    ASSERT_TRUE(image) << why;
+    EXPECT_EQ(CompareImages(*image, TestCardPicture()), "");
+  }
+  EXPECT_TRUE(PhoneReceived(*phone_, R"(AT+FSFE=-1,"screenshot.raw")")) << ReceivedText(*phone_);
+}
+
+TEST_F(CaptureTest, KeepsTheReceivedFileByteForByte) {
+  const CliResult result = Capture({"-o", out_.File("card.png"), "--raw", out_.File("card.raw")});
+  ASSERT_EQ(result.exitCode, 0) << Printed(result);
+  EXPECT_EQ(ReadFileBytes(out_.File("card.raw")), TestCardBytes());
+  // Scripts find the picture on standard output; the raw file they named themselves.
+  EXPECT_EQ(result.out, out_.File("card.png") + "\n");
+}
+
+TEST_F(CaptureTest, ReplacesAFileNamedWithO) {
+  const std::string path = out_.File("card.png");
+  WriteFileBytes(path, AsBytes("an older picture"));
+  const CliResult result = Capture({"-o", path});
+  ASSERT_EQ(result.exitCode, 0) << Printed(result);
+  std::string why;
+  const std::optional<DecodedImage> image = DecodePng(ReadFileBytes(path), why);
+  ASSERT_TRUE(image) << why;
+  EXPECT_EQ(CompareImages(*image, TestCardPicture()), "");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out_.Path()), {}), 1);
+}
+
+TEST_F(CaptureTest, DashWritesOnlyThePngToStandardOutput) {
+  const CliResult result = Capture({"-o", "-"});
+  ASSERT_EQ(result.exitCode, 0) << Printed(result);
+  ASSERT_TRUE(std::string_view(result.out).starts_with(kPngSignature)) << Printed(result);
+  std::string why;
+  const std::optional<DecodedImage> image = DecodePng(AsBytes(result.out), why);
+  ASSERT_TRUE(image) << why;
+  EXPECT_EQ(CompareImages(*image, TestCardPicture()), "");
+  EXPECT_NE(result.err.find("Готово."), std::string::npos) << result.err;
+}
+
+TEST_F(CaptureTest, DefaultNameInTheCurrentFolderNeverReplacesAFile) {
+  // Take the names of this second and the next few, so that the capture
+  // has to number its picture whenever it lands on one of them.
+  std::vector<std::string> taken;
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t = now; t < now + 5; ++t) {
+    char name[64];
+    std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", std::localtime(&t));
+    taken.emplace_back(name);
+    WriteFileBytes(out_.File(name), AsBytes("keep me"));
+  }
+
+  CliOptions options;
+  options.workDir = out_.Path().string();
+  const CliResult result = Capture({}, options);
+  ASSERT_EQ(result.exitCode, 0) << Printed(result);
+
+  ASSERT_TRUE(result.out.ends_with(".png\n")) << Printed(result);
+  const std::string written = result.out.substr(0, result.out.size() - 1);
+  EXPECT_TRUE(std::regex_match(written, std::regex(R"(screenshot-\d{8}-\d{6}(-\d+)?\.png)")))
+      << written;
+  for (const std::string& name : taken) {
+    EXPECT_EQ(ReadFileBytes(out_.File(name)), Bytes("keep me")) << name;
+  }
+  std::string why;
+  const std::optional<DecodedImage> image = DecodePng(ReadFileBytes(out_.File(written)), why);
+  ASSERT_TRUE(image) << why;
+  EXPECT_EQ(CompareImages(*image, TestCardPicture()), "");
+}
+
+}  // namespace
+}  // namespace zorvik::testing

@@ -1,0 +1,59 @@
+#include "cli_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "vphone/test_card.h"
+
+namespace zorvik::testing {
+
+const std::vector<std::uint8_t>& TestCardBytes() {
+  static const std::vector<std::uint8_t> bytes = vphone::MakeTestCard();
+  return bytes;
+}
+
+const DecodedImage& TestCardPicture() {
+  static const DecodedImage picture = ExpectedPicture(TestCardBytes());
+  return picture;
+}
+
+bool PhoneReceived(const VphoneProcess& phone, std::string_view prefix) {
+  for (const std::string& line : phone.ReceivedLines()) {
+    if (std::string_view(line).starts_with(prefix)) return true;
+  }
+  return false;
+}
+
+std::string ReceivedText(const VphoneProcess& phone) {
+  // Runs of the same line (the chunk prompts) are shown once, with their count.
+  std::string text = "phone received:\n";
+  const std::vector<std::string> lines = phone.ReceivedLines();
+  for (std::size_t i = 0; i < lines.size();) {
+    std::size_t j = i;
+    while (j < lines.size() && lines[j] == lines[i]) ++j;
+    text += "  " + lines[i] + (j - i > 1 ? "  (x" + std::to_string(j - i) + ")" : "") + "\n";
+    i = j;
+  }
+  return text;
+}
+
+std::string Printed(const CliResult& result) {
+  return "exit " + std::to_string(result.exitCode) + " after " +
+         std::to_string(result.elapsed.count()) + " ms\n--- stderr:\n" + result.err +
+         "--- stdout (" + std::to_string(result.out.size()) + " bytes):\n" +
+         (result.out.size() < 2000 ? result.out : std::string("(long)")) + "\n";
+}
+
+CliCopy::CliCopy(const std::optional<std::string>& ini) : program_(dir_.File("zorvik-cli")) {
+  std::filesystem::copy_file(ZORVIK_BIN_DIR "/zorvik-cli", program_);
+  if (ini) std::ofstream(IniPath(), std::ios::binary) << *ini;
+}
+
+CliOptions CliCopy::Options() const {
+  CliOptions options;
+  options.program = program_;
+  options.workDir = dir_.Path().string();
+  return options;
+}
+
+}  // namespace zorvik::testing

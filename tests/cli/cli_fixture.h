@@ -1,0 +1,45 @@
+// What the end-to-end tests of zorvik-cli share: the virtual phone, what it
+// was sent, and the picture its test card must come out as.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli_process.h"
+#include "image_files.h"
+#include "vphone_process.h"
+
+namespace zorvik::testing {
+
+// The phone's test card as a raw file, and as ConvertFrame draws it.
+const std::vector<std::uint8_t>& TestCardBytes();
+const DecodedImage& TestCardPicture();
+
+// Whether any line the phone received begins with `prefix`.
+bool PhoneReceived(const VphoneProcess& phone, std::string_view prefix);
+
+// The phone's log, one line each, for failure messages.
+std::string ReceivedText(const VphoneProcess& phone);
+
+// Everything a run printed, for failure messages.
+std::string Printed(const CliResult& result);
+
+// A copy of zorvik-cli in a folder of its own, so that its zorvik.ini is the
+// test's and never the build's shared one.
+class CliCopy {
+public:
+  // `ini`: the settings file's text; nothing: no settings file at all.
+  explicit CliCopy(const std::optional<std::string>& ini);
+  const std::string& Program() const { return program_; }
+  std::string IniPath() const { return dir_.File("zorvik.ini"); }
+  const TempDir& Dir() const { return dir_; }
+  CliOptions Options() const;
+
+private:
+  TempDir dir_;
+  std::string program_;
+};
+
+}  // namespace zorvik::testing

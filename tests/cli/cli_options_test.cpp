@@ -1,0 +1,141 @@
+// The command line as a table: arguments in, the command (or usage error) out.
+#include "cli_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace zorvik::cli {
+namespace {
+
+std::string Opt(const std::optional<std::string>& value) { return value ? *value : "~"; }
+
+std::string TopicName(Topic topic) {
+  switch (topic) {
+    case Topic::kCapture: return "capture";
+    case Topic::kConvert: return "convert";
+    case Topic::kPorts: return "ports";
+    case Topic::kTool: break;
+  }
+  return "tool";
+}
+
+// One line per command, every field shown, so that a row states all of it.
+struct Describe {
+  std::string operator()(const CaptureCommand& c) const {
+    const std::string pims = !c.pims ? "~" : *c.pims ? "on" : "off";
+    return "capture port=" + Opt(c.port) + " baud=" + Opt(c.baudText) + " pims=" + pims +
+           " dir=" + Opt(c.dir) + " out=" + Opt(c.output) + " raw=" + Opt(c.raw);
+  }
+  std::string operator()(const ConvertCommand& c) const {
+    std::string s = "convert";
+    for (const std::string& in : c.inputs) s += " " + in;
+    const std::string format = !c.format ? "~" : *c.format == ImageFormat::kPng ? "png" : "bmp";
+    return s + " out=" + Opt(c.output) + " format=" + format;
+  }
+  std::string operator()(const PortsCommand&) const { return "ports"; }
+  std::string operator()(const HelpCommand& c) const { return "help " + TopicName(c.topic); }
+  std::string operator()(const VersionCommand&) const { return "version"; }
+  std::string operator()(const UsageError& e) const {
+    return "usage(" + TopicName(e.topic) + "): " + e.message;
+  }
+};
+
+struct Row {
+  std::vector<std::string> args;
+  std::string expected;
+};
+
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << "zorvik-cli";
+  for (const std::string& arg : row.args) *os << " [" << arg << "]";
+}
+
+class ParseTest : public ::testing::TestWithParam<Row> {};
+
+TEST_P(ParseTest, GivesTheCommand) {
+  const Row& row = GetParam();
+  EXPECT_EQ(std::visit(Describe{}, ParseCommandLine(row.args)), row.expected);
+}
+
+constexpr const char* kNoOptions = "capture port=~ baud=~ pims=~ dir=~ out=~ raw=~";
+
+INSTANTIATE_TEST_SUITE_P(
+    Tool, ParseTest,
+    ::testing::Values(
+        Row{{}, "usage(tool): no command given"},
+        Row{{"--help"}, "help tool"},
+        Row{{"-h"}, "help tool"},
+        Row{{"--version"}, "version"},
+        Row{{"help", "capture"}, "help capture"},
+        Row{{"help", "nonsense"}, "usage(tool): no help for 'nonsense'"},
+        Row{{"shoot"}, "usage(tool): unknown command 'shoot'"},
+        Row{{"--port", "/dev/x"}, "usage(tool): unknown option '--port'"},
+        Row{{"ports"}, "ports"},
+        Row{{"ports", "--help"}, "help ports"},
+        Row{{"ports", "--all"}, "usage(ports): unknown option '--all'"},
+        Row{{"ports", "extra"}, "usage(ports): unexpected argument 'extra'"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Capture, ParseTest,
+    ::testing::Values(
+        Row{{"capture"}, kNoOptions},
+        Row{{"capture", "--help"}, "help capture"},
+        // --help wins over what follows it, even a mistake.
+        Row{{"capture", "--help", "--bogus"}, "help capture"},
+        Row{{"capture", "--port", "/dev/ttyUSB0", "--baud", "57600", "--pims", "--dir", "/a b",
+             "-o", "shot.PNG", "--raw", "shot.raw"},
+            "capture port=/dev/ttyUSB0 baud=57600 pims=on dir=/a b out=shot.PNG raw=shot.raw"},
+        Row{{"capture", "--port=/dev/ttyS1", "--baud=9600", "--output=x.bmp", "--dir=/"},
+            "capture port=/dev/ttyS1 baud=9600 pims=~ dir=/ out=x.bmp raw=~"},
+        Row{{"capture", "--no-pims"}, "capture port=~ baud=~ pims=off dir=~ out=~ raw=~"},
+        // The last of repeated options counts, so that scripts can append overrides.
+        Row{{"capture", "--pims", "--no-pims", "--port", "a", "--port", "b"},
+            "capture port=b baud=~ pims=off dir=~ out=~ raw=~"},
+        Row{{"capture", "-o", "-"}, "capture port=~ baud=~ pims=~ dir=~ out=- raw=~"},
+        Row{{"capture", "--port"}, "usage(capture): option '--port' needs a value"},
+        Row{{"capture", "--port", "--baud", "9600"},
+            "usage(capture): option '--port' needs a value"},
+        Row{{"capture", "-o"}, "usage(capture): option '-o' needs a value"},
+        Row{{"capture", "--port="}, "usage(capture): --port needs a port name"},
+        Row{{"capture", "--pims=1"}, "usage(capture): option '--pims' takes no value"},
+        Row{{"capture", "--speed", "9600"}, "usage(capture): unknown option '--speed'"},
+        Row{{"capture", "-x"}, "usage(capture): unknown option '-x'"},
+        Row{{"capture", "shot.png"}, "usage(capture): unexpected argument 'shot.png'"},
+        Row{{"capture", "--baud", "fast"},
+            "usage(capture): --baud needs a line speed in bits per second, not 'fast'"},
+        Row{{"capture", "--baud", "0"},
+            "usage(capture): --baud needs a line speed in bits per second, not '0'"},
+        Row{{"capture", "--baud", "115200x"},
+            "usage(capture): --baud needs a line speed in bits per second, not '115200x'"},
+        Row{{"capture", "--baud", "99999999999"},
+            "usage(capture): --baud needs a line speed in bits per second, not '99999999999'"},
+        Row{{"capture", "--dir="}, "usage(capture): --dir needs a directory"},
+        Row{{"capture", "-o", "shot.jpg"},
+            "usage(capture): cannot tell the image format of 'shot.jpg': name it .png or .bmp"},
+        Row{{"capture", "-o", "shot"},
+            "usage(capture): cannot tell the image format of 'shot': name it .png or .bmp"},
+        Row{{"capture", "--raw", "-"}, "usage(capture): --raw needs a file name"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Convert, ParseTest,
+    ::testing::Values(
+        Row{{"convert", "a.raw"}, "convert a.raw out=~ format=~"},
+        Row{{"convert", "a.raw", "b.raw", "-o", "out", "--format", "bmp"},
+            "convert a.raw b.raw out=out format=bmp"},
+        Row{{"convert", "-o", "x.png", "a.raw"}, "convert a.raw out=x.png format=~"},
+        Row{{"convert", "a.raw", "-o", "-"}, "convert a.raw out=- format=~"},
+        // After "--" a name that looks like an option is a file.
+        Row{{"convert", "--", "-odd.raw", "--help"}, "convert -odd.raw --help out=~ format=~"},
+        Row{{"convert"}, "usage(convert): no raw file given"},
+        Row{{"convert", "--format", "gif", "a.raw"},
+            "usage(convert): --format is png or bmp, not 'gif'"},
+        Row{{"convert", "a.raw", "b.raw", "-o", "-"},
+            "usage(convert): '-o -' takes one raw file only"},
+        Row{{"convert", "a.raw", "-o"}, "usage(convert): option '-o' needs a value"},
+        Row{{"convert", "a.raw", "--raw", "x"}, "usage(convert): unknown option '--raw'"}));
+
+}  // namespace
+}  // namespace zorvik::cli

@@ -1,0 +1,113 @@
+#include "cli_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace zorvik::testing {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+CliProcess::CliProcess(std::vector<std::string> args, CliOptions options) {
+  const std::string outPath = outputDir_.File("out");
+  const std::string errPath = outputDir_.File("err");
+
+  std::vector<std::string> argv{options.program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.insert(env.end(), options.env.begin(), options.env.end());
+  std::vector<char*> argvPtr = Pointers(argv);
+  std::vector<char*> envPtr = Pointers(env);
+
+  start_ = std::chrono::steady_clock::now();
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0) _exit(126);
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0) _exit(126);
+    execve(argvPtr[0], argvPtr.data(), envPtr.data());
+    _exit(127);
+  }
+}
+
+CliProcess::CliProcess(CliProcess&& other) noexcept
+    : pid_(other.pid_),
+      status_(other.status_),
+      elapsed_(other.elapsed_),
+      outputDir_(std::move(other.outputDir_)),
+      start_(other.start_),
+      waited_(other.waited_) {
+  other.pid_ = -1;
+  other.waited_ = true;
+}
+
+CliProcess::~CliProcess() {
+  if (pid_ > 0 && !waited_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+bool CliProcess::Ended() {
+  if (waited_) return true;
+  if (pid_ <= 0) return true;
+  if (waitpid(pid_, &status_, WNOHANG) != pid_) return false;
+  elapsed_ = std::chrono::steady_clock::now() - start_;
+  waited_ = true;
+  return true;
+}
+
+CliResult CliProcess::Wait(std::chrono::milliseconds limit) {
+  CliResult result;
+  if (pid_ <= 0) return result;
+  while (!Ended()) {
+    if (std::chrono::steady_clock::now() - start_ > limit) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status_, 0);
+      elapsed_ = std::chrono::steady_clock::now() - start_;
+      waited_ = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed_);
+  if (WIFEXITED(status_)) result.exitCode = WEXITSTATUS(status_);
+  result.out = ReadAll(outputDir_.File("out"));
+  result.err = ReadAll(outputDir_.File("err"));
+  return result;
+}
+
+CliResult RunCli(std::vector<std::string> args, CliOptions options) {
+  return CliProcess(std::move(args), std::move(options)).Wait();
+}
+
+}  // namespace zorvik::testing

@@ -1,0 +1,59 @@
+// The real zorvik-cli (or a copy of it) run as a child process, its standard
+// output and error kept in files, so that several runs can go at once
+// without anyone draining pipes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+
+namespace zorvik::testing {
+
+struct CliResult {
+  int exitCode = -1;  // -1 when it was killed or didn't start
+  std::string out;    // standard output, bytes as written
+  std::string err;    // standard error
+  std::chrono::milliseconds elapsed{0};
+};
+
+struct CliOptions {
+  std::string program = ZORVIK_BIN_DIR "/zorvik-cli";
+  std::string workDir;  // empty: this process's
+  // Standard error is no terminal here; the locale is pinned to UTF-8 so that
+  // names pass through as they are.
+  std::vector<std::string> env = {"LC_ALL=C.UTF-8"};
+};
+
+class CliProcess {
+public:
+  CliProcess(std::vector<std::string> args, CliOptions options = {});
+  ~CliProcess();
+  CliProcess(CliProcess&& other) noexcept;
+  CliProcess(const CliProcess&) = delete;
+  CliProcess& operator=(const CliProcess&) = delete;
+  CliProcess& operator=(CliProcess&&) = delete;
+
+  // Waits for the end (killing it after `limit`) and collects what it wrote.
+  CliResult Wait(std::chrono::milliseconds limit = std::chrono::seconds(60));
+
+  // Whether it has ended, without waiting; its time is taken when this first
+  // sees the end, so that runs polled together each get their own.
+  bool Ended();
+
+private:
+  pid_t pid_ = -1;
+  int status_ = 0;
+  std::chrono::steady_clock::duration elapsed_{};
+  TempDir outputDir_;  // where its standard output and error go
+  std::chrono::steady_clock::time_point start_;
+  bool waited_ = false;  // reaped
+};
+
+// Starts, then waits.
+CliResult RunCli(std::vector<std::string> args, CliOptions options = {});
+
+}  // namespace zorvik::testing
