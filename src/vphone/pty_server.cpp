@@ -295,6 +295,10 @@ void Server::PullCable() {
 int Server::Run() {
   const StopSignals signals;
   if (!Open()) return 1;
+  // Standard output is watched for its reader going away (a test that died
+  // without stopping its phone): the phone then stops as on SIGTERM. Only
+  // errors are asked for, so a file or a terminal that is fine never wakes it.
+  int outputFd = STDOUT_FILENO;
   while (gStopSignal == 0) {
     const FlushResult flushed = Flush(NowNs());
     if (flushed.next == FlushResult::Next::kFailed) return 1;
@@ -302,28 +306,35 @@ int Server::Run() {
       PullCable();
       return 0;
     }
-    const std::optional<std::int64_t> wake = flushed.wakeNs;
-    const bool wantWrite = flushed.wantWrite;
-    pollfd poll{master_.get(), static_cast<short>(POLLIN | (wantWrite ? POLLOUT : 0)), 0};
+    pollfd polls[2] = {
+        {master_.get(), static_cast<short>(POLLIN | (flushed.wantWrite ? POLLOUT : 0)), 0},
+        {outputFd, 0, 0},
+    };
     timespec timeout{};
     const timespec* limit = nullptr;
-    if (wake) {
-      const std::int64_t wait = std::max<std::int64_t>(0, *wake - NowNs());
+    if (flushed.wakeNs) {
+      const std::int64_t wait = std::max<std::int64_t>(0, *flushed.wakeNs - NowNs());
       timeout.tv_sec = static_cast<time_t>(wait / 1'000'000'000);
       timeout.tv_nsec = static_cast<long>(wait % 1'000'000'000);
       limit = &timeout;
     }
-    const int ready = ppoll(&poll, 1, limit, signals.WhileWaiting());
+    const int ready = ppoll(polls, 2, limit, signals.WhileWaiting());
     if (ready < 0) {
       if (errno == EINTR) continue;
       Report("can't wait for the pseudo-terminal", errno);
       return 1;
     }
-    if ((poll.revents & POLLIN) != 0 && !OnInput()) return 1;
-    if ((poll.revents & (POLLHUP | POLLERR)) != 0 && (poll.revents & POLLIN) == 0) {
+    const short master = polls[0].revents;
+    if ((master & POLLIN) != 0 && !OnInput()) return 1;
+    if ((master & (POLLHUP | POLLERR)) != 0 && (master & POLLIN) == 0) {
       // Not expected while the server holds the slave open; don't spin on it.
       timespec pause{0, 10 * kMs};
       nanosleep(&pause, nullptr);
+    }
+    if ((polls[1].revents & POLLNVAL) != 0) outputFd = -1;  // no output at all: nothing to watch
+    if ((polls[1].revents & (POLLERR | POLLHUP)) != 0) {
+      std::fprintf(stderr, "zorvik-vphone: whoever started it is gone; stopping\n");
+      return 0;
     }
   }
   return 0;

@@ -27,7 +27,8 @@ struct ServeOptions {
 };
 
 // Prints the terminal's path on the first line of standard output, then
-// answers until SIGTERM, SIGINT or SIGHUP, or until the model pulls the
+// answers until SIGTERM, SIGINT or SIGHUP, until the reader of standard
+// output (a pipe or a terminal) goes away, or until the model pulls the
 // cable. Returns the exit status: 0 then, 1 when the terminal, the link or
 // the log can't be set up (reported on standard error with the OS's reason).
 int ServePhone(PhoneModel& phone, const ServeOptions& options);

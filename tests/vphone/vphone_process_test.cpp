@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace zorvik::testing {
 namespace {
@@ -132,6 +133,41 @@ TEST(VphoneProcess, SendsAtTheLineRate) {
   const auto took = Clock::now() - start;
   EXPECT_GE(took, 900ms);  // never faster than the line
   EXPECT_LT(took, 5s);
+}
+
+// A test that dies without stopping its phone leaves none behind: the phone
+// stops when the reader of its output goes away.
+TEST(VphoneProcess, StopsWhenWhoeverStartedItIsGone) {
+  const TempDir dir;
+  const std::string link = dir.File("phone");
+  int output[2];
+  ASSERT_EQ(::pipe(output), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(output[1], STDOUT_FILENO);
+    ::close(output[0]);
+    ::close(output[1]);
+    ::execl(ZORVIK_BIN_DIR "/zorvik-vphone", "zorvik-vphone", "--link", link.c_str(), nullptr);
+    ::_exit(127);
+  }
+  ::close(output[1]);
+  char first[64] = {};
+  ASSERT_GT(::read(output[0], first, sizeof first - 1), 0);  // the terminal's path: it runs
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  ::close(output[0]);
+  int status = 0;
+  const auto deadline = Clock::now() + 5s;
+  while (::waitpid(pid, &status, WNOHANG) == 0 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  if (Clock::now() >= deadline) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    FAIL() << "the phone kept running";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
 }
 
 TEST(VphoneProcess, DoesNotStartWithBadOptions) {
