@@ -83,7 +83,7 @@ fi
 
 say "cross-building in $win_build"
 quietly "$tmp/configure.log" cmake -S "$root" -B "$win_build" \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DZORVIK_WERROR=ON \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_WERROR=ON \
   -DGTest_DIR="$gtest/lib/cmake/GTest" -DZORVIK_TEST_AREAS="$areas" \
   -DZORVIK_TEST_EMULATOR=wine
 cmake --build "$win_build" -j "$jobs" || fail "the cross build"
@@ -92,8 +92,9 @@ cmake --build "$win_build" -j "$jobs" || fail "the cross build"
 export WINEPREFIX="$tmp/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 say "setting up a Wine prefix"
+mkdir -p "$WINEPREFIX"
+wineserver -p >/dev/null 2>&1  # one server for everything below, stopped by the cleanup
 quietly "$tmp/wineboot.log" wineboot -i
-wineserver -p  # one server for every program below, stopped by the cleanup
 
 say "running the core tests under Wine"
 ctest --test-dir "$win_build" --output-on-failure -j "$jobs" || fail "the tests under Wine"
@@ -106,7 +107,8 @@ done
 # One virtual phone per capture, so that each starts from the same card.
 start_phone() {
   rm -f "$tmp/phone"
-  "$linux_build/zorvik-vphone" --link "$tmp/phone" >"$tmp/vphone-$1.log" 2>&1 &
+  "$linux_build/zorvik-vphone" --link "$tmp/phone" --log "$tmp/dialogue-$1.log" \
+    >"$tmp/vphone-$1.log" 2>&1 &
   phone_pid=$!
   tries=0
   while [ ! -e "$tmp/phone" ]; do
@@ -142,6 +144,11 @@ start_phone linux
 }
 stop_phone
 
+# The phone heard the same lines, prompts included, from both programs.
+cmp "$tmp/dialogue-windows.log" "$tmp/dialogue-linux.log" || {
+  diff "$tmp/dialogue-windows.log" "$tmp/dialogue-linux.log" >&2 || true
+  fail "the Windows dialogue differs from the Linux one"
+}
 cmp "$tmp/windows.raw" "$tmp/linux.raw" || fail "the phone's file came differently"
 "$linux_build/zorvik-png-compare" "$tmp/windows.png" "$tmp/linux.png" ||
   fail "the Windows picture differs from the Linux one"
