@@ -102,6 +102,42 @@ void SendCme(std::vector<Emission>& out, std::int32_t code) {
   SendLine(out, "+CME ERROR: " + std::to_string(code));
 }
 
+// None of these lines is "OK", an error line or a file header, so a reader
+// that passes over other lines passes over them all.
+void SendNoise(std::vector<Emission>& out, Noise noise) {
+  constexpr std::size_t kLongLine = 10000;
+  constexpr int kFloodLines = 10000;
+  switch (noise) {
+    case Noise::kNul:
+      SendLine(out, std::string_view("\0\0\0\0", 4));
+      SendLine(out, std::string_view("AT\0+FSFR: \0OK", 13));
+      break;
+    case Noise::kEightBit: {
+      std::string bytes;
+      for (int b = 0x80; b <= 0xFF; ++b) bytes += static_cast<char>(b);
+      SendLine(out, bytes);
+      break;
+    }
+    case Noise::kLoneCr:
+      SendLine(out, "\r");
+      SendLine(out, "OK\rOK\r");
+      break;
+    case Noise::kLoneLf:
+      SendLine(out, "\n+NOISE\nOK");
+      SendLine(out, "OK\nOK\n");
+      break;
+    case Noise::kLongLine:
+      SendLine(out, std::string(kLongLine, 'Z'));
+      break;
+    case Noise::kFlood: {
+      std::string lines;
+      for (int i = 0; i < kFloodLines; ++i) lines += "+NOISE: " + std::to_string(i) + "\r\n";
+      out.push_back(Emission::Send(std::move(lines)));
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 PhoneModel::PhoneModel(PhoneConfig config) : config_(std::move(config)) {
@@ -143,6 +179,7 @@ void PhoneModel::OnCommand(const std::string& line, std::vector<Emission>& out) 
   const bool echo = !config_.noEcho &&
                     !(parsed && parsed->command && config_.noEchoFor.count(*parsed->command) > 0);
   if (echo) SendLine(out, line);
+  if (config_.noise) SendNoise(out, *config_.noise);
   if (!parsed) {
     SendLine(out, "ERROR");
     return;
@@ -202,8 +239,9 @@ void PhoneModel::StartTransfer(std::string_view name, std::vector<Emission>& out
   // A phone that announces less sends no more than it announced; one that
   // announces more runs out of data and ends early; a negative size sends
   // the whole file.
-  const std::size_t serving =
-      announced >= 0 ? std::min(static_cast<std::size_t>(announced), file->size()) : file->size();
+  const std::size_t serving = announced >= 0 && !config_.overrun
+                                  ? std::min(static_cast<std::size_t>(announced), file->size())
+                                  : file->size();
   sending_.assign(file->begin(), file->begin() + static_cast<std::ptrdiff_t>(serving));
 
   std::string header = "+FSFR: \"";
@@ -214,6 +252,7 @@ void PhoneModel::StartTransfer(std::string_view name, std::vector<Emission>& out
     out.push_back(Emission::HangUp());
     return;
   }
+  if (config_.headerTwice) out.push_back(Emission::Send(header));
   out.push_back(Emission::Send(std::move(header)));
 
   // Even an empty file goes out as one chunk: the reader always asks for one.
@@ -255,6 +294,10 @@ void PhoneModel::OnPrompt(std::vector<Emission>& out) {
     return;
   }
   AppendBytes(text, data);
+  // The byte behind the chunk, or a zero at the end of the file.
+  if (config_.longChunk.count(index) > 0) {
+    text += offset_ < sending_.size() ? static_cast<char>(sending_[offset_]) : '\0';
+  }
   text += "\r\n";
   text += kChunkEnd;
   text += "\r\n";

@@ -38,6 +38,11 @@ enum class PhoneCommand { kReset, kSaveScreen, kPimsMode, kChangeDir, kReadFile,
 // chunk when there is only one), or in place of the final OK.
 enum class PullPoint { kEcho, kHeader, kBody, kFinal };
 
+// Lines of noise that go out behind every echo: NUL bytes, 8-bit bytes, a CR
+// or a LF that ends no line, 10 000 bytes before the line end, or 10 000
+// short lines at once.
+enum class Noise { kNul, kEightBit, kLoneCr, kLoneLf, kLongLine, kFlood };
+
 inline constexpr std::size_t kDefaultChunk = 1000;
 inline constexpr std::size_t kMaxChunk = 1022;
 
@@ -60,6 +65,10 @@ struct PhoneConfig {
   std::optional<PullPoint> pullAt;
   std::optional<std::int32_t> announce;   // the size the file header gives
   std::optional<std::string> headerName;  // the name the file header gives
+  std::optional<Noise> noise;             // behind every echo
+  bool overrun = false;                   // chunks go on past the size announced, to the file's end
+  std::set<std::uint32_t> longChunk;      // 1-based chunks with a data byte more than they say
+  bool headerTwice = false;               // the file header line goes out twice
 };
 
 // One thing for the server to do, in order with the others.

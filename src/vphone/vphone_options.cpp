@@ -31,6 +31,15 @@ constexpr std::array kCommandNames{
     CommandName{"fsif", PhoneCommand::kPimsMode}, CommandName{"fscd", PhoneCommand::kChangeDir},
     CommandName{"fsfr", PhoneCommand::kReadFile}, CommandName{"fsfe", PhoneCommand::kDeleteFile},
 };
+struct NoiseName {
+  std::string_view name;
+  Noise noise;
+};
+constexpr std::array kNoises{
+    NoiseName{"nul", Noise::kNul},       NoiseName{"8bit", Noise::kEightBit},
+    NoiseName{"cr", Noise::kLoneCr},     NoiseName{"lf", Noise::kLoneLf},
+    NoiseName{"long", Noise::kLongLine}, NoiseName{"flood", Noise::kFlood},
+};
 struct PullName {
   std::string_view name;
   PullPoint point;
@@ -195,6 +204,38 @@ constexpr std::array kOptions{
     Option{"--header-name", "NAME", "the file header names NAME instead of the file asked for",
            [](VphoneOptions& o, std::string_view v) {
              o.phone.headerName = std::string(v);
+             return std::string();
+           }},
+    Option{"--noise", "KIND",
+           "send lines of noise behind every echo: nul (NUL bytes), 8bit (bytes 128 to 255), cr "
+           "(a CR that ends no line), lf (a LF that ends no line), long (10000 bytes, then the "
+           "line end), flood (10000 lines at once)",
+           [](VphoneOptions& o, std::string_view v) {
+             for (const NoiseName& n : kNoises) {
+               if (n.name == v) {
+                 o.phone.noise = n.noise;
+                 return std::string();
+               }
+             }
+             return "--noise wants nul, 8bit, cr, lf, long or flood, not \"" + std::string(v) +
+                    "\"";
+           }},
+    Option{"--overrun", "", "send the whole file, past the size that --announce gives",
+           [](VphoneOptions& o, std::string_view) {
+             o.phone.overrun = true;
+             return std::string();
+           }},
+    Option{"--long-chunk", "K",
+           "chunk K (1 for the first) carries a data byte more than its length says; repeatable",
+           [](VphoneOptions& o, std::string_view v) {
+             const auto k = Number<std::uint32_t>(v, 1, kMaxU32);
+             if (!k) return std::string("--long-chunk wants a chunk number from 1");
+             o.phone.longChunk.insert(*k);
+             return std::string();
+           }},
+    Option{"--header-twice", "", "send the file header line twice",
+           [](VphoneOptions& o, std::string_view) {
+             o.phone.headerTwice = true;
              return std::string();
            }},
     Option{"--help", "", "show this text",
