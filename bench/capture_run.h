@@ -1,0 +1,35 @@
+// One capture measured from outside: zorvik-vphone on a pseudo-terminal,
+// zorvik-cli capturing from it, both run as they are shipped.
+//
+// The phone's log of received lines is a FIFO that the benchmark reads, so
+// every line is timed the moment the phone has taken it in; the CLI's own
+// processor time and peak memory come from wait4() when it ends.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "transfer_span.h"
+
+namespace zorvik::bench {
+
+struct CaptureSetup {
+  std::string binDir;       // where zorvik-cli and zorvik-vphone are
+  std::uint32_t baud = 0;   // the phone's pacing; 0 sends at once
+  bool silentPhone = false; // the phone answers nothing
+};
+
+struct CaptureRun {
+  std::string error;          // empty when the run went as expected
+  double wallS = 0;           // the CLI from start to exit
+  double cpuS = 0;            // the CLI's user + system time
+  long maxRssKib = 0;         // the CLI's peak memory
+  std::optional<TransferSpan> transfer;  // none for a silent phone
+};
+
+// A silent phone is expected to make the capture fail; any other phone to
+// deliver its screen byte for byte.
+CaptureRun RunCapture(const CaptureSetup& setup);
+
+}  // namespace zorvik::bench

@@ -1,0 +1,230 @@
+#include "figures.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "frame/frame.h"
+
+namespace zorvik::bench {
+namespace {
+
+constexpr double kTransferRatioLimit = 1.05;
+constexpr std::uint32_t kRatioTargetRates[] = {115200, 921600};
+constexpr double kCaptureCpuLimit = 0.05;
+constexpr std::uint32_t kCpuTargetRate = 115200;
+constexpr double kSilentCpuLimit = 0.01;
+constexpr long kPeakMemoryLimitKib = 16 * 1024;
+constexpr double kBitsPerByte = 10;
+
+std::string Format(const char* format, auto... values) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+Verdict Check(bool met) { return met ? Verdict::kPass : Verdict::kFail; }
+
+std::string RateName(std::uint32_t baud) {
+  return baud == 0 ? "unpaced" : std::to_string(baud) + " bit/s";
+}
+
+std::string RateId(std::uint32_t baud) { return baud == 0 ? "unpaced" : std::to_string(baud); }
+
+double LineSeconds(const TransferSpan& t, std::uint32_t baud) {
+  return static_cast<double>(t.phoneBytes) * kBitsPerByte / baud;
+}
+
+double TransferSeconds(const TransferSpan& t) {
+  return static_cast<double>(t.endNs - t.startNs) / 1e9;
+}
+
+// The first failed run's reason, or nothing when all went through.
+const CaptureRun* FailedRun(const std::vector<CaptureRun>& runs) {
+  for (const CaptureRun& run : runs) {
+    if (!run.error.empty()) return &run;
+  }
+  return nullptr;
+}
+
+// The run for which `key` is largest.
+const CaptureRun& Worst(const std::vector<CaptureRun>& runs,
+                        const std::function<double(const CaptureRun&)>& key) {
+  return *std::max_element(runs.begin(), runs.end(), [&](const CaptureRun& a, const CaptureRun& b) {
+    return key(a) < key(b);
+  });
+}
+
+Figure Missing(Figure figure, const std::string& why) {
+  figure.shown = "not measured: " + why;
+  if (!figure.target.empty()) figure.verdict = Verdict::kFail;
+  return figure;
+}
+
+void AddTransferFigure(const RateRuns& rate, FigureTable& table) {
+  Figure f;
+  f.id = "capture_" + RateId(rate.baud) + "_transfer";
+  const bool targeted = std::find(std::begin(kRatioTargetRates), std::end(kRatioTargetRates),
+                                  rate.baud) != std::end(kRatioTargetRates);
+  if (targeted) f.target = Format("<= %.2f", kTransferRatioLimit);
+  if (const CaptureRun* failed = FailedRun(rate.runs)) return table.Add(Missing(f, failed->error));
+  if (rate.runs.empty()) return table.Add(Missing(f, "no run"));
+
+  if (rate.baud == 0) {
+    // No line to compare with: the rate that the bytes went at instead.
+    f.label = "transfer, unpaced phone";
+    f.unit = "s";
+    const CaptureRun& run = Worst(rate.runs, [](const CaptureRun& r) {
+      return TransferSeconds(*r.transfer);
+    });
+    const double seconds = TransferSeconds(*run.transfer);
+    f.value = seconds;
+    f.shown = Format("%.3f s, %.1f Mbit/s at 10 bits a byte", seconds,
+                     static_cast<double>(run.transfer->phoneBytes) * kBitsPerByte / seconds / 1e6);
+    return table.Add(f);
+  }
+  f.label = "transfer / line time at " + RateName(rate.baud);
+  f.unit = "ratio";
+  const auto ratio = [&](const CaptureRun& r) {
+    return TransferSeconds(*r.transfer) / LineSeconds(*r.transfer, rate.baud);
+  };
+  const CaptureRun& run = Worst(rate.runs, ratio);
+  f.value = ratio(run);
+  f.shown = Format("%.3f (%.3f s for %.3f s of line)", *f.value, TransferSeconds(*run.transfer),
+                   LineSeconds(*run.transfer, rate.baud));
+  if (targeted) f.verdict = Check(*f.value <= kTransferRatioLimit);
+  table.Add(f);
+}
+
+void AddCpuFigure(const RateRuns& rate, FigureTable& table) {
+  Figure f;
+  f.id = "capture_" + RateId(rate.baud) + "_cpu_share";
+  f.label = "capture CPU / wall at " + RateName(rate.baud);
+  f.unit = "share";
+  const bool targeted = rate.baud == kCpuTargetRate;
+  if (targeted) f.target = Format("<= %.0f %%", kCaptureCpuLimit * 100);
+  if (const CaptureRun* failed = FailedRun(rate.runs)) return table.Add(Missing(f, failed->error));
+  if (rate.runs.empty()) return table.Add(Missing(f, "no run"));
+  const auto share = [](const CaptureRun& r) { return r.cpuS / r.wallS; };
+  const CaptureRun& run = Worst(rate.runs, share);
+  f.value = share(run);
+  f.shown = Format("%.2f %% (%.3f s of %.3f s)", *f.value * 100, run.cpuS, run.wallS);
+  if (targeted) f.verdict = Check(*f.value <= kCaptureCpuLimit);
+  table.Add(f);
+}
+
+struct CrcSize {
+  const char* id;
+  const char* label;
+  std::size_t bytes;
+  bool targeted;
+};
+constexpr CrcSize kCrcSizes[] = {{"1k", "1 KB chunk", 1024, false},
+                                 {"frame", "whole frame", RawFrameSize, true}};
+
+struct CrcCode {
+  const char* benchmark;
+  const char* id;
+  const char* label;
+};
+constexpr CrcCode kOurs{"BM_CalcCrc32", "calc_crc32", "CalcCrc32"};
+constexpr CrcCode kZlib{"BM_ZlibCrc32", "zlib_crc32", "zlib crc32"};
+
+std::optional<double> AddCrcThroughput(const BenchmarkCollector& c, const CrcCode& code,
+                                       const CrcSize& size, FigureTable& table) {
+  Figure f;
+  f.id = std::string(code.id) + "_" + size.id;
+  f.label = std::string(code.label) + ", " + size.label;
+  f.unit = "MB/s";
+  const std::optional<double> seconds =
+      c.BestSeconds(std::string(code.benchmark) + "/" + std::to_string(size.bytes));
+  if (!seconds) {
+    table.Add(Missing(f, "benchmark did not run"));
+    return std::nullopt;
+  }
+  f.value = static_cast<double>(size.bytes) / *seconds / 1e6;
+  f.shown = Format("%.0f MB/s", *f.value);
+  table.Add(f);
+  return seconds;
+}
+
+void AddCrcFigures(const BenchmarkCollector& c, FigureTable& table) {
+  for (const CrcSize& size : kCrcSizes) {
+    const std::optional<double> ours = AddCrcThroughput(c, kOurs, size, table);
+    const std::optional<double> zlib = AddCrcThroughput(c, kZlib, size, table);
+    Figure f;
+    f.id = std::string("calc_crc32_vs_zlib_") + size.id;
+    f.label = std::string("CalcCrc32 speed / zlib's, ") + size.label;
+    f.unit = "ratio";
+    if (size.targeted) f.target = ">= 1.00";
+    if (!ours || !zlib) {
+      table.Add(Missing(f, "benchmark did not run"));
+      continue;
+    }
+    f.value = *zlib / *ours;
+    f.shown = Format("%.2f", *f.value);
+    if (size.targeted) f.verdict = Check(*f.value >= 1.0);
+    table.Add(f);
+  }
+}
+
+void AddTimeFigure(const BenchmarkCollector& c, const char* benchmark, const char* id,
+                   const char* label, FigureTable& table) {
+  Figure f;
+  f.id = id;
+  f.label = label;
+  f.unit = "us";
+  const std::optional<double> seconds = c.BestSeconds(benchmark);
+  if (!seconds) return table.Add(Missing(f, "benchmark did not run"));
+  f.value = *seconds * 1e6;
+  f.shown = Format("%.0f us", *f.value);
+  table.Add(f);
+}
+
+}  // namespace
+
+void AddCodecFigures(const BenchmarkCollector& collector, FigureTable& table) {
+  AddCrcFigures(collector, table);
+  AddTimeFigure(collector, "BM_ConvertFrame", "convert_frame", "ConvertFrame, one frame", table);
+  AddTimeFigure(collector, "BM_EncodeBmp", "encode_bmp", "EncodeBmp, one frame", table);
+  AddTimeFigure(collector, "BM_EncodePng", "encode_png", "EncodePng, one frame", table);
+}
+
+void AddCaptureFigures(const std::vector<RateRuns>& rates, FigureTable& table) {
+  for (const RateRuns& rate : rates) AddTransferFigure(rate, table);
+  for (const RateRuns& rate : rates) AddCpuFigure(rate, table);
+}
+
+void AddSilentPhoneFigure(const CaptureRun& run, FigureTable& table) {
+  Figure f;
+  f.id = "silent_phone_cpu_share";
+  f.label = "CPU waiting on a silent phone";
+  f.unit = "share";
+  f.target = Format("<= %.0f %% of a core", kSilentCpuLimit * 100);
+  if (!run.error.empty()) return table.Add(Missing(f, run.error));
+  f.value = run.cpuS / run.wallS;
+  f.shown = Format("%.3f %% (%.4f s of %.3f s)", *f.value * 100, run.cpuS, run.wallS);
+  f.verdict = Check(*f.value <= kSilentCpuLimit);
+  table.Add(f);
+}
+
+void AddPeakMemoryFigure(const std::vector<RateRuns>& rates, FigureTable& table) {
+  Figure f;
+  f.id = "capture_peak_memory";
+  f.label = "peak memory of zorvik-cli capture";
+  f.unit = "KiB";
+  f.target = Format("< %ld MiB", kPeakMemoryLimitKib / 1024);
+  long peak = 0;
+  for (const RateRuns& rate : rates) {
+    if (const CaptureRun* failed = FailedRun(rate.runs)) return table.Add(Missing(f, failed->error));
+    for (const CaptureRun& run : rate.runs) peak = std::max(peak, run.maxRssKib);
+  }
+  if (peak == 0) return table.Add(Missing(f, "no run"));
+  f.value = static_cast<double>(peak);
+  f.shown = Format("%.1f MiB", static_cast<double>(peak) / 1024);
+  f.verdict = Check(peak < kPeakMemoryLimitKib);
+  table.Add(f);
+}
+
+}  // namespace zorvik::bench

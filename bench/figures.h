@@ -1,0 +1,26 @@
+// The measurements turned into the rows of the report, each with its target.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "benchmark_collector.h"
+#include "capture_run.h"
+#include "figure_table.h"
+
+namespace zorvik::bench {
+
+// The runs at one pacing of the phone (0: unpaced).
+struct RateRuns {
+  std::uint32_t baud = 0;
+  std::vector<CaptureRun> runs;
+};
+
+void AddCodecFigures(const BenchmarkCollector& collector, FigureTable& table);
+
+// Of several runs at a rate, each figure reports the worst.
+void AddCaptureFigures(const std::vector<RateRuns>& rates, FigureTable& table);
+void AddSilentPhoneFigure(const CaptureRun& run, FigureTable& table);
+void AddPeakMemoryFigure(const std::vector<RateRuns>& rates, FigureTable& table);
+
+}  // namespace zorvik::bench

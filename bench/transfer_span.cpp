@@ -1,0 +1,44 @@
+#include "transfer_span.h"
+
+#include <string_view>
+
+namespace zorvik::bench {
+namespace {
+
+constexpr std::string_view kReadCommand = "AT+FSFR";
+constexpr std::string_view kPrompt = "##>";
+
+std::uint64_t AnswerBytes(vphone::PhoneModel& phone, const std::string& line) {
+  std::uint64_t bytes = 0;
+  for (const vphone::Emission& emission : phone.Receive(line + "\r\n").emissions) {
+    bytes += emission.bytes.size();
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<TransferSpan> FindTransfer(std::span<const LoggedLine> lines,
+                                         const vphone::PhoneConfig& config) {
+  std::size_t start = 0;
+  while (start < lines.size() && !lines[start].text.starts_with(kReadCommand)) ++start;
+  std::size_t end = start + 1;
+  while (end < lines.size() && lines[end].text == kPrompt) ++end;
+  if (start >= lines.size() || end == start + 1) return std::nullopt;
+  const std::size_t last = end - 1;
+
+  // The whole dialogue from the start: the screen copy and the directory
+  // change before AT+FSFR decide what it answers.
+  vphone::PhoneModel phone(config);
+  TransferSpan span;
+  for (std::size_t i = 0; i < last; ++i) {
+    const std::uint64_t bytes = AnswerBytes(phone, lines[i].text);
+    if (i >= start) span.phoneBytes += bytes;
+  }
+  span.startNs = lines[start].atNs;
+  span.endNs = lines[last].atNs;
+  span.chunks = static_cast<std::uint32_t>(last - start - 1);
+  return span;
+}
+
+}  // namespace zorvik::bench
