@@ -99,7 +99,15 @@ TEST_F(WindowCaptureTest, CaptureShowsThePhonesScreen) {
   TMain& main = MakeCaptureWindow();
   ASSERT_EQ(main.cbComPort->currentText().toStdString(), listerCalls.at(0));
   main.show();
+  // The close box does nothing while the window is busy.
+  bool closeRefused = false;
+  QObject::connect(&main, &TMain::statusShown, [&main, &closeRefused](const QString& text) {
+    if (text == QString::fromUtf8("Чтение файла: screenshot.raw")) {
+      closeRefused = !main.close() && main.isVisible();
+    }
+  });
   main.bnGetScreenShot->click();
+  EXPECT_TRUE(closeRefused);
 
   EXPECT_EQ(StatusTexts(), (std::vector<std::string>{
                                "Инициализация телефона", "Сохранение копии экрана",
