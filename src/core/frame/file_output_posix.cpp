@@ -27,6 +27,10 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
       if (errno == EINTR) continue;
       return false;
     }
+    if (n == 0) {  // no progress and no reason: don't spin
+      errno = EIO;
+      return false;
+    }
     bytes = bytes.subspan(static_cast<std::size_t>(n));
   }
   return true;
