@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 
-.PHONY: all deps deps-demo configure build demo test gui bench fuzz test-asan clean
+.PHONY: all deps deps-demo configure build demo test gui window-png bench fuzz test-asan clean
 
 all: build
 
@@ -35,6 +35,11 @@ test: deps
 gui: deps
 	@$(MAKE) --no-print-directory build
 	@scripts/gui.sh $(BUILD)
+
+window-png:
+	@scripts/install-deps.sh screenshot
+	@$(MAKE) --no-print-directory build
+	@scripts/window-screenshot.sh $(BUILD)
 
 bench: deps
 	@$(MAKE) --no-print-directory build

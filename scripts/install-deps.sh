@@ -1,13 +1,16 @@
 #!/bin/sh
 # Installs the Debian packages that Zorvik needs and this machine lacks.
-# Usage: install-deps.sh demo|test
+# Usage: install-deps.sh demo|test|screenshot
 set -eu
 set_demo="build-essential cmake pkg-config libpng-dev zlib1g-dev"
 set_test="$set_demo libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth
   clang libclang-rt-14-dev valgrind g++-mingw-w64-x86-64-posix wine wine64"
 
+set_screenshot="$set_test xdotool imagemagick"
+
 case "${1:-test}" in
   demo) wanted=$set_demo ;;
+  screenshot) wanted=$set_screenshot ;;
   *)    wanted=$set_test ;;
 esac
 
