@@ -1,15 +1,15 @@
 // 8-bit names and UTF-8 through the system's code-page tables.
-#include "text/codepage.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include "text/codepage.h"
 
 namespace zorvik {
 namespace {
 
 class Win32Codepage : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { SetAnsiCodePageForTesting("CP1251"); }
   void TearDown() override { SetAnsiCodePageForTesting(""); }
 };
@@ -38,10 +38,12 @@ TEST_F(Win32Codepage, WhatTheOtherSideCantHoldBecomesAQuestionMark) {
     std::string_view ansi;
   } cases[] = {
       {"日本.raw", "??.raw"},
-      {"café", "caf?"},      // no look-alike "e"
+      {"café", "caf?"},           // no look-alike "e"
       {"\xF0\x9F\x93\xB7", "?"},  // one character beyond 16 bits
-      {"a\xFF" "b", "a?b"},  // not UTF-8 at all
-      {"\xD0", "?"},         // cut in the middle of a character
+      {"a\xFF"
+       "b",
+       "a?b"},        // not UTF-8 at all
+      {"\xD0", "?"},  // cut in the middle of a character
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
 }

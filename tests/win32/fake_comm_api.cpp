@@ -106,8 +106,7 @@ BOOL WINAPI FakeReadFile(HANDLE h, LPVOID buffer, DWORD wanted, LPDWORD got, LPO
   return TRUE;
 }
 
-BOOL WINAPI FakeWriteFile(HANDLE h, LPCVOID data, DWORD length, LPDWORD written,
-                          LPOVERLAPPED ov) {
+BOOL WINAPI FakeWriteFile(HANDLE h, LPCVOID data, DWORD length, LPDWORD written, LPOVERLAPPED ov) {
   const DWORD n = std::min(length, g_fake->writeChunk);
   const std::string bytes(static_cast<const char*>(data), n);
   Log("WriteFile(" + H(h) + ", " + std::to_string(length) + (ov ? ", overlapped" : "") + ")");
@@ -137,10 +136,10 @@ UINT WINAPI FakeTimeEndPeriod(UINT ms) {
 }  // namespace
 
 FakeComm::FakeComm()
-    : api{&FakeCreateFile,      &FakeCloseHandle,     &FakeSetCommMask,        &FakeGetCommState,
-          &FakeSetCommState,    &FakeGetCommTimeouts, &FakeSetCommTimeouts,    &FakeSetupComm,
-          &FakePurgeComm,       &FakeEscapeCommFunction, &FakeReadFile,        &FakeWriteFile,
-          &FakeSleepEx,         &FakeGetTickCount,    &FakeTimeBeginPeriod,    &FakeTimeEndPeriod} {
+    : api{&FakeCreateFile,   &FakeCloseHandle,        &FakeSetCommMask,     &FakeGetCommState,
+          &FakeSetCommState, &FakeGetCommTimeouts,    &FakeSetCommTimeouts, &FakeSetupComm,
+          &FakePurgeComm,    &FakeEscapeCommFunction, &FakeReadFile,        &FakeWriteFile,
+          &FakeSleepEx,      &FakeGetTickCount,       &FakeTimeBeginPeriod, &FakeTimeEndPeriod} {
   if (g_fake != nullptr) throw std::logic_error("one FakeComm at a time");
   g_fake = this;
   driverDcb.DCBlength = sizeof(DCB);

@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
     if (a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2]) {
       const std::size_t pixel = i / 3;
       std::fprintf(stderr, "pixel x %zu y %zu differs: %02X%02X%02X and %02X%02X%02X\n",
-                   pixel % a.width, pixel / a.width, a.rgb[i], a.rgb[i + 1], a.rgb[i + 2],
-                   b.rgb[i], b.rgb[i + 1], b.rgb[i + 2]);
+                   pixel % a.width, pixel / a.width, a.rgb[i], a.rgb[i + 1], a.rgb[i + 2], b.rgb[i],
+                   b.rgb[i + 1], b.rgb[i + 2]);
       return 1;
     }
   }

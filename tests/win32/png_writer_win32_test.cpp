@@ -1,16 +1,15 @@
 // The PNG writer through the system's imaging component, read back by the
 // same component's decoder.
-#include "frame/png_writer.h"
-
+#include <gtest/gtest.h>
 #include <objbase.h>
 #include <wincodec.h>
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstring>
 #include <thread>
+
+#include "frame/png_writer.h"
 
 namespace zorvik {
 namespace {
@@ -40,8 +39,8 @@ std::vector<std::uint32_t> Decode(const std::vector<std::uint8_t>& png) {
       SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(frame->GetSize(&width, &height)) &&
       SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat24bppBGR, frame, &bgr))) {
     std::vector<BYTE> bytes(std::size_t{width} * height * 3);
-    if (SUCCEEDED(bgr->CopyPixels(nullptr, width * 3, static_cast<UINT>(bytes.size()),
-                                  bytes.data()))) {
+    if (SUCCEEDED(
+            bgr->CopyPixels(nullptr, width * 3, static_cast<UINT>(bytes.size()), bytes.data()))) {
       for (std::size_t i = 0; i < bytes.size(); i += 3) {
         pixels.push_back(std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]} << 8 |
                          bytes[i + 2]);
@@ -64,8 +63,8 @@ Picture TestPicture() {
       picture.SetPixel(x, y, static_cast<std::uint32_t>(x * 0x010203 + y * 0x030100) & 0xFCFCFCu);
     }
   }
-  picture.SetPixel(0, 0, 0x0000FF);          // red, top left
-  picture.SetPixel(175, 219, 0xFF0000);      // blue, bottom right
+  picture.SetPixel(0, 0, 0x0000FF);      // red, top left
+  picture.SetPixel(175, 219, 0xFF0000);  // blue, bottom right
   return picture;
 }
 

@@ -44,7 +44,7 @@ DCB PatternedDcb() {
 }
 
 class Win32Backend : public ::testing::Test {
-protected:
+ protected:
   Win32Backend() {
     fake.devices = {"COM3:"};
     fake.driverDcb = PatternedDcb();
@@ -124,9 +124,9 @@ TEST_F(Win32Backend, CloseRaisesDtrThenRtsThenClosesAndGivesTheTimerBack) {
   const std::int32_t handle = backend.OpenPort("COM3:", 115200, 0);
   fake.calls.clear();
   backend.ClosePort(handle);
-  EXPECT_EQ(fake.calls, (Calls{"EscapeCommFunction(0x40, SETDTR)",
-                               "EscapeCommFunction(0x40, SETRTS)", "CloseHandle(0x40)",
-                               "timeEndPeriod(1)"}));
+  EXPECT_EQ(fake.calls,
+            (Calls{"EscapeCommFunction(0x40, SETDTR)", "EscapeCommFunction(0x40, SETRTS)",
+                   "CloseHandle(0x40)", "timeEndPeriod(1)"}));
 }
 
 TEST_F(Win32Backend, CloseOfANegativeHandleMakesNoCall) {

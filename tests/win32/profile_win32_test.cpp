@@ -1,12 +1,11 @@
 // The settings file through the system's private-profile calls, in real files.
-#include "settings/profile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "settings/profile.h"
 #include "settings/settings_path.h"
 #include "sys/executable_path.h"
 #include "temp_folder.h"

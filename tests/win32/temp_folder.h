@@ -9,7 +9,7 @@
 namespace zorvik::testing {
 
 class TempFolder {
-public:
+ public:
   TempFolder() {
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     path_ = (std::filesystem::temp_directory_path() /
@@ -27,7 +27,7 @@ public:
   // A full path inside, with Windows separators.
   std::string File(const std::string& name) const { return path_ + "\\" + name; }
 
-private:
+ private:
   static inline int counter_ = 0;
   std::string path_;
 };

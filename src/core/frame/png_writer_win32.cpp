@@ -20,7 +20,7 @@ namespace {
 // Owns one COM interface reference.
 template <typename T>
 class ComRef {
-public:
+ public:
   ComRef() = default;
   ComRef(const ComRef&) = delete;
   ComRef& operator=(const ComRef&) = delete;
@@ -32,14 +32,14 @@ public:
   T** out() { return &p_; }
   void** outVoid() { return reinterpret_cast<void**>(&p_); }
 
-private:
+ private:
   T* p_ = nullptr;
 };
 
 // COM for this thread while the encoder runs. A thread that already has COM
 // in another model (a window's thread) keeps it, and it serves us as well.
 class ComScope {
-public:
+ public:
   ComScope() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
   ComScope(const ComScope&) = delete;
   ComScope& operator=(const ComScope&) = delete;
@@ -47,7 +47,7 @@ public:
     if (SUCCEEDED(result_)) CoUninitialize();
   }
 
-private:
+ private:
   HRESULT result_;
 };
 

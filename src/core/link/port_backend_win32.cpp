@@ -43,10 +43,10 @@ void SetTimeouts(COMMTIMEOUTS& timeouts) {
 
 const Win32CommApi& SystemCommApi() {
   static const Win32CommApi api{
-      &::CreateFileA,     &::CloseHandle,     &::SetCommMask,     &::GetCommState,
-      &::SetCommState,    &::GetCommTimeouts, &::SetCommTimeouts, &::SetupComm,
-      &::PurgeComm,       &::EscapeCommFunction, &::ReadFile,     &::WriteFile,
-      &::SleepEx,         &::GetTickCount,    &::timeBeginPeriod, &::timeEndPeriod,
+      &::CreateFileA,  &::CloseHandle,        &::SetCommMask,     &::GetCommState,
+      &::SetCommState, &::GetCommTimeouts,    &::SetCommTimeouts, &::SetupComm,
+      &::PurgeComm,    &::EscapeCommFunction, &::ReadFile,        &::WriteFile,
+      &::SleepEx,      &::GetTickCount,       &::timeBeginPeriod, &::timeEndPeriod,
   };
   return api;
 }

@@ -45,13 +45,12 @@ std::int32_t PortHandleOf(HANDLE handle);
 HANDLE Win32HandleOf(std::int32_t portHandle);
 
 class Win32PortBackend final : public PortBackend {
-public:
+ public:
   explicit Win32PortBackend(const Win32CommApi& api) : api_(api) {}
 
   // CreateFileA, then the fixed line set-up; the results of the set-up calls
   // are not examined, as a device that opens is used with what it accepted.
-  std::int32_t OpenPort(const std::string& device, std::int32_t baud,
-                        std::int32_t parity) override;
+  std::int32_t OpenPort(const std::string& device, std::int32_t baud, std::int32_t parity) override;
   // DTR, then RTS raised, then the handle closed; nothing for a negative handle.
   void ClosePort(std::int32_t handle) override;
   // Reads one byte at most. When none came it sleeps 1 ms and returns 0, well
@@ -64,7 +63,7 @@ public:
   std::uint64_t NowMs() override;
   std::string LastError() const override { return lastError_; }
 
-private:
+ private:
   Win32CommApi api_;
   std::string lastError_;
   int timerPeriods_ = 0;

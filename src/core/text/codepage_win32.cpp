@@ -61,8 +61,8 @@ std::wstring Decode(UINT codePage, std::string_view bytes) {
 std::wstring WithoutSurrogatePairs(std::wstring wide) {
   std::size_t out = 0;
   for (std::size_t at = 0; at < wide.size(); ++at, ++out) {
-    const bool pair = IS_HIGH_SURROGATE(wide[at]) && at + 1 < wide.size() &&
-                      IS_LOW_SURROGATE(wide[at + 1]);
+    const bool pair =
+        IS_HIGH_SURROGATE(wide[at]) && at + 1 < wide.size() && IS_LOW_SURROGATE(wide[at + 1]);
     wide[out] = pair ? L'?' : wide[at];
     if (pair) ++at;
   }
@@ -91,7 +91,8 @@ std::string Encode(UINT codePage, std::wstring wide) {
 // "CP1251", "windows-1251", "1251", "UTF-8": the number Windows knows it by.
 UINT CodePageNamed(const std::string& charset) {
   std::string name;
-  for (char c : charset) name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  for (char c : charset)
+    name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
   if (name == "UTF-8" || name == "UTF8") return CP_UTF8;
   for (std::string_view prefix : {"WINDOWS-", "CP"}) {
     if (name.starts_with(prefix)) {
