@@ -4,7 +4,6 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "console.h"
 #include "exit_status.h"
 #include "frame/file_output.h"
 #include "link/port_backend.h"
@@ -14,6 +13,7 @@
 #include "phone/capture.h"
 #include "phone/phone_dialogue.h"
 #include "phone/phone_texts.h"
+#include "picture_stdout.h"
 #include "settings/profile.h"
 #include "settings/settings_path.h"
 
@@ -52,11 +52,6 @@ std::string DefaultNameNow() {
   return local ? DefaultImageName(*local) : std::string("screenshot.png");
 }
 
-bool WriteStdout(std::span<const std::uint8_t> bytes) {
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-  return std::fflush(stdout) == 0 && written;
-}
-
 void PrintPathOnStdout(const std::string& path) {
   std::fputs(path.c_str(), stdout);
   std::fputs("\n", stdout);
@@ -66,7 +61,7 @@ void PrintPathOnStdout(const std::string& path) {
 // The files of one capture, written before the phone's copy is deleted, so
 // that a picture that can't be written leaves the copy on the phone.
 class FrameKeeper {
-public:
+ public:
   FrameKeeper(const CaptureCommand& command, StderrReporter& reporter)
       : raw_(command.raw), destination_(DestinationFor(command.output)), reporter_(reporter) {}
 
@@ -75,7 +70,7 @@ public:
       if (const std::string error = WriteFileAtomically(*raw_, received); !error.empty()) {
         return Fail(error);
       }
-      reporter_.Message(std::string(kRawSaved) + *raw_);
+      rawWritten_ = true;
     }
 
     Picture picture;
@@ -89,39 +84,48 @@ public:
 
     switch (destination_.kind) {
       case Destination::Kind::kStdout:
-        if (!WriteStdout(image)) return Fail("cannot write the picture to standard output");
+        if (!WritePictureToStdout(image))
+          return Fail("cannot write the picture to standard output");
         return true;
       case Destination::Kind::kNamed:
         if (const std::string error = WriteFileAtomically(destination_.path, image);
             !error.empty()) {
           return Fail(error);
         }
-        return Saved(destination_.path);
+        saved_ = destination_.path;
+        return true;
       case Destination::Kind::kDefault: {
         const SavedFile saved = WriteUnderFreeName(DefaultNameNow(), image);
         if (!saved.error.empty()) return Fail(saved.error);
-        return Saved(saved.path);
+        saved_ = saved.path;
+        return true;
       }
     }
     return false;
   }
 
-private:
-  bool Fail(std::string_view error) {
-    reporter_.ShowError(Prefixed(error), kAppCaption);
-    return false;
+  // Told once the capture has ended, below its last status. Scripts read the
+  // picture's path from standard output; people read both on the terminal.
+  void TellWhereItIs() {
+    if (rawWritten_) reporter_.Message(std::string(kRawSaved) + *raw_);
+    if (saved_.empty()) return;
+    reporter_.Message(std::string(kPictureSaved) + saved_);
+    PrintPathOnStdout(saved_);
   }
 
-  // Scripts read the path from standard output; people read it on the terminal.
-  bool Saved(const std::string& path) {
-    reporter_.Message(std::string(kPictureSaved) + path);
-    PrintPathOnStdout(path);
-    return true;
+ private:
+  bool Fail(std::string_view error) {
+    reporter_.ShowError(Prefixed(error), kAppCaption);
+    // What was written stays; say so, as it would otherwise go unnoticed.
+    if (rawWritten_) reporter_.Message(std::string(kRawSaved) + *raw_);
+    return false;
   }
 
   std::optional<std::string> raw_;
   Destination destination_;
   StderrReporter& reporter_;
+  bool rawWritten_ = false;
+  std::string saved_;  // the picture's path, once written (not for standard output)
 };
 
 // The OS's reason, without the device name that some backends put in front.
@@ -151,13 +155,12 @@ int NoPortError(const std::string& iniPath, StderrReporter& reporter) {
 
 CaptureSettings ResolveCaptureSettings(const CaptureCommand& command, const std::string& iniPath) {
   CaptureSettings settings;
-  settings.port = command.port ? *command.port
-                               : GetProfileString(keys::kGeneral, keys::kComPort, "", iniPath);
-  settings.baudText =
-      command.baudText
-          ? *command.baudText
-          : std::to_string(GetProfileInt(keys::kGeneral, keys::kBaudRate, keys::kDefaultBaud,
-                                         iniPath));
+  settings.port =
+      command.port ? *command.port : GetProfileString(keys::kGeneral, keys::kComPort, "", iniPath);
+  settings.baudText = command.baudText
+                          ? *command.baudText
+                          : std::to_string(GetProfileInt(keys::kGeneral, keys::kBaudRate,
+                                                         keys::kDefaultBaud, iniPath));
   settings.pims = command.pims ? *command.pims
                                : GetProfileInt(keys::kGeneral, keys::kPimsMode, 0, iniPath) == 1;
   settings.dir = command.dir;
@@ -169,9 +172,12 @@ int RunCapture(const CaptureCommand& command, StderrReporter& reporter) {
   const CaptureSettings settings = ResolveCaptureSettings(command, iniPath);
   if (settings.port.empty()) return NoPortError(iniPath, reporter);
 
-  if (command.output && *command.output == kStdoutName && !SetStdoutBinary()) {
-    reporter.ShowError(Prefixed("cannot switch standard output to binary"), kAppCaption);
-    return kExitFailed;
+  if (command.output && *command.output == kStdoutName) {
+    bool usage = false;
+    if (const std::string error = PrepareStdoutForPicture(usage); !error.empty()) {
+      reporter.ShowError(Prefixed(error), kAppCaption);
+      return usage ? kExitUsage : kExitFailed;
+    }
   }
 
   FrameKeeper keeper(command, reporter);
@@ -192,14 +198,18 @@ int RunCapture(const CaptureCommand& command, StderrReporter& reporter) {
   PhoneDialogue phone(link, reporter);
   phone.PimsMode = settings.pims;
   FrameBuffer frame;
-  if (CaptureScreen(phone, frame, request) == CaptureResult::kFrameShown) return kExitOk;
+  if (CaptureScreen(phone, frame, request) == CaptureResult::kFrameShown) {
+    reporter.EndLiveLine();
+    keeper.TellWhereItIs();
+    return kExitOk;
+  }
 
   // The engine says nothing when the port can't be opened, and nothing on a
   // few quiet failures; a command line has to end with a reason.
   if (!phone.OpenError().empty()) {
-    reporter.ShowError(
-        Prefixed("cannot open " + settings.port + ": " + OpenReason(settings.port, phone.OpenError())),
-        kAppCaption);
+    reporter.ShowError(Prefixed("cannot open " + settings.port + ": " +
+                                OpenReason(settings.port, phone.OpenError())),
+                       kAppCaption);
   } else if (!reporter.ErrorShown() && reporter.Status() != texts::kNoAnswer) {
     reporter.Message(Prefixed("capture failed"));
   }

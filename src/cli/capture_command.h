@@ -10,7 +10,7 @@ namespace zorvik::cli {
 // The settings a capture runs with, once the options have overridden the
 // keys of the settings file.
 struct CaptureSettings {
-  std::string port;      // empty when neither gives one
+  std::string port;  // empty when neither gives one
   std::string baudText;
   bool pims = false;
   std::optional<std::string> dir;  // unset: the settings file's, read at capture time

@@ -10,7 +10,7 @@ namespace {
 // Walks the arguments of one command, splitting "--name=value" and handing out
 // option values, so that each command's parser only says what its options are.
 class ArgCursor {
-public:
+ public:
   explicit ArgCursor(std::span<const std::string> args) : args_(args) {}
 
   bool Done() const { return index_ >= args_.size(); }
@@ -49,7 +49,7 @@ public:
   bool OptionsEnded() const { return optionsEnded_; }
   void EndOptions() { optionsEnded_ = true; }
 
-private:
+ private:
   std::span<const std::string> args_;
   std::size_t index_ = 0;
   std::optional<std::string_view> inlineValue_;
@@ -114,12 +114,18 @@ Command ParseCapture(ArgCursor& cursor) {
     }
 
     std::optional<std::string>* target = nullptr;
-    if (arg == "--port") target = &command.port;
-    else if (arg == "--baud") target = &command.baudText;
-    else if (arg == "--dir") target = &command.dir;
-    else if (arg == "-o" || arg == "--output") target = &command.output;
-    else if (arg == "--raw") target = &command.raw;
-    else return UnknownOption(arg, kTopic);
+    if (arg == "--port")
+      target = &command.port;
+    else if (arg == "--baud")
+      target = &command.baudText;
+    else if (arg == "--dir")
+      target = &command.dir;
+    else if (arg == "-o" || arg == "--output")
+      target = &command.output;
+    else if (arg == "--raw")
+      target = &command.raw;
+    else
+      return UnknownOption(arg, kTopic);
 
     std::optional<std::string> value = cursor.Value();
     if (!value) return MissingValue(arg, kTopic);
@@ -128,16 +134,15 @@ Command ParseCapture(ArgCursor& cursor) {
 
   if (command.port && command.port->empty()) return UsageError{"--port needs a port name", kTopic};
   if (command.baudText && !IsBaud(*command.baudText)) {
-    return UsageError{"--baud needs a line speed in bits per second, not " +
-                          Quoted(*command.baudText),
-                      kTopic};
+    return UsageError{
+        "--baud needs a line speed in bits per second, not " + Quoted(*command.baudText), kTopic};
   }
   // An empty directory would make the phone's directory change fail without a word.
   if (command.dir && command.dir->empty()) return UsageError{"--dir needs a directory", kTopic};
   if (command.output && *command.output != kStdoutName && !FormatForPath(*command.output)) {
-    return UsageError{"cannot tell the image format of " + Quoted(*command.output) +
-                          ": name it .png or .bmp",
-                      kTopic};
+    return UsageError{
+        "cannot tell the image format of " + Quoted(*command.output) + ": name it .png or .bmp",
+        kTopic};
   }
   if (command.raw && (command.raw->empty() || *command.raw == kStdoutName)) {
     return UsageError{"--raw needs a file name", kTopic};

@@ -32,9 +32,9 @@ struct CaptureCommand {
 };
 
 struct ConvertCommand {
-  std::vector<std::string> inputs;      // at least one
-  std::optional<std::string> output;    // a file for one input, else a folder
-  std::optional<ImageFormat> format;    // --format; else the output's extension, else PNG
+  std::vector<std::string> inputs;    // at least one
+  std::optional<std::string> output;  // a file for one input, else a folder
+  std::optional<ImageFormat> format;  // --format; else the output's extension, else PNG
 };
 
 struct PortsCommand {};
@@ -50,9 +50,8 @@ struct UsageError {
   Topic topic = Topic::kTool;  // whose usage line to show with it
 };
 
-using Command =
-    std::variant<CaptureCommand, ConvertCommand, PortsCommand, HelpCommand, VersionCommand,
-                 UsageError>;
+using Command = std::variant<CaptureCommand, ConvertCommand, PortsCommand, HelpCommand,
+                             VersionCommand, UsageError>;
 
 // `args` are the arguments after the program's name.
 Command ParseCommandLine(std::span<const std::string> args);

@@ -14,6 +14,9 @@ bool StderrIsTerminal();
 // The width of the terminal on standard error; 80 when it can't be told.
 int StderrColumns();
 
+// Whether standard output is a terminal, where picture bytes have no place.
+bool StdoutIsTerminal();
+
 // Standard output carries image bytes untranslated. False when it can't.
 bool SetStdoutBinary();
 

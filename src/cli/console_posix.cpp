@@ -1,13 +1,15 @@
-#include "console.h"
-
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include "console.h"
 
 namespace zorvik::cli {
 
 void PrepareConsole() {}
 
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 int StderrColumns() {
   winsize size{};

@@ -1,9 +1,9 @@
-#include "console.h"
-
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
 #include <windows.h>
+
+#include "console.h"
 
 namespace zorvik::cli {
 
@@ -17,6 +17,8 @@ void PrepareConsole() {
 }
 
 bool StderrIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
+
+bool StdoutIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
 
 int StderrColumns() {
   CONSOLE_SCREEN_BUFFER_INFO info{};

@@ -5,11 +5,11 @@
 #include <set>
 #include <stdexcept>
 
-#include "console.h"
 #include "exit_status.h"
 #include "frame/file_output.h"
 #include "frame/raw_file.h"
 #include "phone/reporter.h"
+#include "picture_stdout.h"
 
 namespace zorvik::cli {
 namespace {
@@ -64,8 +64,8 @@ Plan MakePlan(const ConvertCommand& command) {
   if (command.inputs.size() == 1 && command.output && !NamesFolder(*command.output)) {
     const std::optional<ImageFormat> format = FormatForPath(*command.output);
     if (!format) {
-      plan.usageError = "cannot tell the image format of '" + *command.output +
-                        "': name it .png or .bmp";
+      plan.usageError =
+          "cannot tell the image format of '" + *command.output + "': name it .png or .bmp";
     } else if (command.format && *command.format != *format) {
       plan.usageError = "--format disagrees with the extension of '" + *command.output + "'";
     } else {
@@ -74,13 +74,13 @@ Plan MakePlan(const ConvertCommand& command) {
     return plan;
   }
   if (command.output && !NamesFolder(*command.output)) {
-    plan.usageError = "with several raw files -o names a folder, and '" + *command.output +
-                      "' is none";
+    plan.usageError =
+        "with several raw files -o names a folder, and '" + *command.output + "' is none";
     return plan;
   }
   for (const std::string& input : command.inputs) {
-    plan.jobs.push_back({input, PictureNameFor(input, command.output, defaultFormat),
-                         defaultFormat});
+    plan.jobs.push_back(
+        {input, PictureNameFor(input, command.output, defaultFormat), defaultFormat});
   }
   return plan;
 }
@@ -91,7 +91,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 class Converter {
-public:
+ public:
   explicit Converter(StderrReporter& reporter) : reporter_(reporter) {}
 
   // False after a message saying why.
@@ -126,10 +126,7 @@ public:
     }
 
     if (job.output.empty()) {
-      const bool written = std::fwrite(image.data(), 1, image.size(), stdout) == image.size();
-      if (std::fflush(stdout) != 0 || !written) {
-        return Fail("cannot write the picture to standard output");
-      }
+      if (!WritePictureToStdout(image)) return Fail("cannot write the picture to standard output");
       return true;
     }
     if (const std::string error = WriteFileAtomically(job.output, image); !error.empty()) {
@@ -141,7 +138,7 @@ public:
     return true;
   }
 
-private:
+ private:
   bool Fail(const std::string& text) {
     reporter_.ShowError(Prefixed(text), kAppCaption);
     return false;
@@ -160,9 +157,12 @@ int RunConvert(const ConvertCommand& command, StderrReporter& reporter) {
     reporter.Message(Prefixed(plan.usageError));
     return kExitUsage;
   }
-  if (command.output && *command.output == kStdoutName && !SetStdoutBinary()) {
-    reporter.ShowError(Prefixed("cannot switch standard output to binary"), kAppCaption);
-    return kExitFailed;
+  if (command.output && *command.output == kStdoutName) {
+    bool usage = false;
+    if (const std::string error = PrepareStdoutForPicture(usage); !error.empty()) {
+      reporter.Message(Prefixed(error));
+      return usage ? kExitUsage : kExitFailed;
+    }
   }
 
   Converter converter(reporter);

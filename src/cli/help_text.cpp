@@ -83,20 +83,28 @@ constexpr std::string_view kPortsHelp =
 
 std::string_view HelpText(Topic topic) {
   switch (topic) {
-    case Topic::kCapture: return kCaptureHelp;
-    case Topic::kConvert: return kConvertHelp;
-    case Topic::kPorts: return kPortsHelp;
-    case Topic::kTool: break;
+    case Topic::kCapture:
+      return kCaptureHelp;
+    case Topic::kConvert:
+      return kConvertHelp;
+    case Topic::kPorts:
+      return kPortsHelp;
+    case Topic::kTool:
+      break;
   }
   return kToolHelp;
 }
 
 std::string_view UsageLine(Topic topic) {
   switch (topic) {
-    case Topic::kCapture: return kCaptureUsage;
-    case Topic::kConvert: return kConvertUsage;
-    case Topic::kPorts: return kPortsUsage;
-    case Topic::kTool: break;
+    case Topic::kCapture:
+      return kCaptureUsage;
+    case Topic::kConvert:
+      return kConvertUsage;
+    case Topic::kPorts:
+      return kPortsUsage;
+    case Topic::kTool:
+      break;
   }
   return kToolUsage;
 }

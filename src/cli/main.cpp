@@ -24,10 +24,14 @@ using namespace zorvik::cli;
 
 std::string_view CommandName(Topic topic) {
   switch (topic) {
-    case Topic::kCapture: return "capture ";
-    case Topic::kConvert: return "convert ";
-    case Topic::kPorts: return "ports ";
-    case Topic::kTool: break;
+    case Topic::kCapture:
+      return "capture ";
+    case Topic::kConvert:
+      return "convert ";
+    case Topic::kPorts:
+      return "ports ";
+    case Topic::kTool:
+      break;
   }
   return "";
 }
@@ -52,16 +56,15 @@ struct Overloaded : F... {
 
 int Run(const Command& command) {
   StderrReporter reporter(stderr, StderrIsTerminal(), StderrColumns());
-  return std::visit(
-      Overloaded{
-          [&](const CaptureCommand& c) { return RunCapture(c, reporter); },
-          [&](const ConvertCommand& c) { return RunConvert(c, reporter); },
-          [&](const PortsCommand&) { return RunPorts(); },
-          [&](const HelpCommand& c) { return ShowText(HelpText(c.topic)); },
-          [&](const VersionCommand&) { return ShowText(VersionText()); },
-          [&](const UsageError& e) { return ShowUsageError(e); },
-      },
-      command);
+  return std::visit(Overloaded{
+                        [&](const CaptureCommand& c) { return RunCapture(c, reporter); },
+                        [&](const ConvertCommand& c) { return RunConvert(c, reporter); },
+                        [&](const PortsCommand&) { return RunPorts(); },
+                        [&](const HelpCommand& c) { return ShowText(HelpText(c.topic)); },
+                        [&](const VersionCommand&) { return ShowText(VersionText()); },
+                        [&](const UsageError& e) { return ShowUsageError(e); },
+                    },
+                    command);
 }
 
 }  // namespace

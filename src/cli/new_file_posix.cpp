@@ -1,5 +1,3 @@
-#include "new_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include "new_file.h"
 
 namespace zorvik::cli {
 namespace {
@@ -20,7 +20,7 @@ std::string Reason(std::string_view what, int err) {
 
 // Removes the temporary file however the write ends.
 class TempFile {
-public:
+ public:
   explicit TempFile(std::string path) : path_(std::move(path)) {}
   ~TempFile() {
     if (!path_.empty()) unlink(path_.c_str());
@@ -30,7 +30,7 @@ public:
   const std::string& Path() const { return path_; }
   void Release() { path_.clear(); }
 
-private:
+ private:
   std::string path_;
 };
 

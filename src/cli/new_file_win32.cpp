@@ -1,9 +1,9 @@
-#include "new_file.h"
-
 #include <windows.h>
 
 #include <algorithm>
 #include <string>
+
+#include "new_file.h"
 
 namespace zorvik::cli {
 namespace {
@@ -15,7 +15,8 @@ std::string SystemText(DWORD code) {
       nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
   std::string result = length ? std::string(text, length) : "error " + std::to_string(code);
   if (text) LocalFree(text);
-  while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == ' '))
+  while (!result.empty() &&
+         (result.back() == '\n' || result.back() == '\r' || result.back() == ' '))
     result.pop_back();
   return result;
 }

@@ -33,9 +33,12 @@ SavedFile WriteUnderFreeName(const std::string& path, std::span<const std::uint8
   for (int number = 1; number <= kMaxNumber; ++number) {
     SavedFile saved{NumberedName(path, number), {}};
     switch (WriteNewFile(saved.path, bytes, saved.error)) {
-      case NewFileResult::kWritten: return saved;
-      case NewFileResult::kFailed: return saved;
-      case NewFileResult::kExists: break;
+      case NewFileResult::kWritten:
+        return saved;
+      case NewFileResult::kFailed:
+        return saved;
+      case NewFileResult::kExists:
+        break;
     }
   }
   return {path, "cannot write " + path + ": every numbered name up to -" +

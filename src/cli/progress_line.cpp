@@ -27,8 +27,8 @@ std::string FormatProgressLine(std::int64_t position, std::int64_t max, std::uin
   const std::int64_t total = std::max<std::int64_t>(max, 0);
   const std::int64_t done = std::clamp<std::int64_t>(position, 0, total);
   const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
-  const int cells = total == 0 ? kProgressBarCells
-                               : static_cast<int>(done * kProgressBarCells / total);
+  const int cells =
+      total == 0 ? kProgressBarCells : static_cast<int>(done * kProgressBarCells / total);
 
   std::string line = "[";
   line.append(static_cast<std::size_t>(cells), '#');

@@ -95,7 +95,7 @@ void StderrReporter::EndLiveLine() {
 
 void StderrReporter::DrawLive(std::string_view text) {
   std::string fitted = FitColumns(text, columns_);
-  if (fitted.empty() && live_.empty()) return;
+  if (fitted == live_) return;
   std::fwrite(kClearLine.data(), 1, kClearLine.size(), out_);
   std::fwrite(fitted.data(), 1, fitted.size(), out_);
   std::fflush(out_);

@@ -19,7 +19,7 @@
 namespace zorvik::cli {
 
 class StderrReporter final : public Reporter {
-public:
+ public:
   using Clock = std::function<std::uint64_t()>;  // milliseconds, monotonic
 
   // `columns` bounds the live line so that it never wraps (a wrapped line
@@ -48,7 +48,7 @@ public:
   // Leaves the live line on screen and moves below it.
   void EndLiveLine();
 
-private:
+ private:
   void DrawLive(std::string_view text);
   void DrawProgress();
   void PrintLine(std::string_view text);

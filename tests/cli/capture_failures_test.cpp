@@ -3,10 +3,9 @@
 // phone's copy was deleted (only after a whole, CRC-clean read). The rows run
 // at once: the slow ones wait out the phone's time limits by design.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <thread>
@@ -24,52 +23,79 @@ constexpr std::string_view kDeleteCommand = R"(AT+FSFE=-1,"screenshot.raw")";
 constexpr const char* kMissingPort = "/nonexistent/zorvik-tty";
 
 struct Row {
-  std::string name;
-  std::vector<std::string> phoneArgs;
-  std::vector<std::string> cliArgs;  // behind "capture --port P -o OUT"
-  std::string stderrText;            // a line of standard error, as printed
-  int exitCode = 1;
+  std::string name{};
+  std::vector<std::string> phone{};  // the virtual phone's misbehaviour
+  std::vector<std::string> cli{};    // behind "capture --port P -o OUT"
+  std::string says{};                // a whole line of standard error
+  int exit = 1;
   bool deleted = false;  // AT+FSFE reached the phone
   seconds atMost{3};
+  milliseconds atLeast{0};
   bool noPhone = false;  // the port doesn't exist
   bool sent = true;      // the phone heard anything at all
-  milliseconds atLeast{0};
 };
+
+const std::string kQuiet(kQuietFailure);
 
 // Each read of the dialogue has its own limit; the slow rows add them up.
 const Row kRows[] = {
-    {"silent phone: 1 s for ATZ, 3 s for AT+SOS", {"--silent"}, {},
-     "Телефон не отвечает", 1, false, seconds(7), false, true, milliseconds(3900)},
-    {"wrong CRC in chunk 2", {"--bad-crc", "2"}, {}, "Ошибка контрольной суммы."},
-    {"no file saved", {"--no-file"}, {}, "Ошибка:  Файл не найден."},
-    {"another error from AT+FSFR", {"--cme", "fsfr=5"}, {}, "Ошибка:  5"},
+    {.name = "silent phone: 1 s for ATZ, 3 s for AT+SOS",
+     .phone = {"--silent"},
+     .says = "Телефон не отвечает",
+     .atMost = seconds(7),
+     .atLeast = milliseconds(3900)},
+    {.name = "wrong CRC in chunk 2",
+     .phone = {"--bad-crc", "2"},
+     .says = "Ошибка контрольной суммы."},
+    {.name = "no file saved", .phone = {"--no-file"}, .says = "Ошибка:  Файл не найден."},
+    {.name = "another error from AT+FSFR", .phone = {"--cme", "fsfr=5"}, .says = "Ошибка:  5"},
     // Without echoes the directory change already fails, without a word.
-    {"no echo", {"--no-echo"}, {}, std::string(kQuietFailure), 1, false, seconds(4)},
-    {"wrong name in the file header", {"--header-name", "other.raw"}, {},
-     "Неверное имя файла в ответе телефона."},
-    {"cable pulled before the echo of AT+FSFR", {"--pull-at", "echo"}, {},
-     "Телефон не отвечает", 1, false, seconds(4)},
-    {"cable pulled in the body", {"--pull-at", "body"}, {}, "Телефон не отвечает.", 1, false,
-     seconds(8)},
-    {"cable pulled before the final OK", {"--pull-at", "final"}, {},
-     std::string(kQuietFailure), 1, false, seconds(13)},
+    {.name = "no echo", .phone = {"--no-echo"}, .says = kQuiet, .atMost = seconds(4)},
+    {.name = "wrong name in the file header",
+     .phone = {"--header-name", "other.raw"},
+     .says = "Неверное имя файла в ответе телефона."},
+    {.name = "cable pulled before the echo of AT+FSFR",
+     .phone = {"--pull-at", "echo"},
+     .says = "Телефон не отвечает",
+     .atMost = seconds(4)},
+    {.name = "cable pulled in the body",
+     .phone = {"--pull-at", "body"},
+     .says = "Телефон не отвечает.",
+     .atMost = seconds(8)},
+    {.name = "cable pulled before the final OK",
+     .phone = {"--pull-at", "final"},
+     .says = kQuiet,
+     .atMost = seconds(13)},
     // The OK comes once the wait for the next chunk has given up (5 s).
-    {"stall after chunk 2, then OK", {"--stall-after", "2", "--ok-after-stall", "5500"}, {},
-     "Файл получен не полностью: 2000 из 154880 байт.", 1, false, seconds(9)},
-    {"stall after chunk 2 for good", {"--stall-after", "2"}, {}, std::string(kQuietFailure), 1,
-     false, seconds(13)},
-    {"negative size announced", {"--announce", "-5"}, {},
-     "Неверный ответ телефона: отрицательный размер."},
-    {"missing directory", {}, {"--dir", "/nowhere"}, std::string(kQuietFailure), 1, false,
-     seconds(4)},
-    {"a quote in the directory", {}, {"--dir", "/a\"b"},
-     "Недопустимое имя для команды телефона (кавычка или управляющий символ): /a\"b", 1, false,
-     seconds(3), false, /*sent=*/false},
+    {.name = "stall after chunk 2, then OK",
+     .phone = {"--stall-after", "2", "--ok-after-stall", "5500"},
+     .says = "Файл получен не полностью: 2000 из 154880 байт.",
+     .atMost = seconds(9)},
+    {.name = "stall after chunk 2 for good",
+     .phone = {"--stall-after", "2"},
+     .says = kQuiet,
+     .atMost = seconds(13)},
+    {.name = "negative size announced",
+     .phone = {"--announce", "-5"},
+     .says = "Неверный ответ телефона: отрицательный размер."},
+    {.name = "missing directory",
+     .cli = {"--dir", "/nowhere"},
+     .says = kQuiet,
+     .atMost = seconds(4)},
+    {.name = "a quote in the directory",
+     .cli = {"--dir", "/a\"b"},
+     .says = "Недопустимое имя для команды телефона (кавычка или управляющий символ): /a\"b",
+     .sent = false},
     // The picture is already written when the deletion fails: success.
-    {"deletion refused", {"--cme", "fsfe=4"}, {}, "Ошибка:  4", 0, true},
-    {"port that doesn't exist", {}, {},
-     std::string("zorvik-cli: cannot open ") + kMissingPort + ": No such file or directory", 1,
-     false, seconds(3), /*noPhone=*/true, /*sent=*/false},
+    {.name = "deletion refused",
+     .phone = {"--cme", "fsfe=4"},
+     .says = "Ошибка:  4",
+     .exit = 0,
+     .deleted = true},
+    {.name = "port that doesn't exist",
+     .says = std::string("zorvik-cli: cannot open ") + kMissingPort + ": No such file or directory",
+     .noPhone = true,
+     .sent = false},
 };
 
 bool HasLine(const std::string& text, std::string_view line) {
@@ -96,16 +122,16 @@ TEST(CaptureFailuresTest, EachFailureSaysWhyExitsAndLeavesTheCopyOnThePhone) {
   for (const Row& row : kRows) {
     Running run{&row, std::nullopt, out.File(std::to_string(runs.size()) + ".png"), std::nullopt};
     if (!row.noPhone) {
-      run.phone = VphoneProcess::Start(row.phoneArgs);
+      run.phone = VphoneProcess::Start(row.phone);
       ASSERT_TRUE(run.phone) << row.name;
     }
     runs.push_back(std::move(run));
   }
   for (Running& run : runs) {
     std::vector<std::string> args{"capture", "--port",
-                                  run.phone ? run.phone->Path() : std::string(kMissingPort),
-                                  "-o", run.output};
-    args.insert(args.end(), run.row->cliArgs.begin(), run.row->cliArgs.end());
+                                  run.phone ? run.phone->Path() : std::string(kMissingPort), "-o",
+                                  run.output};
+    args.insert(args.end(), run.row->cli.begin(), run.row->cli.end());
     run.cli.emplace(std::move(args));
   }
 
@@ -123,17 +149,16 @@ TEST(CaptureFailuresTest, EachFailureSaysWhyExitsAndLeavesTheCopyOnThePhone) {
     const CliResult result = run.cli->Wait(seconds(60));
     const std::string context = Printed(result) + (run.phone ? ReceivedText(*run.phone) : "");
 
-    EXPECT_EQ(result.exitCode, row.exitCode) << context;
-    EXPECT_TRUE(HasLine(result.err, row.stderrText)) << "no line \"" << row.stderrText << "\"\n"
-                                                     << context;
+    EXPECT_EQ(result.exitCode, row.exit) << context;
+    EXPECT_TRUE(HasLine(result.err, row.says)) << "no line \"" << row.says << "\"\n" << context;
     // A failure is reported once: the generic line only where nothing else said why.
-    if (row.stderrText != kQuietFailure) {
+    if (row.says != kQuietFailure) {
       EXPECT_FALSE(HasLine(result.err, kQuietFailure)) << context;
     }
     EXPECT_LE(result.elapsed, row.atMost) << context;
     EXPECT_GE(result.elapsed, row.atLeast) << context;
-    EXPECT_EQ(std::filesystem::exists(run.output), row.exitCode == 0) << context;
-    if (row.exitCode != 0) {
+    EXPECT_EQ(std::filesystem::exists(run.output), row.exit == 0) << context;
+    if (row.exit != 0) {
       EXPECT_EQ(result.out, "") << context;
     }
     if (run.phone) {

@@ -2,11 +2,10 @@
 // stored port of the list; each option overrides its key; the file is read
 // and never written. Each test runs a copy of zorvik-cli in a folder of its
 // own, never touching the build's shared zorvik.ini.
-#include <termios.h>
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <thread>
@@ -27,8 +26,8 @@ std::string Ini(const std::string& general, const std::string& phone = "") {
 TEST(CaptureSettingsTest, PortPimsModeAndDirectoryComeFromTheSettingsFile) {
   std::optional<VphoneProcess> phone = VphoneProcess::Start({"--screen-dir", "/Pictures"});
   ASSERT_TRUE(phone);
-  const std::string ini = Ini("ComPort=" + phone->Path() + "\r\nPIMS_mode=1\r\n",
-                              "ImagePath=/Pictures\r\n");
+  const std::string ini =
+      Ini("ComPort=" + phone->Path() + "\r\nPIMS_mode=1\r\n", "ImagePath=/Pictures\r\n");
   CliCopy cli(ini);
 
   const CliResult result = RunCli({"capture", "-o", "card.png"}, cli.Options());
@@ -36,7 +35,8 @@ TEST(CaptureSettingsTest, PortPimsModeAndDirectoryComeFromTheSettingsFile) {
   EXPECT_TRUE(PhoneReceived(*phone, "AT+FSIF")) << ReceivedText(*phone);
   EXPECT_TRUE(PhoneReceived(*phone, R"(AT+FSCD="/Pictures")")) << ReceivedText(*phone);
   std::string why;
-  const std::optional<DecodedImage> image = DecodePng(ReadFileBytes(cli.Dir().File("card.png")), why);
+  const std::optional<DecodedImage> image =
+      DecodePng(ReadFileBytes(cli.Dir().File("card.png")), why);
   ASSERT_TRUE(image) << why;
   EXPECT_EQ(CompareImages(*image, TestCardPicture()), "");
   EXPECT_EQ(ReadFileBytes(cli.IniPath()), std::vector<std::uint8_t>(ini.begin(), ini.end()));
@@ -46,13 +46,13 @@ TEST(CaptureSettingsTest, OptionsOverrideTheirKeys) {
   std::optional<VphoneProcess> stored = VphoneProcess::Start({"--screen-dir", "/Pictures"});
   std::optional<VphoneProcess> given = VphoneProcess::Start({});
   ASSERT_TRUE(stored && given);
-  const std::string ini = Ini("ComPort=" + stored->Path() + "\r\nPIMS_mode=1\r\n",
-                              "ImagePath=/Pictures\r\n");
+  const std::string ini =
+      Ini("ComPort=" + stored->Path() + "\r\nPIMS_mode=1\r\n", "ImagePath=/Pictures\r\n");
   CliCopy cli(ini);
 
-  const CliResult result = RunCli(
-      {"capture", "--port", given->Path(), "--no-pims", "--dir", "/", "-o", "card.png"},
-      cli.Options());
+  const CliResult result =
+      RunCli({"capture", "--port", given->Path(), "--no-pims", "--dir", "/", "-o", "card.png"},
+             cli.Options());
   ASSERT_EQ(result.exitCode, 0) << Printed(result) << ReceivedText(*given);
   EXPECT_FALSE(PhoneReceived(*given, "AT+FSIF")) << ReceivedText(*given);
   EXPECT_TRUE(PhoneReceived(*given, R"(AT+FSCD="/")")) << ReceivedText(*given);
@@ -60,8 +60,8 @@ TEST(CaptureSettingsTest, OptionsOverrideTheirKeys) {
 
   // And the other way round: --pims where the file says off.
   CliCopy off(Ini("PIMS_mode=2\r\n"));  // only 1 is on
-  const CliResult pims = RunCli({"capture", "--port", given->Path(), "--pims", "-o", "x.png"},
-                                off.Options());
+  const CliResult pims =
+      RunCli({"capture", "--port", given->Path(), "--pims", "-o", "x.png"}, off.Options());
   ASSERT_EQ(pims.exitCode, 0) << Printed(pims);
   EXPECT_TRUE(PhoneReceived(*given, "AT+FSIF")) << ReceivedText(*given);
   EXPECT_EQ(ReadFileBytes(cli.IniPath()), std::vector<std::uint8_t>(ini.begin(), ini.end()));
@@ -80,7 +80,7 @@ TEST(CaptureSettingsTest, PimsModeOffUnlessTheKeySaysOne) {
 // The line speed isn't visible to the phone; the terminal's own settings
 // show it while the capture holds the port (a silent phone holds it ~4 s).
 class SpeedWatcher {
-public:
+ public:
   explicit SpeedWatcher(const std::string& tty)
       : fd_(open(tty.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
   ~SpeedWatcher() {
@@ -94,7 +94,7 @@ public:
     return tcgetattr(fd_, &t) == 0 ? cfgetospeed(&t) : B0;
   }
 
-private:
+ private:
   int fd_;
 };
 

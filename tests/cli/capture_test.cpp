@@ -23,7 +23,7 @@ std::vector<std::uint8_t> Bytes(std::string_view text) {
 }
 
 class CaptureTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     phone_ = VphoneProcess::Start({});
     ASSERT_TRUE(phone_) << "the virtual phone did not start";
@@ -51,7 +51,8 @@ TEST_F(CaptureTest, WritesPngAndBmpOfTheCardPixelExact) {
     ASSERT_EQ(result.exitCode, 0) << Printed(result);
     EXPECT_EQ(result.out, path + "\n");
     EXPECT_NE(result.err.find("Готово."), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("Снимок сохранён: " + path), std::string::npos) << result.err;
+    // Where it is comes last, below the capture's own lines.
+    EXPECT_TRUE(result.err.ends_with("Готово.\nСнимок сохранён: " + path + "\n")) << result.err;
 
     std::string why;
     const std::optional<DecodedImage> image = row.decode(ReadFileBytes(path), why);
@@ -65,6 +66,9 @@ TEST_F(CaptureTest, KeepsTheReceivedFileByteForByte) {
   const CliResult result = Capture({"-o", out_.File("card.png"), "--raw", out_.File("card.raw")});
   ASSERT_EQ(result.exitCode, 0) << Printed(result);
   EXPECT_EQ(ReadFileBytes(out_.File("card.raw")), TestCardBytes());
+  EXPECT_NE(result.err.find("Файл телефона сохранён: " + out_.File("card.raw") + "\n"),
+            std::string::npos)
+      << result.err;
   // Scripts find the picture on standard output; the raw file they named themselves.
   EXPECT_EQ(result.out, out_.File("card.png") + "\n");
 }
@@ -90,6 +94,16 @@ TEST_F(CaptureTest, DashWritesOnlyThePngToStandardOutput) {
   ASSERT_TRUE(image) << why;
   EXPECT_EQ(CompareImages(*image, TestCardPicture()), "");
   EXPECT_NE(result.err.find("Готово."), std::string::npos) << result.err;
+}
+
+TEST_F(CaptureTest, DashRefusesATerminalBeforeTheCaptureStarts) {
+  CliOptions options;
+  options.stdoutOnTerminal = true;
+  const CliResult result = Capture({"-o", "-"}, options);
+  EXPECT_EQ(result.exitCode, 2) << Printed(result);
+  EXPECT_NE(result.err.find("zorvik-cli: standard output is a terminal"), std::string::npos)
+      << Printed(result);
+  EXPECT_TRUE(phone_->ReceivedLines().empty()) << ReceivedText(*phone_);
 }
 
 TEST_F(CaptureTest, DefaultNameInTheCurrentFolderNeverReplacesAFile) {

@@ -29,7 +29,7 @@ std::string Printed(const CliResult& result);
 // A copy of zorvik-cli in a folder of its own, so that its zorvik.ini is the
 // test's and never the build's shared one.
 class CliCopy {
-public:
+ public:
   // `ini`: the settings file's text; nothing: no settings file at all.
   explicit CliCopy(const std::optional<std::string>& ini);
   const std::string& Program() const { return program_; }
@@ -37,7 +37,7 @@ public:
   const TempDir& Dir() const { return dir_; }
   CliOptions Options() const;
 
-private:
+ private:
   TempDir dir_;
   std::string program_;
 };

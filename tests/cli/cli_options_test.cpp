@@ -14,10 +14,14 @@ std::string Opt(const std::optional<std::string>& value) { return value ? *value
 
 std::string TopicName(Topic topic) {
   switch (topic) {
-    case Topic::kCapture: return "capture";
-    case Topic::kConvert: return "convert";
-    case Topic::kPorts: return "ports";
-    case Topic::kTool: break;
+    case Topic::kCapture:
+      return "capture";
+    case Topic::kConvert:
+      return "convert";
+    case Topic::kPorts:
+      return "ports";
+    case Topic::kTool:
+      break;
   }
   return "tool";
 }
@@ -64,25 +68,20 @@ constexpr const char* kNoOptions = "capture port=~ baud=~ pims=~ dir=~ out=~ raw
 
 INSTANTIATE_TEST_SUITE_P(
     Tool, ParseTest,
-    ::testing::Values(
-        Row{{}, "usage(tool): no command given"},
-        Row{{"--help"}, "help tool"},
-        Row{{"-h"}, "help tool"},
-        Row{{"--version"}, "version"},
-        Row{{"help", "capture"}, "help capture"},
-        Row{{"help", "nonsense"}, "usage(tool): no help for 'nonsense'"},
-        Row{{"shoot"}, "usage(tool): unknown command 'shoot'"},
-        Row{{"--port", "/dev/x"}, "usage(tool): unknown option '--port'"},
-        Row{{"ports"}, "ports"},
-        Row{{"ports", "--help"}, "help ports"},
-        Row{{"ports", "--all"}, "usage(ports): unknown option '--all'"},
-        Row{{"ports", "extra"}, "usage(ports): unexpected argument 'extra'"}));
+    ::testing::Values(Row{{}, "usage(tool): no command given"}, Row{{"--help"}, "help tool"},
+                      Row{{"-h"}, "help tool"}, Row{{"--version"}, "version"},
+                      Row{{"help", "capture"}, "help capture"},
+                      Row{{"help", "nonsense"}, "usage(tool): no help for 'nonsense'"},
+                      Row{{"shoot"}, "usage(tool): unknown command 'shoot'"},
+                      Row{{"--port", "/dev/x"}, "usage(tool): unknown option '--port'"},
+                      Row{{"ports"}, "ports"}, Row{{"ports", "--help"}, "help ports"},
+                      Row{{"ports", "--all"}, "usage(ports): unknown option '--all'"},
+                      Row{{"ports", "extra"}, "usage(ports): unexpected argument 'extra'"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Capture, ParseTest,
     ::testing::Values(
-        Row{{"capture"}, kNoOptions},
-        Row{{"capture", "--help"}, "help capture"},
+        Row{{"capture"}, kNoOptions}, Row{{"capture", "--help"}, "help capture"},
         // --help wins over what follows it, even a mistake.
         Row{{"capture", "--help", "--bogus"}, "help capture"},
         Row{{"capture", "--port", "/dev/ttyUSB0", "--baud", "57600", "--pims", "--dir", "/a b",

@@ -42,12 +42,22 @@ CliProcess::CliProcess(std::vector<std::string> args, CliOptions options) {
   std::vector<char*> argvPtr = Pointers(argv);
   std::vector<char*> envPtr = Pointers(env);
 
+  std::string terminalPath;
+  if (options.stdoutOnTerminal) {
+    terminal_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal_ < 0 || grantpt(terminal_) != 0 || unlockpt(terminal_) != 0) {
+      throw std::runtime_error("no pseudo-terminal");
+    }
+    terminalPath = ptsname(terminal_);
+  }
+
   start_ = std::chrono::steady_clock::now();
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     const int in = open("/dev/null", O_RDONLY);
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out = terminalPath.empty() ? open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                         : open(terminalPath.c_str(), O_RDWR | O_NOCTTY);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0) _exit(126);
     dup2(in, STDIN_FILENO);
@@ -61,12 +71,14 @@ CliProcess::CliProcess(std::vector<std::string> args, CliOptions options) {
 
 CliProcess::CliProcess(CliProcess&& other) noexcept
     : pid_(other.pid_),
+      terminal_(other.terminal_),
       status_(other.status_),
       elapsed_(other.elapsed_),
       outputDir_(std::move(other.outputDir_)),
       start_(other.start_),
       waited_(other.waited_) {
   other.pid_ = -1;
+  other.terminal_ = -1;
   other.waited_ = true;
 }
 
@@ -75,6 +87,7 @@ CliProcess::~CliProcess() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  if (terminal_ >= 0) close(terminal_);
 }
 
 bool CliProcess::Ended() {

@@ -26,10 +26,12 @@ struct CliOptions {
   // Standard error is no terminal here; the locale is pinned to UTF-8 so that
   // names pass through as they are.
   std::vector<std::string> env = {"LC_ALL=C.UTF-8"};
+  // Standard output on a pseudo-terminal instead of a file; `out` stays empty.
+  bool stdoutOnTerminal = false;
 };
 
 class CliProcess {
-public:
+ public:
   CliProcess(std::vector<std::string> args, CliOptions options = {});
   ~CliProcess();
   CliProcess(CliProcess&& other) noexcept;
@@ -44,8 +46,9 @@ public:
   // sees the end, so that runs polled together each get their own.
   bool Ended();
 
-private:
+ private:
   pid_t pid_ = -1;
+  int terminal_ = -1;  // the master side when standard output is a terminal
   int status_ = 0;
   std::chrono::steady_clock::duration elapsed_{};
   TempDir outputDir_;  // where its standard output and error go

@@ -23,7 +23,7 @@ DecodedImage Decoded(const std::string& path) {
 }
 
 class ConvertTest : public ::testing::Test {
-protected:
+ protected:
   std::string Raw(const std::string& name, std::span<const std::uint8_t> bytes) {
     const std::string path = dir_.File(name);
     WriteFileBytes(path, bytes);

@@ -56,9 +56,9 @@ TEST(OutputNamingTest, NumberGoesBeforeTheExtensionOfTheFileName) {
       {"shot.png", 2, "shot-2.png"},
       {"shot.png", 12, "shot-12.png"},
       {"a/b.tar.png", 3, "a/b.tar-3.png"},
-      {"pics.v2/shot", 2, "pics.v2/shot-2"},   // a dot in a folder is no extension
+      {"pics.v2/shot", 2, "pics.v2/shot-2"},  // a dot in a folder is no extension
       {"C:\\x.y\\shot", 2, "C:\\x.y\\shot-2"},
-      {".hidden", 2, ".hidden-2"},             // nor is a leading dot
+      {".hidden", 2, ".hidden-2"},  // nor is a leading dot
       {"dir/.hidden", 2, "dir/.hidden-2"},
   };
   for (const Row& row : rows) {
@@ -86,10 +86,9 @@ TEST(OutputNamingTest, NeverReplacesAFileAndLeavesNothingElseBehind) {
   EXPECT_EQ(ReadFileBytes(dir.File("screenshot-20240305-070809-3.png")), Bytes("someone else's"));
   // No temporary file stays beside them.
   EXPECT_EQ(FileNames(dir.Path()),
-            (std::set<std::string>{"screenshot-20240305-070809.png",
-                                   "screenshot-20240305-070809-2.png",
-                                   "screenshot-20240305-070809-3.png",
-                                   "screenshot-20240305-070809-4.png"}));
+            (std::set<std::string>{
+                "screenshot-20240305-070809.png", "screenshot-20240305-070809-2.png",
+                "screenshot-20240305-070809-3.png", "screenshot-20240305-070809-4.png"}));
 }
 
 TEST(OutputNamingTest, AFolderThatCantTakeTheFileGivesTheReason) {

@@ -17,7 +17,7 @@ constexpr std::string_view kRedraw = "\r\x1b[K";
 
 // A real stream whose bytes the test reads back.
 class CapturedStream {
-public:
+ public:
   CapturedStream() : file_(std::tmpfile(), &std::fclose) {}
   std::FILE* get() const { return file_.get(); }
   std::string Text() const {
@@ -30,7 +30,7 @@ public:
     return text;
   }
 
-private:
+ private:
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
 };
 

@@ -33,8 +33,7 @@ TEST(UsageTest, UsageErrorsSayWhatAndExitTwo) {
   };
   const Row rows[] = {
       {{}, "zorvik-cli: no command given\nusage: zorvik-cli <capture|convert|ports>"},
-      {{"capture", "--bogus"},
-       "zorvik-cli: unknown option '--bogus'\nusage: zorvik-cli capture"},
+      {{"capture", "--bogus"}, "zorvik-cli: unknown option '--bogus'\nusage: zorvik-cli capture"},
       {{"capture", "--port"}, "zorvik-cli: option '--port' needs a value\n"},
       {{"capture", "-o", "x.jpg"}, "cannot tell the image format of 'x.jpg'"},
       {{"convert"}, "zorvik-cli: no raw file given\n"},
