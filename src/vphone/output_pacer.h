@@ -53,7 +53,11 @@ public:
   void Sent(std::size_t count) { sent_ += count; }
 
   // When the next byte may go.
-  std::int64_t NextDueNs() const { return burstStartNs_ + ByteDueNs(sent_, baud_); }
+  std::int64_t NextDueNs() const { return DueNs(1); }
+  // When all of the next `count` bytes (1 or more) may have gone.
+  std::int64_t DueNs(std::size_t count) const {
+    return burstStartNs_ + ByteDueNs(sent_ + count - 1, baud_);
+  }
 
 private:
   std::uint32_t baud_;

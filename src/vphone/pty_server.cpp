@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -29,6 +30,11 @@ constexpr std::int64_t kDrainLimitNs = 3000 * kMs;
 // that they don't show as waiting.
 constexpr std::int64_t kDrainSettleNs = 20 * kMs;
 constexpr std::int64_t kDrainPollNs = 10 * kMs;
+// A paced line is handed on a receive FIFO's worth at a time, as a UART's
+// interrupt at its FIFO trigger level and a USB adapter's packets hand it
+// on; one write a byte would wake the reader for every byte, which no real
+// port does. The last bytes of an answer still go the moment they are due.
+constexpr std::size_t kFifoBytes = 16;
 
 volatile std::sig_atomic_t gStopSignal = 0;
 void OnStopSignal(int signal) { gStopSignal = signal; }
@@ -262,7 +268,8 @@ Server::FlushResult Server::Flush(std::int64_t now) {
     }
     const std::size_t left = head.bytes.size() - headSent_;
     const std::size_t allowed = pacer_.Allowance(now, left);
-    if (allowed == 0 && left > 0) return {Next::kWait, pacer_.NextDueNs(), false};
+    const std::size_t batch = std::min(left, kFifoBytes);
+    if (allowed < batch) return {Next::kWait, pacer_.DueNs(batch), false};
     if (allowed > 0) {
       const ssize_t written = ::write(master_.get(), head.bytes.data() + headSent_, allowed);
       if (written < 0) {
@@ -276,7 +283,9 @@ Server::FlushResult Server::Flush(std::int64_t now) {
       lastWriteNs_ = now;
       if (count < allowed) return {Next::kWait, std::nullopt, true};
     }
-    if (headSent_ < head.bytes.size()) return {Next::kWait, pacer_.NextDueNs(), false};
+    if (const std::size_t rest = head.bytes.size() - headSent_; rest > 0) {
+      return {Next::kWait, pacer_.DueNs(std::min(rest, kFifoBytes)), false};
+    }
     queue_.pop_front();
     headSent_ = 0;
     headDueNs_.reset();

@@ -86,5 +86,17 @@ TEST(OutputPacer, StartsANewBurstAfterIdleTimeButNotWhileBusy) {
   EXPECT_EQ(pacer.NextDueNs(), 10 * kSecond);
 }
 
+TEST(OutputPacer, TellsWhenABatchOfBytesIsDue) {
+  OutputPacer pacer(9600);
+  pacer.Ready(0);
+  pacer.Sent(pacer.Allowance(0, 100));  // byte 0 goes at once
+  EXPECT_EQ(pacer.DueNs(1), pacer.NextDueNs());
+  // Bytes 1 to 16 are all due when byte 16 is, and not a nanosecond before.
+  const std::int64_t due = pacer.DueNs(16);
+  EXPECT_EQ(due, ByteDueNs(16, 9600));
+  EXPECT_EQ(pacer.Allowance(due, 100), 16u);
+  EXPECT_EQ(pacer.Allowance(due - 1, 100), 15u);
+}
+
 }  // namespace
 }  // namespace zorvik::vphone
