@@ -187,6 +187,24 @@ TEST_F(FileReadTest, StalledTransferThatEndsInOkIsAFailure) {
   EXPECT_FALSE(reporter.progressVisible);
 }
 
+TEST_F(FileReadTest, FinalResultInPlaceOfAChunkEndsTheTransfer) {
+  const std::string start = kEcho + Header(kName, 2000) + Chunk(Pattern(1000));
+  port.Feed(start + Line("OK"));
+  EXPECT_FALSE(phone.PhoneReadFile(kName, data, size));
+  EXPECT_EQ(OnlyBox(), "Файл получен не полностью: 1000 из 2000 байт.");
+
+  ScriptedBackend p;
+  SerialLink l{p};
+  RecordingReporter r;
+  PhoneDialogue d{l, r};
+  d.PortHandle = p.OpenPort("x", 0, 0);
+  p.Feed(start + Line("+CME ERROR: 7"));
+  EXPECT_FALSE(d.PhoneReadFile(kName, data, size));
+  ASSERT_EQ(r.boxes.size(), 1u);
+  EXPECT_EQ(r.boxes[0].text, "Ошибка:  7");
+  EXPECT_LT(p.now, 5000u);  // no wait for a body that never comes
+}
+
 TEST_F(FileReadTest, StalledTransferWithoutOkEndsWithoutMessage) {
   port.Feed(kEcho + Header(kName, 2000) + Chunk(Pattern(1000)));
   const std::uint64_t start = port.now;

@@ -209,6 +209,12 @@ std::optional<bool> FileTransfer::ReadChunks() {
     if (!ReadLine(kChunkHeaderLine, kTransferLimitMs)) {
       return EndTest(Line(kChunkHeaderLine + 1));
     }
+    // A phone that gives up mid-file answers the prompt with its final
+    // result; read as a chunk header it would turn into a wait for a body.
+    const std::string_view header = Line(kChunkHeaderLine);
+    if (IsOkLine(header) || IsCmeErrorLine(header)) {
+      if (std::optional<bool> ended = EndTest(header)) return ended;
+    }
     if (std::optional<bool> ended = ReadChunk(more)) return ended;
   }
   ReadLine(kLongLine, kTransferLimitMs);
