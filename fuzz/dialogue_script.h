@@ -35,10 +35,10 @@ struct ScriptPiece {
 };
 
 struct DialogueScript {
-  bool pimsMode = false;     // bit 0
-  bool capture = false;      // bit 1: one CaptureScreen, else the four operations in turn
-  bool otherDir = false;     // bit 2: the phone directory is "/Фото" (code page 1251), else "/"
-  bool utf8Names = false;    // bit 3: the operations get the UTF-8 name too (their long forms)
+  bool pimsMode = false;   // bit 0
+  bool capture = false;    // bit 1: one CaptureScreen, else the four operations in turn
+  bool otherDir = false;   // bit 2: the phone directory is "/Фото" (code page 1251), else "/"
+  bool utf8Names = false;  // bit 3: the operations get the UTF-8 name too (their long forms)
   std::vector<ScriptPiece> pieces;
 };
 
@@ -52,12 +52,12 @@ std::string EncodeDialogueScript(const DialogueScript& script);
 // script at once, then on every write the next piece and the unprompted ones
 // behind it. Once the pieces run out the phone says nothing more.
 class ScriptedPhone {
-public:
+ public:
   ScriptedPhone(testing::ScriptedBackend& port, std::vector<ScriptPiece> pieces);
   ScriptedPhone(const ScriptedPhone&) = delete;
   ScriptedPhone& operator=(const ScriptedPhone&) = delete;
 
-private:
+ private:
   void FeedChain(std::uint64_t fromMs, bool withAnswer);
 
   testing::ScriptedBackend& port_;

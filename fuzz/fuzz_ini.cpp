@@ -41,9 +41,9 @@ constexpr std::array kProbes{
 // Values that read back as they were written: no blanks at their ends, no
 // enclosing quotes, no line end.
 constexpr std::array kValues{
-    std::string_view{""},      std::string_view{"COM3"},      std::string_view{"/dev/ttyUSB0"},
-    std::string_view{"115200"}, std::string_view{"-12abc"},    std::string_view{"a=b=c"},
-    std::string_view{"[Phone]"}, std::string_view{"; kept"},   std::string_view{"/Фото/Снимки"},
+    std::string_view{""},        std::string_view{"COM3"},   std::string_view{"/dev/ttyUSB0"},
+    std::string_view{"115200"},  std::string_view{"-12abc"}, std::string_view{"a=b=c"},
+    std::string_view{"[Phone]"}, std::string_view{"; kept"}, std::string_view{"/Фото/Снимки"},
     std::string_view{"x\ty"},
 };
 

@@ -63,7 +63,8 @@ void CheckBmp(const Picture& picture) {
   Require(bmp[0] == 'B' && bmp[1] == 'M', "a bitmap's signature");
   // Bottom-up rows of blue, green, red.
   for (int y = 0; y < kFrameHeight; ++y) {
-    const std::uint8_t* row = bmp.data() + kBmpHeader + std::size_t(kFrameHeight - 1 - y) * kRowBytes;
+    const std::uint8_t* row =
+        bmp.data() + kBmpHeader + std::size_t(kFrameHeight - 1 - y) * kRowBytes;
     for (int x = 0; x < kFrameWidth; ++x) {
       const std::uint32_t c = picture.Pixel(x, y);
       const std::uint8_t* p = row + std::size_t(x) * 3;
