@@ -12,7 +12,7 @@
 namespace zorvik::bench {
 
 class BenchmarkCollector final : public benchmark::BenchmarkReporter {
-public:
+ public:
   bool ReportContext(const Context& context) override;
   void ReportRuns(const std::vector<Run>& runs) override;
 
@@ -22,7 +22,7 @@ public:
   // What failed, one line each.
   const std::vector<std::string>& Errors() const { return errors_; }
 
-private:
+ private:
   std::map<std::string, double> best_;
   std::vector<std::string> errors_;
 };

@@ -39,7 +39,7 @@ std::int64_t NowNs() {
 double Seconds(std::chrono::nanoseconds t) { return std::chrono::duration<double>(t).count(); }
 
 class Fd {
-public:
+ public:
   explicit Fd(int fd = -1) : fd_(fd) {}
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
@@ -48,13 +48,13 @@ public:
   }
   int get() const { return fd_; }
 
-private:
+ private:
   int fd_;
 };
 
 // A fresh folder for one run's files, removed with them.
 class RunDir {
-public:
+ public:
   RunDir() {
     std::string pattern = (fs::temp_directory_path() / "zorvik-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
@@ -68,7 +68,7 @@ public:
   bool Made() const { return !path_.empty(); }
   std::string File(const char* name) const { return (path_ / name).string(); }
 
-private:
+ private:
   fs::path path_;
 };
 
@@ -84,7 +84,8 @@ std::optional<std::string> FirstLine(int fd, std::chrono::milliseconds limit) {
   std::string text;
   while (Clock::now() < deadline) {
     pollfd p{fd, POLLIN, 0};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (::poll(&p, 1, static_cast<int>(left.count()) + 1) <= 0) continue;
     char buffer[256];
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -99,7 +100,7 @@ std::optional<std::string> FirstLine(int fd, std::chrono::milliseconds limit) {
 
 // Cuts the log stream into lines, each timed when its end was read.
 class LogReader {
-public:
+ public:
   explicit LogReader(int fd) : fd_(fd) {}
 
   void ReadWaiting() {
@@ -119,7 +120,7 @@ public:
   }
   const std::vector<LoggedLine>& Lines() const { return lines_; }
 
-private:
+ private:
   int fd_;
   std::string partial_;
   std::vector<LoggedLine> lines_;
@@ -164,9 +165,9 @@ CaptureRun RunCapture(const CaptureSetup& setup) {
 
   const std::uint32_t cliBaud = setup.baud == 0 ? kUnpacedCliBaud : setup.baud;
   const std::vector<std::string> cliArgs{
-      setup.binDir + "/zorvik-cli", "capture", "--port", *terminal, "--baud",
-      std::to_string(cliBaud), "--no-pims", "--dir", "/", "-o", dir.File("shot.png"), "--raw",
-      rawPath};
+      setup.binDir + "/zorvik-cli", "capture",   "--port", *terminal, "--baud",
+      std::to_string(cliBaud),      "--no-pims", "--dir",  "/",       "-o",
+      dir.File("shot.png"),         "--raw",     rawPath};
   ChildProcess cli;
   const Clock::time_point started = Clock::now();
   if (!cli.Start(cliArgs, {}, cliErr, run.error)) return run;
@@ -200,16 +201,15 @@ CaptureRun RunCapture(const CaptureSetup& setup) {
     return run;
   }
   if (usage->status != 0) {
-    run.error = "zorvik-cli exited " + std::to_string(usage->status) + ": " +
-                FirstLineOf(FileText(cliErr));
+    run.error =
+        "zorvik-cli exited " + std::to_string(usage->status) + ": " + FirstLineOf(FileText(cliErr));
     return run;
   }
   const std::string raw = FileText(rawPath);
   const std::vector<std::uint8_t> card = vphone::MakeTestCard();
-  if (raw.size() != card.size() || !std::equal(card.begin(), card.end(), raw.begin(),
-                                               [](std::uint8_t a, char b) {
-                                                 return a == static_cast<std::uint8_t>(b);
-                                               })) {
+  if (raw.size() != card.size() ||
+      !std::equal(card.begin(), card.end(), raw.begin(),
+                  [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); })) {
     run.error = "the captured file is not the phone's screen";
     return run;
   }

@@ -15,16 +15,16 @@
 namespace zorvik::bench {
 
 struct CaptureSetup {
-  std::string binDir;       // where zorvik-cli and zorvik-vphone are
-  std::uint32_t baud = 0;   // the phone's pacing; 0 sends at once
-  bool silentPhone = false; // the phone answers nothing
+  std::string binDir;        // where zorvik-cli and zorvik-vphone are
+  std::uint32_t baud = 0;    // the phone's pacing; 0 sends at once
+  bool silentPhone = false;  // the phone answers nothing
 };
 
 struct CaptureRun {
-  std::string error;          // empty when the run went as expected
-  double wallS = 0;           // the CLI from start to exit
-  double cpuS = 0;            // the CLI's user + system time
-  long maxRssKib = 0;         // the CLI's peak memory
+  std::string error;                     // empty when the run went as expected
+  double wallS = 0;                      // the CLI from start to exit
+  double cpuS = 0;                       // the CLI's user + system time
+  long maxRssKib = 0;                    // the CLI's peak memory
   std::optional<TransferSpan> transfer;  // none for a silent phone
 };
 

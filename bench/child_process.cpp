@@ -22,14 +22,14 @@ std::chrono::nanoseconds FromTimeval(const timeval& t) {
 
 // posix_spawn's file actions, freed on every path.
 class FileActions {
-public:
+ public:
   FileActions() { posix_spawn_file_actions_init(&actions_); }
   ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
   FileActions(const FileActions&) = delete;
   FileActions& operator=(const FileActions&) = delete;
   posix_spawn_file_actions_t* get() { return &actions_; }
 
-private:
+ private:
   posix_spawn_file_actions_t actions_{};
 };
 

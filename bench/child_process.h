@@ -13,10 +13,10 @@
 namespace zorvik::bench {
 
 struct ChildUsage {
-  int status = -1;                        // exit status; 128 + N after signal N
-  std::chrono::nanoseconds userCpu{0};    // user and system time of the child itself
+  int status = -1;                      // exit status; 128 + N after signal N
+  std::chrono::nanoseconds userCpu{0};  // user and system time of the child itself
   std::chrono::nanoseconds systemCpu{0};
-  long maxRssKib = 0;                     // peak resident memory
+  long maxRssKib = 0;  // peak resident memory
 };
 
 // Where a child's standard stream goes: a file (created or replaced), or, for
@@ -27,7 +27,7 @@ struct Redirect {
 };
 
 class ChildProcess {
-public:
+ public:
   ChildProcess() = default;
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -49,7 +49,7 @@ public:
   // SIGTERM, and the usage once it has gone.
   ChildUsage Stop();
 
-private:
+ private:
   std::optional<ChildUsage> Wait(int flags);
 
   pid_t pid_ = -1;

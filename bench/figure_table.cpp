@@ -70,8 +70,7 @@ void FigureTable::Print(std::FILE* out, const Machine& machine) const {
     widths[1] = std::max(widths[1], Width(f.shown));
     widths[2] = std::max(widths[2], Width(f.target));
   }
-  auto row = [&](const std::string& a, const std::string& b, const std::string& c,
-                 const char* d) {
+  auto row = [&](const std::string& a, const std::string& b, const std::string& c, const char* d) {
     std::fprintf(out, "%s  %s  %s  %s\n", Padded(a, widths[0]).c_str(),
                  Padded(b, widths[1]).c_str(), Padded(c, widths[2]).c_str(), d);
   };

@@ -14,8 +14,8 @@ namespace zorvik::bench {
 enum class Verdict { kNone, kPass, kFail };
 
 struct Figure {
-  std::string id;     // stable, for the JSON: "capture_115200_ratio"
-  std::string label;  // for people
+  std::string id;               // stable, for the JSON: "capture_115200_ratio"
+  std::string label;            // for people
   std::optional<double> value;  // nothing when it could not be measured
   std::string unit;
   std::string shown;   // the value as the table shows it, or why it is missing
@@ -24,7 +24,7 @@ struct Figure {
 };
 
 class FigureTable {
-public:
+ public:
   void Add(Figure figure) { figures_.push_back(std::move(figure)); }
   const std::vector<Figure>& Figures() const { return figures_; }
 
@@ -32,7 +32,7 @@ public:
   // False with `error` set (the OS's text) when the file can't be written.
   bool WriteJson(const std::string& path, const Machine& machine, std::string& error) const;
 
-private:
+ private:
   std::vector<Figure> figures_;
 };
 

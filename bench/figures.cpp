@@ -75,9 +75,8 @@ void AddTransferFigure(const RateRuns& rate, FigureTable& table) {
     // No line to compare with: the rate that the bytes went at instead.
     f.label = "transfer, unpaced phone";
     f.unit = "s";
-    const CaptureRun& run = Worst(rate.runs, [](const CaptureRun& r) {
-      return TransferSeconds(*r.transfer);
-    });
+    const CaptureRun& run =
+        Worst(rate.runs, [](const CaptureRun& r) { return TransferSeconds(*r.transfer); });
     const double seconds = TransferSeconds(*run.transfer);
     f.value = seconds;
     f.shown = Format("%.3f s, %.1f Mbit/s at 10 bits a byte", seconds,
@@ -217,7 +216,8 @@ void AddPeakMemoryFigure(const std::vector<RateRuns>& rates, FigureTable& table)
   f.target = Format("< %ld MiB", kPeakMemoryLimitKib / 1024);
   long peak = 0;
   for (const RateRuns& rate : rates) {
-    if (const CaptureRun* failed = FailedRun(rate.runs)) return table.Add(Missing(f, failed->error));
+    if (const CaptureRun* failed = FailedRun(rate.runs))
+      return table.Add(Missing(f, failed->error));
     for (const CaptureRun& run : rate.runs) peak = std::max(peak, run.maxRssKib);
   }
   if (peak == 0) return table.Add(Missing(f, "no run"));

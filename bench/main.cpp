@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
       RateRuns rate{baud, {}};
       const int runs = baud == kSlowRate ? options->slowRuns : options->runs;
       const std::string what = baud == 0 ? "unpaced" : std::to_string(baud) + " bit/s";
-      for (int i = 0; i < runs; ++i) rate.runs.push_back(Measured({options->binDir, baud}, what.c_str()));
+      for (int i = 0; i < runs; ++i)
+        rate.runs.push_back(Measured({options->binDir, baud}, what.c_str()));
       rates.push_back(std::move(rate));
     }
     AddCaptureFigures(rates, table);
