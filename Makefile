@@ -30,7 +30,7 @@ demo: deps-demo
 test: deps
 	@$(MAKE) --no-print-directory build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	@if [ -x scripts/wine-test.sh ]; then scripts/wine-test.sh; fi
+	@if [ -x scripts/wine-test.sh ]; then JOBS=$(JOBS) scripts/wine-test.sh $(BUILD); fi
 
 gui: deps
 	@$(MAKE) --no-print-directory build

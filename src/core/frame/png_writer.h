@@ -1,4 +1,5 @@
-// The picture as a PNG file (8-bit RGB), through libpng.
+// The picture as a PNG file (8-bit RGB), through a well-kept encoder: libpng
+// on POSIX, the Windows Imaging Component on Windows.
 #pragma once
 
 #include <cstdint>

@@ -23,10 +23,12 @@ public:
                                 std::int32_t parity) = 0;
   virtual void ClosePort(std::int32_t handle) = 0;
 
-  // Stores at most `maxLen` bytes that are waiting, waiting up to `waitMs` for
-  // the first one. Returns how many were stored; 0 when none came in time or
-  // the read failed. A failing device (a pulled cable) must not make this
-  // return early over and over: it waits out `waitMs` instead of spinning.
+  // Stores at most `maxLen` bytes that are waiting, waiting at most `waitMs`
+  // for the first one. Returns how many were stored; 0 when none came or the
+  // read failed. A backend may give up sooner than `waitMs` (Windows polls
+  // about 2 ms a call), so callers loop to their own limit; but a call that
+  // gets nothing still waits or sleeps, so that a dead device (a pulled
+  // cable) never makes the caller spin.
   virtual std::size_t ReadSome(std::int32_t handle, std::uint8_t* buffer, std::size_t maxLen,
                                std::uint32_t waitMs) = 0;
 
