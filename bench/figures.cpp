@@ -74,7 +74,7 @@ void AddTransferFigure(const RateRuns& rate, FigureTable& table) {
   if (rate.baud == 0) {
     // No line to compare with: the rate that the bytes went at instead.
     f.label = "transfer, unpaced phone";
-    f.unit = "s";
+    f.unit = "seconds";
     const CaptureRun& run =
         Worst(rate.runs, [](const CaptureRun& r) { return TransferSeconds(*r.transfer); });
     const double seconds = TransferSeconds(*run.transfer);
