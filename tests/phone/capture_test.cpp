@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "phone/capture.h"
+#include "phone_rig.h"
 #include "phone_script.h"
 #include "recording_reporter.h"
 #include "scripted_backend.h"
@@ -109,10 +110,8 @@ TEST_F(CaptureTest, FailuresLeaveTheFrameAndTheFileOnThePhone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedBackend p;
-    SerialLink l{p};
-    RecordingReporter r;
-    PhoneDialogue d{l, r};
+    PhoneRig rig(false);
+    [[maybe_unused]] auto& [p, l, r, d] = rig;
     FrameBuffer before = frame;
     p.Feed(c.reply);
     EXPECT_EQ(CaptureScreen(d, frame, request), CaptureResult::kFailed);

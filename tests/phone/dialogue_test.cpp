@@ -4,6 +4,7 @@
 
 #include "phone/phone_dialogue.h"
 #include "phone/phone_texts.h"
+#include "phone_rig.h"
 #include "phone_script.h"
 #include "recording_reporter.h"
 #include "scripted_backend.h"
@@ -13,6 +14,7 @@ namespace zorvik {
 namespace {
 
 using testing::Line;
+using testing::PhoneRig;
 using testing::RecordingReporter;
 using testing::ScriptedBackend;
 
@@ -159,11 +161,8 @@ TEST_F(DialogueTest, ChDirOutcomes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedBackend p;
-    SerialLink l{p};
-    RecordingReporter r;
-    PhoneDialogue d{l, r};
-    d.PortHandle = p.OpenPort("x", 0, 0);
+    PhoneRig rig;
+    [[maybe_unused]] auto& [p, l, r, d] = rig;
     p.Feed(c.reply);
     EXPECT_EQ(d.PhoneChDir("/photos"), c.result);
     EXPECT_EQ(!p.isOpen, c.released);
@@ -239,11 +238,8 @@ TEST_F(DialogueTest, DeleteOutcomes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedBackend p;
-    SerialLink l{p};
-    RecordingReporter r;
-    PhoneDialogue d{l, r};
-    d.PortHandle = p.OpenPort("x", 0, 0);
+    PhoneRig rig;
+    [[maybe_unused]] auto& [p, l, r, d] = rig;
     p.Feed(c.reply);
     EXPECT_EQ(d.PhoneDelete("screenshot.raw"), c.result);
     EXPECT_EQ(p.written, "AT+FSFE=-1,\"screenshot.raw\"\r\n");

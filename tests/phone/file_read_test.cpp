@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "phone/phone_dialogue.h"
+#include "phone_rig.h"
 #include "phone_script.h"
 #include "recording_reporter.h"
 #include "scripted_backend.h"
@@ -85,11 +86,8 @@ TEST_F(FileReadTest, CrcWrittenSignedOrUnsignedMatches) {
   const std::string asUnsigned = std::to_string(crc);
   for (const std::string& text : {asSigned, asUnsigned}) {
     SCOPED_TRACE(text);
-    ScriptedBackend p;
-    SerialLink l{p};
-    RecordingReporter r;
-    PhoneDialogue d{l, r};
-    d.PortHandle = p.OpenPort("x", 0, 0);
+    PhoneRig rig;
+    [[maybe_unused]] auto& [p, l, r, d] = rig;
     p.Feed(kEcho + Header(kName, 1) + Chunk(chunk, text) + Line("OK"));
     std::vector<std::uint8_t> out;
     std::int32_t n = 0;
@@ -142,11 +140,8 @@ TEST_F(FileReadTest, PhoneErrorsAndWrongAnswers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedBackend p;
-    SerialLink l{p};
-    RecordingReporter r;
-    PhoneDialogue d{l, r};
-    d.PortHandle = p.OpenPort("x", 0, 0);
+    PhoneRig rig;
+    [[maybe_unused]] auto& [p, l, r, d] = rig;
     p.Feed(c.reply);
     std::vector<std::uint8_t> out;
     std::int32_t n = -99;
@@ -193,11 +188,8 @@ TEST_F(FileReadTest, FinalResultInPlaceOfAChunkEndsTheTransfer) {
   EXPECT_FALSE(phone.PhoneReadFile(kName, data, size));
   EXPECT_EQ(OnlyBox(), "Файл получен не полностью: 1000 из 2000 байт.");
 
-  ScriptedBackend p;
-  SerialLink l{p};
-  RecordingReporter r;
-  PhoneDialogue d{l, r};
-  d.PortHandle = p.OpenPort("x", 0, 0);
+  PhoneRig rig;
+  [[maybe_unused]] auto& [p, l, r, d] = rig;
   p.Feed(start + Line("+CME ERROR: 7"));
   EXPECT_FALSE(d.PhoneReadFile(kName, data, size));
   ASSERT_EQ(r.boxes.size(), 1u);
@@ -242,11 +234,8 @@ TEST_F(FileReadTest, RepliesBreakingTheBoundsEndTheTransfer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedBackend p;
-    SerialLink l{p};
-    RecordingReporter r;
-    PhoneDialogue d{l, r};
-    d.PortHandle = p.OpenPort("x", 0, 0);
+    PhoneRig rig;
+    [[maybe_unused]] auto& [p, l, r, d] = rig;
     p.Feed(c.reply);
     std::vector<std::uint8_t> out;
     std::int32_t n = 0;
