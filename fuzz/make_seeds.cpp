@@ -73,6 +73,13 @@ const std::vector<DialogueSeed> kDialogues = {
     {"announce-huge", {"--announce", "2147483647"}},
     {"announce-less", {"--announce", "1200"}},
     {"other-name", {"--header-name", "other.raw"}},
+    {"noise-nul", {"--noise", "nul"}},
+    {"noise-8bit", {"--noise", "8bit"}},
+    {"noise-cr", {"--noise", "cr"}},
+    {"noise-lf", {"--noise", "lf"}},
+    {"chunk-past-end", {"--announce", "2200", "--overrun"}},
+    {"long-chunk", {"--long-chunk", "2"}},
+    {"header-twice", {"--header-twice"}},
 };
 
 bool Fail(const std::string& what) {
