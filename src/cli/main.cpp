@@ -53,6 +53,8 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;  // clang 14 deduces no aggregate with bases
 
 int Run(const Command& command) {
   StderrReporter reporter(stderr, StderrIsTerminal(), StderrColumns());
