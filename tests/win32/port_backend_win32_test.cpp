@@ -217,7 +217,10 @@ TEST(Win32SystemBackend, OpenOfAMissingPortGivesMinusOneAndTheSystemsReason) {
 
 TEST(Win32PortNames, AListedPortOpensUnderItsNameWithAColon) {
   EXPECT_EQ(PortDeviceName("COM3"), "COM3:");
-  EXPECT_EQ(PortDeviceName("COM16"), "COM16:");
+  EXPECT_EQ(PortDeviceName("COM9"), "COM9:");
+  EXPECT_EQ(PortDeviceName("COM10"), "\\\\.\\COM10");
+  EXPECT_EQ(PortDeviceName("COM16"), "\\\\.\\COM16");
+  EXPECT_EQ(PortDeviceName("COMX1"), "COMX1:");
 }
 
 TEST(Win32PortHandles, AHandleOutsideTheSigned32BitRangeIsNoPort) {

@@ -1,4 +1,5 @@
-// The Windows port probe: COM1 to COM16 tried in order, as "COMn:", never
+// The Windows port probe: COM1 to COM16 tried in order, as "COMn:" (from
+// COM10 on in the device namespace, where alone they open), never
 // configured, each one that opened closed at once and listed bare.
 #include "link/port_list_win32.h"
 
@@ -14,12 +15,13 @@ using testing::Calls;
 using testing::FakeComm;
 
 std::string OpenCall(int n) {
-  return "CreateFileA(COM" + std::to_string(n) + ":, 0xC0000000, 0, null, 3, 0x80, null)";
+  const std::string device = n < 10 ? "COM" + std::to_string(n) + ":" : "\\\\.\\COM" + std::to_string(n);
+  return "CreateFileA(" + device + ", 0xC0000000, 0, null, 3, 0x80, null)";
 }
 
 TEST(Win32PortList, ListsThePortsThatOpenInOrderWithoutTheColon) {
   FakeComm fake;
-  fake.devices = {"COM16:", "COM2:", "COM10:", "COM5:", "COM17:", "COM2"};
+  fake.devices = {"\\\\.\\COM16", "COM2:", "\\\\.\\COM10", "COM10:", "COM5", "COM17:", "COM2"};
   fake.busy = {"COM5:"};  // held by another program
 
   EXPECT_EQ(ProbeComPorts(fake.api), (std::vector<std::string>{"COM2", "COM10", "COM16"}));

@@ -154,6 +154,13 @@ PortBackend& SystemPortBackend() {
   return backend;
 }
 
-std::string PortDeviceName(const std::string& listedName) { return listedName + ":"; }
+// "COM10:" and above don't open on Windows: those ports exist only in the
+// device namespace, "\\.\COM10".
+std::string PortDeviceName(const std::string& listedName) {
+  const bool comPort = listedName.size() > 3 && listedName.compare(0, 3, "COM") == 0 &&
+                       listedName.find_first_not_of("0123456789", 3) == std::string::npos;
+  if (comPort && std::stoi(listedName.substr(3)) >= 10) return "\\\\.\\" + listedName;
+  return listedName + ":";
+}
 
 }  // namespace zorvik

@@ -1,6 +1,7 @@
 // The ports a window lists on Windows: whatever of COM1 to COM16 opens now.
 #include "link/port_list_win32.h"
 
+#include "link/port_backend.h"
 #include "link/port_list.h"
 
 namespace zorvik {
@@ -10,7 +11,7 @@ std::vector<std::string> ProbeComPorts(const Win32CommApi& api) {
   std::vector<std::string> ports;
   for (int n = 1; n <= kLastPort; ++n) {
     std::string name = "COM" + std::to_string(n);
-    const std::string device = name + ":";
+    const std::string device = PortDeviceName(name);
     HANDLE handle = api.createFile(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) continue;
