@@ -17,8 +17,15 @@ set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-asan=${ASAN_BUILD:-build-asan}
-plain=${VALGRIND_BUILD:-${BUILD:-build}}
+# Build folders may be given relative to the source tree or absolute.
+absolute() {
+  case "$1" in
+    /*) echo "$1" ;;
+    *) echo "$root/$1" ;;
+  esac
+}
+asan=$(absolute "${ASAN_BUILD:-build-asan}")
+plain=$(absolute "${VALGRIND_BUILD:-${BUILD:-build}}")
 jobs=${JOBS:-$(nproc)}
 failed=0
 
@@ -28,12 +35,11 @@ cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZORVIK_SANITIZE=ON -DZORVIK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$asan" -j "$jobs"
 
-reports="$root/$asan/sanitizer-reports"
+reports="$asan/sanitizer-reports"
 rm -rf "$reports"
 mkdir -p "$reports"
 export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 echo "== the test suite under AddressSanitizer and UBSan ($asan)"
 if ! ctest --test-dir "$asan" --output-on-failure -j "$jobs"; then
   echo "test-asan: tests failed under the sanitizers"
@@ -47,7 +53,7 @@ if [ -n "$(ls -A "$reports")" ]; then
   done
   failed=1
 fi
-unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # --- 2. valgrind ---------------------------------------------------------------
 if [ -n "${SKIP_VALGRIND:-}" ]; then
@@ -61,7 +67,7 @@ cmake --build "$plain" -j "$jobs"
 # The tests that talk over a real pseudo-terminal to another program.
 integration=$(ctest --test-dir "$plain" -N | sed -n 's/^ *Test *#[0-9]*: *//p' |
   grep -E 'pty|cli|fault|capture' || true)
-vglogs="$root/$plain/valgrind"
+vglogs="$plain/valgrind"
 rm -rf "$vglogs"
 mkdir -p "$vglogs"
 for test in $integration; do
