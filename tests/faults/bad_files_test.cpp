@@ -1,7 +1,7 @@
 // Broken files as a user hands them to zorvik-cli: raw screen files of the
 // awkward sizes and kinds through `convert`, and settings files beside the
 // program that are garbage, huge, doubled, cut short or locked, through
-// `capture` against the virtual phone. Each gives the Part's result or a
+// `capture` against the virtual phone. Each gives the designed result or a
 // clear message, an exit status, and never a crash.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

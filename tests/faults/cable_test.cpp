@@ -1,8 +1,8 @@
 // The cable pulled at each point of the file read, on a real pseudo-terminal:
 // the virtual phone closes its side and exits, and every read after that
 // fails at once (EIO, a hang-up). The capture must wait out its limits
-// without spinning, say what the Part says for that read, give the port and
-// the window back, and leave the screen copy on the phone.
+// without spinning, give the message that belongs to that read, give the port
+// and the window back, and leave the screen copy on the phone.
 #include <gtest/gtest.h>
 
 #include <cstdio>
