@@ -1,5 +1,5 @@
-// 8-bit names and UTF-8 through iconv: Cyrillic in code page 1251 both ways,
-// and the locale's own character set when nothing is pinned.
+// 8-bit names and UTF-8 through iconv: its own edge cases, and the locale's
+// character set when nothing is pinned.
 #include "text/codepage.h"
 
 #include <gtest/gtest.h>
@@ -17,58 +17,13 @@ protected:
   void TearDown() override { SetAnsiCodePageForTesting(""); }
 };
 
-TEST_F(Cp1251, CyrillicNamesGoBothWays) {
-  const struct {
-    std::string_view ansi;
-    std::string_view utf8;
-  } cases[] = {
-      {"screenshot.raw", "screenshot.raw"},
-      {"\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"},
-      {"/\xD4\xEE\xF2\xEE/\xF1\xED\xE8\xEC\xEE\xEA.raw", "/Фото/снимок.raw"},
-      {"\xA8\xB8 \x88 \xB9", "Ёё € №"},
-      {std::string_view("a\0b", 3), std::string_view("a\0b", 3)},
-      {"", ""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(AnsiToUtf8(c.ansi), c.utf8) << c.utf8;
-    EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
-  }
-}
-
-TEST_F(Cp1251, WhatTheOtherSideCantHoldBecomesAQuestionMark) {
-  const struct {
-    std::string_view utf8;
-    std::string_view ansi;
-  } cases[] = {
-      {"日本.raw", "??.raw"},
-      {"café", "caf?"},              // no look-alike "e"
-      {"\xF0\x9F\x93\xB7", "?"},     // one character beyond 16 bits
-      {"a\xFF" "b", "a?b"},          // not UTF-8 at all
-      {"\xD0", "?"},                 // cut in the middle of a character
-      {"\xD0\xD0\x9F", "?\xCF"},     // a cut character, then a whole one
-      {"x\xE2\x82", "x?"},           // cut at the very end
-  };
-  for (const auto& c : cases) EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
+// What iconv adds to the cases every platform shares.
+TEST_F(Cp1251, IconvEdgeCases) {
+  EXPECT_EQ(AnsiToUtf8("\xB9"), "№");
+  EXPECT_EQ(Utf8ToAnsi("\xD0\xD0\x9F"), "?\xCF");  // a cut character, then a whole one
+  EXPECT_EQ(Utf8ToAnsi("x\xE2\x82"), "x?");         // cut at the very end
   // 0x98 is the one byte that 1251 leaves undefined.
   EXPECT_EQ(AnsiToUtf8("a\x98" "b"), "a?b");
-}
-
-TEST_F(Cp1251, ALongNameIsConvertedWhole) {
-  std::string ansi;
-  std::string utf8;
-  for (int i = 0; i < 3000; ++i) {
-    ansi += "\xC0z";
-    utf8 += "Аz";
-  }
-  EXPECT_EQ(AnsiToUtf8(ansi), utf8);
-  EXPECT_EQ(Utf8ToAnsi(utf8), ansi);
-}
-
-TEST(CodepageNames, UnknownCharsetsAreRefused) {
-  EXPECT_THROW(SetAnsiCodePageForTesting("KOI8-X"), std::invalid_argument);
-  SetAnsiCodePageForTesting("windows-1251");
-  EXPECT_EQ(AnsiToUtf8("\xC0"), "А");
-  SetAnsiCodePageForTesting("");
 }
 
 // Under a UTF-8 or plain ASCII locale both sides are the same bytes, even
