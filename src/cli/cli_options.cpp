@@ -93,15 +93,19 @@ std::optional<ImageFormat> FormatByName(std::string_view name) {
   return std::nullopt;
 }
 
+// "--" ends the options; true when `arg` was it.
+bool TakeEndOfOptions(ArgCursor& cursor, std::string_view arg) {
+  if (cursor.OptionsEnded() || arg != "--") return false;
+  cursor.EndOptions();
+  return true;
+}
+
 Command ParseCapture(ArgCursor& cursor) {
   constexpr Topic kTopic = Topic::kCapture;
   CaptureCommand command;
   while (!cursor.Done()) {
     const std::string_view arg = cursor.Next();
-    if (!cursor.OptionsEnded() && arg == "--") {
-      cursor.EndOptions();
-      continue;
-    }
+    if (TakeEndOfOptions(cursor, arg)) continue;
     if (cursor.OptionsEnded() || !IsOption(arg)) {
       return UsageError{"unexpected argument " + Quoted(arg), kTopic};
     }
@@ -155,10 +159,7 @@ Command ParseConvert(ArgCursor& cursor) {
   ConvertCommand command;
   while (!cursor.Done()) {
     const std::string_view arg = cursor.Next();
-    if (!cursor.OptionsEnded() && arg == "--") {
-      cursor.EndOptions();
-      continue;
-    }
+    if (TakeEndOfOptions(cursor, arg)) continue;
     if (cursor.OptionsEnded() || !IsOption(arg)) {
       command.inputs.emplace_back(arg);
       continue;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pinned_code_page.h"
+
 #include <clocale>
 #include <stdexcept>
 #include <string>
@@ -11,11 +13,7 @@
 namespace zorvik {
 namespace {
 
-class Cp1251 : public ::testing::Test {
-protected:
-  void SetUp() override { SetAnsiCodePageForTesting("CP1251"); }
-  void TearDown() override { SetAnsiCodePageForTesting(""); }
-};
+using testing::Cp1251;
 
 // What iconv adds to the cases every platform shares.
 TEST_F(Cp1251, IconvEdgeCases) {

@@ -4,17 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "pinned_code_page.h"
+
 #include <stdexcept>
 #include <string>
 
 namespace zorvik {
 namespace {
 
-class Cp1251 : public ::testing::Test {
-protected:
-  void SetUp() override { SetAnsiCodePageForTesting("CP1251"); }
-  void TearDown() override { SetAnsiCodePageForTesting(""); }
-};
+using testing::Cp1251;
 
 TEST_F(Cp1251, CyrillicNamesGoBothWays) {
   const struct {
