@@ -15,10 +15,10 @@ deps-demo:
 deps:
 	@scripts/install-deps.sh test
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZORVIK_WERROR=ON $(CMAKE_ARGS)
-
-configure: $(BUILD)/CMakeCache.txt
+# Configured every time (it takes a moment), so that what was installed since
+# the last run (GoogleTest, Qt after `make demo`) is found.
+configure:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZORVIK_WERROR=ON $(CMAKE_ARGS) > /dev/null
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
