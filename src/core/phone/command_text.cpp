@@ -1,0 +1,39 @@
+#include "phone/command_text.h"
+
+#include "phone/at_name.h"
+#include "phone/phone_texts.h"
+#include "text/codepage.h"
+
+namespace zorvik {
+
+std::string ErrorCodeText(std::int32_t code, std::int32_t notFoundCode) {
+  std::string text(texts::kErrorPrefix);
+  text += code == notFoundCode ? std::string(texts::kFileNotFound) : std::to_string(code);
+  return text;
+}
+
+std::string Concat(std::string_view a, std::string_view b) {
+  std::string s(a);
+  s += b;
+  return s;
+}
+
+std::string QuotedCommand(std::string_view head, std::string_view name) {
+  std::string command(head);
+  command += '"';
+  command += name;
+  command += '"';
+  return command;
+}
+
+std::optional<std::string> WireName(const std::string& name, const std::string& utf8Name,
+                                    Reporter& reporter) {
+  std::string wire = utf8Name.empty() ? AnsiToUtf8(name) : utf8Name;
+  if (!IsSafeAtName(wire)) {
+    reporter.ShowError(UnsafeNameMessage(wire), kAppCaption);
+    return std::nullopt;
+  }
+  return wire;
+}
+
+}  // namespace zorvik
