@@ -30,6 +30,8 @@ constexpr std::int64_t kDrainLimitNs = 3000 * kMs;
 // that they don't show as waiting.
 constexpr std::int64_t kDrainSettleNs = 20 * kMs;
 constexpr std::int64_t kDrainPollNs = 10 * kMs;
+// How often an idle phone wakes (see ClearExclusiveMark).
+constexpr std::int64_t kIdleWakeNs = 1000 * kMs;
 // A paced line is handed on a receive FIFO's worth at a time, as a UART's
 // interrupt at its FIFO trigger level and a USB adapter's packets hand it
 // on; one write a byte would wake the reader for every byte, which no real
@@ -165,6 +167,7 @@ private:
   FlushResult Flush(std::int64_t now);
   void Log(const std::string& line);
   void PullCable();
+  void ClearExclusiveMark();
 
   PhoneModel& phone_;
   const ServeOptions& options_;
@@ -294,6 +297,15 @@ Server::FlushResult Server::Flush(std::int64_t now) {
   return {};
 }
 
+// A client killed in the middle of a capture never clears the exclusive mark
+// it set on the terminal, and as this phone keeps its own end open the mark
+// would outlive the client and lock every later client out (root aside).
+// Zorvik's own lock on the port still keeps a second client out while the
+// first one lives.
+void Server::ClearExclusiveMark() {
+  if (slave_.get() >= 0) ioctl(slave_.get(), TIOCNXCL);
+}
+
 void Server::PullCable() {
   master_.Close();
   slave_.Close();
@@ -319,15 +331,13 @@ int Server::Run() {
         {master_.get(), static_cast<short>(POLLIN | (flushed.wantWrite ? POLLOUT : 0)), 0},
         {outputFd, 0, 0},
     };
-    timespec timeout{};
-    const timespec* limit = nullptr;
-    if (flushed.wakeNs) {
-      const std::int64_t wait = std::max<std::int64_t>(0, *flushed.wakeNs - NowNs());
-      timeout.tv_sec = static_cast<time_t>(wait / 1'000'000'000);
-      timeout.tv_nsec = static_cast<long>(wait % 1'000'000'000);
-      limit = &timeout;
-    }
-    const int ready = ppoll(polls, 2, limit, signals.WhileWaiting());
+    // Idle, it still wakes now and then to clear a client's exclusive mark.
+    const std::int64_t wait =
+        flushed.wakeNs ? std::max<std::int64_t>(0, *flushed.wakeNs - NowNs()) : kIdleWakeNs;
+    const timespec timeout{static_cast<time_t>(wait / 1'000'000'000),
+                           static_cast<long>(wait % 1'000'000'000)};
+    const int ready = ppoll(polls, 2, &timeout, signals.WhileWaiting());
+    if (ready == 0 && !flushed.wakeNs) ClearExclusiveMark();
     if (ready < 0) {
       if (errno == EINTR) continue;
       Report("can't wait for the pseudo-terminal", errno);
