@@ -8,14 +8,14 @@
 namespace zorvik::app {
 namespace {
 
-std::optional<FileChoice> RunFileDialog(QWidget* owner, const FileDialogSpec& spec,
+std::optional<FileChoice> RunFileDialog(QWidget* owner, const FileDialogSetup& setup,
                                         QFileDialog::AcceptMode mode) {
   QFileDialog dialog(owner);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setNameFilters(spec.filters);
-  dialog.setDefaultSuffix(spec.defaultSuffix);
+  dialog.setNameFilters(setup.filters);
+  dialog.setDefaultSuffix(setup.defaultSuffix);
   if (mode == QFileDialog::AcceptSave) {
     // A typed name without extension takes the one of the chosen filter.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
@@ -30,18 +30,18 @@ std::optional<FileChoice> RunFileDialog(QWidget* owner, const FileDialogSpec& sp
   }
   FileChoice choice;
   choice.path = dialog.selectedFiles().constFirst();
-  choice.filterIndex = std::max(0, int(spec.filters.indexOf(dialog.selectedNameFilter())));
+  choice.filterIndex = std::max(0, int(setup.filters.indexOf(dialog.selectedNameFilter())));
   return choice;
 }
 
 }  // namespace
 
-std::optional<FileChoice> QtDialogs::ChooseOpenFile(QWidget* owner, const FileDialogSpec& spec) {
-  return RunFileDialog(owner, spec, QFileDialog::AcceptOpen);
+std::optional<FileChoice> QtDialogs::ChooseOpenFile(QWidget* owner, const FileDialogSetup& setup) {
+  return RunFileDialog(owner, setup, QFileDialog::AcceptOpen);
 }
 
-std::optional<FileChoice> QtDialogs::ChooseSaveFile(QWidget* owner, const FileDialogSpec& spec) {
-  return RunFileDialog(owner, spec, QFileDialog::AcceptSave);
+std::optional<FileChoice> QtDialogs::ChooseSaveFile(QWidget* owner, const FileDialogSetup& setup) {
+  return RunFileDialog(owner, setup, QFileDialog::AcceptSave);
 }
 
 void QtDialogs::ShowError(QWidget* owner, const Message& message) {

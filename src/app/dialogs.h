@@ -11,14 +11,14 @@ class QWidget;
 namespace zorvik::app {
 
 // A file dialog as the window sets it up; filters in Qt's "Name (patterns)" form.
-struct FileDialogSpec {
+struct FileDialogSetup {
   QStringList filters;
   QString defaultSuffix;  // appended to a typed name that has no extension
 };
 
 struct FileChoice {
   QString path;
-  int filterIndex = 0;  // into FileDialogSpec::filters
+  int filterIndex = 0;  // into FileDialogSetup::filters
 };
 
 struct Message {
@@ -32,8 +32,8 @@ class Dialogs {
   virtual ~Dialogs() = default;
   // Nothing when the user cancels. The open dialog accepts a name that does
   // not exist (the caller reports it); the save dialog replaces without asking.
-  virtual std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogSpec& spec) = 0;
-  virtual std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogSpec& spec) = 0;
+  virtual std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogSetup& setup) = 0;
+  virtual std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogSetup& setup) = 0;
   // A modal box with the error icon and an OK button.
   virtual void ShowError(QWidget* owner, const Message& message) = 0;
 };
@@ -41,8 +41,8 @@ class Dialogs {
 // QFileDialog and QMessageBox.
 class QtDialogs final : public Dialogs {
  public:
-  std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogSpec& spec) override;
-  std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogSpec& spec) override;
+  std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogSetup& setup) override;
+  std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogSetup& setup) override;
   void ShowError(QWidget* owner, const Message& message) override;
 };
 

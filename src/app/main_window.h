@@ -52,8 +52,8 @@ class TMain final : public QWidget {
   QPushButton* bnSave;
   QPushButton* Button1;
   QFrame* Bevel1;
-  FileDialogSpec OpenDlg;
-  FileDialogSpec SaveDlg;
+  FileDialogSetup OpenDlg;
+  FileDialogSetup SaveDlg;
   QComboBox* cbComPort;
   QLabel* Label3;
   QLabel* Label4;

@@ -41,14 +41,14 @@ TEST_F(WindowFilesTest, DialogsOfferTheRawAndPictureFilters) {
   dialogs.saveAnswers.push_back(std::nullopt);
   window->bnOpen->click();
   window->bnSave->click();
-  ASSERT_EQ(dialogs.openSpecs.size(), 1u);
-  EXPECT_EQ(dialogs.openSpecs[0].filters,
+  ASSERT_EQ(dialogs.openSetups.size(), 1u);
+  EXPECT_EQ(dialogs.openSetups[0].filters,
             QStringList({"Screenshot's (screenshot.raw)", QString::fromUtf8("Файлы RAW (*.raw)"),
                          QString::fromUtf8("Все файлы (*)")}));
-  EXPECT_EQ(dialogs.openSpecs[0].defaultSuffix, QStringLiteral("raw"));
-  ASSERT_EQ(dialogs.saveSpecs.size(), 1u);
-  EXPECT_EQ(dialogs.saveSpecs[0].filters, QStringList({"Bitmaps (*.bmp)", "PNG (*.png)"}));
-  EXPECT_EQ(dialogs.saveSpecs[0].defaultSuffix, QStringLiteral("bmp"));
+  EXPECT_EQ(dialogs.openSetups[0].defaultSuffix, QStringLiteral("raw"));
+  ASSERT_EQ(dialogs.saveSetups.size(), 1u);
+  EXPECT_EQ(dialogs.saveSetups[0].filters, QStringList({"Bitmaps (*.bmp)", "PNG (*.png)"}));
+  EXPECT_EQ(dialogs.saveSetups[0].defaultSuffix, QStringLiteral("bmp"));
   // Cancelled: nothing shown, nothing written.
   EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("")),
@@ -147,7 +147,7 @@ TEST_F(WindowFilesTest, DroppedRawFileOpensAsTheOpenButtonWould) {
   WriteFile(Path("dropped.raw"), BytesOf(frame));
   EXPECT_TRUE(DropFile(*window, Path("dropped.raw")));
   EXPECT_EQ(ComparePictures(Converted(frame), window->CurrentPicture()), "");
-  EXPECT_TRUE(dialogs.openSpecs.empty()) << "no dialog for a dropped file";
+  EXPECT_TRUE(dialogs.openSetups.empty()) << "no dialog for a dropped file";
 
   EXPECT_TRUE(DropFile(*window, Path("gone.raw")));
   ASSERT_EQ(dialogs.errors.size(), 1u);

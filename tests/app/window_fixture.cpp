@@ -58,8 +58,8 @@ std::optional<FileChoice> TakeAnswer(std::deque<std::optional<FileChoice>>& answ
 
 }  // namespace
 
-std::optional<FileChoice> ScriptedDialogs::ChooseOpenFile(QWidget*, const FileDialogSpec& spec) {
-  openSpecs.push_back(spec);
+std::optional<FileChoice> ScriptedDialogs::ChooseOpenFile(QWidget*, const FileDialogSetup& setup) {
+  openSetups.push_back(setup);
   if (throwFromDialog) {
     std::exchange(throwFromDialog, nullptr)();
   }
@@ -70,8 +70,8 @@ std::optional<FileChoice> ScriptedDialogs::ChooseOpenFile(QWidget*, const FileDi
   return TakeAnswer(openAnswers);
 }
 
-std::optional<FileChoice> ScriptedDialogs::ChooseSaveFile(QWidget*, const FileDialogSpec& spec) {
-  saveSpecs.push_back(spec);
+std::optional<FileChoice> ScriptedDialogs::ChooseSaveFile(QWidget*, const FileDialogSetup& setup) {
+  saveSetups.push_back(setup);
   if (throwFromDialog) {
     std::exchange(throwFromDialog, nullptr)();
   }

@@ -26,14 +26,14 @@ void EnsureApplication();
 // Answers the window's file dialogs from queues and records every box.
 class ScriptedDialogs final : public Dialogs {
  public:
-  std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogSpec& spec) override;
-  std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogSpec& spec) override;
+  std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogSetup& setup) override;
+  std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogSetup& setup) override;
   void ShowError(QWidget* owner, const Message& message) override;
 
   std::deque<std::optional<FileChoice>> openAnswers;
   std::deque<std::optional<FileChoice>> saveAnswers;
-  std::vector<FileDialogSpec> openSpecs;
-  std::vector<FileDialogSpec> saveSpecs;
+  std::vector<FileDialogSetup> openSetups;
+  std::vector<FileDialogSetup> saveSetups;
   std::vector<Message> errors;
   // Runs when a box is shown, to look at the window behind it.
   std::function<void(const Message&)> onError;
