@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "new_file.h"
+#include "frame/file_output.h"
 
 namespace zorvik::cli {
 namespace {

@@ -21,4 +21,12 @@ std::vector<std::uint8_t> EncodeImage(const Picture& picture, ImageFormat format
 // Returns an empty string on success, else the reason with the OS's text.
 std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
+enum class NewFileResult { kWritten, kExists, kFailed };
+
+// The same, for a name that must not exist yet, so that nothing is ever
+// replaced: kExists when `path` is taken (nothing written then); kFailed with
+// `error` set to the reason with the OS's text.
+NewFileResult WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                           std::string& error);
+
 }  // namespace zorvik

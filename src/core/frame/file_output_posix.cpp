@@ -46,6 +46,62 @@ void SyncFolderOf(const std::string& path) {
   close(fd);
 }
 
+// Writes the whole of `bytes` to a new temporary file beside `path`, with
+// `mode`, flushed to the disk. Its name lands in `temp`; on failure the file
+// is gone again and the reason is returned.
+std::string WriteTempBeside(const std::string& path, std::span<const std::uint8_t> bytes,
+                            mode_t mode, std::vector<char>& temp) {
+  temp.assign(path.begin(), path.end());
+  for (char c : std::string_view(".XXXXXX")) temp.push_back(c);
+  temp.push_back('\0');
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return Reason(path, errno);
+
+  // mkstemp makes the file 0600. A file system without modes refuses to
+  // change them, which is no reason to keep the file unwritten.
+  static_cast<void>(fchmod(fd, mode));
+  int err = 0;
+  if (!WriteAll(fd, bytes) || fsync(fd) != 0) err = errno;
+  if (close(fd) != 0 && err == 0) err = errno;
+  if (err == 0) return {};
+  unlink(temp.data());
+  return Reason(path, err);
+}
+
+mode_t ModeForNewFile() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// File systems without hard links: claim the name with an exclusive create,
+// then move the content over the empty file that is ours.
+NewFileResult ClaimAndMove(const char* temp, const std::string& path, std::string& error) {
+  const int claim = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (claim < 0) {
+    if (errno == EEXIST) return NewFileResult::kExists;
+    error = Reason(path, errno);
+    return NewFileResult::kFailed;
+  }
+  close(claim);
+  if (rename(temp, path.c_str()) == 0) return NewFileResult::kWritten;
+  error = Reason(path, errno);
+  unlink(path.c_str());
+  return NewFileResult::kFailed;
+}
+
+// link() fails with EEXIST rather than replacing: the name is claimed and the
+// whole content appears at once.
+NewFileResult PlaceUnderNewName(const char* temp, const std::string& path, std::string& error) {
+  if (link(temp, path.c_str()) == 0) return NewFileResult::kWritten;
+  if (errno == EEXIST) return NewFileResult::kExists;
+  if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+    return ClaimAndMove(temp, path, error);
+  }
+  error = Reason(path, errno);
+  return NewFileResult::kFailed;
+}
+
 }  // namespace
 
 std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
@@ -59,30 +115,30 @@ std::string WriteFileAtomically(const std::string& path, std::span<const std::ui
     if (access(path.c_str(), W_OK) != 0) return Reason(path, errno);
     mode = existing.st_mode & 07777;
   } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
+    mode = ModeForNewFile();
   }
 
-  std::vector<char> temp(path.begin(), path.end());
-  for (char c : std::string_view(".XXXXXX")) temp.push_back(c);
-  temp.push_back('\0');
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return Reason(path, errno);
-
-  // mkstemp makes the file 0600. A file system without modes refuses to
-  // change them, which is no reason to keep the file unwritten.
-  static_cast<void>(fchmod(fd, mode));
-  int err = 0;
-  if (!WriteAll(fd, bytes) || fsync(fd) != 0) err = errno;
-  if (close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && rename(temp.data(), path.c_str()) != 0) err = errno;
-  if (err != 0) {
+  std::vector<char> temp;
+  if (std::string error = WriteTempBeside(path, bytes, mode, temp); !error.empty()) return error;
+  if (rename(temp.data(), path.c_str()) != 0) {
+    const int err = errno;
     unlink(temp.data());
     return Reason(path, err);
   }
   SyncFolderOf(path);
   return {};
+}
+
+NewFileResult WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                           std::string& error) {
+  std::vector<char> temp;
+  error = WriteTempBeside(path, bytes, ModeForNewFile(), temp);
+  if (!error.empty()) return NewFileResult::kFailed;
+  const NewFileResult result = PlaceUnderNewName(temp.data(), path, error);
+  // The temporary name goes; after a link the file lives on under `path`.
+  unlink(temp.data());
+  if (result == NewFileResult::kWritten) SyncFolderOf(path);
+  return result;
 }
 
 }  // namespace zorvik

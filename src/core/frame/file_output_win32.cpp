@@ -27,12 +27,13 @@ bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-}  // namespace
-
-std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+// Writes the whole of `bytes` to a new temporary file beside `path`, flushed
+// to the disk; its name lands in `temp`. On failure the file is gone again and
+// the system's error code is returned.
+DWORD WriteTempBeside(const std::string& path, std::span<const std::uint8_t> bytes,
+                      std::string& temp) {
   static std::atomic<unsigned> counter{0};
   HANDLE file = INVALID_HANDLE_VALUE;
-  std::string temp;
   for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
     temp = path + ".tmp" + std::to_string(GetCurrentProcessId()) + "-" +
            std::to_string(counter++);
@@ -40,21 +41,45 @@ std::string WriteFileAtomically(const std::string& path, std::span<const std::ui
                        nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
-  if (file == INVALID_HANDLE_VALUE) return Reason(path, GetLastError());
+  if (file == INVALID_HANDLE_VALUE) return GetLastError();
 
   DWORD err = ERROR_SUCCESS;
   if (!WriteAll(file, bytes) || !FlushFileBuffers(file)) err = GetLastError();
   if (!CloseHandle(file) && err == ERROR_SUCCESS) err = GetLastError();
+  if (err != ERROR_SUCCESS) DeleteFileA(temp.c_str());
+  return err;
+}
+
+}  // namespace
+
+std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+  std::string temp;
+  DWORD err = WriteTempBeside(path, bytes, temp);
+  if (err != ERROR_SUCCESS) return Reason(path, err);
   // A read-only target makes the move fail, as an in-place write would.
-  if (err == ERROR_SUCCESS &&
-      !MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     err = GetLastError();
-  }
-  if (err != ERROR_SUCCESS) {
     DeleteFileA(temp.c_str());
     return Reason(path, err);
   }
   return {};
+}
+
+NewFileResult WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                           std::string& error) {
+  std::string temp;
+  DWORD err = WriteTempBeside(path, bytes, temp);
+  if (err == ERROR_SUCCESS) {
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that is taken.
+    if (MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+      return NewFileResult::kWritten;
+    }
+    err = GetLastError();
+    DeleteFileA(temp.c_str());
+    if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) return NewFileResult::kExists;
+  }
+  error = Reason(path, err);
+  return NewFileResult::kFailed;
 }
 
 }  // namespace zorvik
