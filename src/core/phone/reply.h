@@ -6,12 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace zorvik {
+#include "text/decimal.h"  // every number in a reply is read by ParseDecimal
 
-// The decimal rule for every number the phone sends: white space passed over,
-// one optional sign, digits up to the first non-digit, no digits give 0. The
-// value wraps modulo 2^32, so "4294967295" and "-1" are the same pattern.
-std::int32_t ParseDecimal(std::string_view text);
+namespace zorvik {
 
 // The final result: the whole line equals "OK".
 bool IsOkLine(std::string_view line);

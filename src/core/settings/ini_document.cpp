@@ -6,7 +6,8 @@
 #include "settings/ini_document.h"
 
 #include <cstddef>
-#include <cstdint>
+
+#include "text/decimal.h"
 
 namespace zorvik {
 
@@ -179,21 +180,6 @@ std::string IniDocument::Serialize() const {
   return text;
 }
 
-int ProfileInt(std::string_view value) {
-  std::size_t i = value.find_first_not_of(kBlanks);
-  if (i == std::string_view::npos) return 0;
-  bool negative = false;
-  if (value[i] == '+' || value[i] == '-') {
-    negative = value[i] == '-';
-    ++i;
-  }
-  // Wraps modulo 2^32 like the platform's own conversion; no overflow check.
-  std::uint32_t number = 0;
-  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
-    number = number * 10u + static_cast<std::uint32_t>(value[i] - '0');
-  }
-  if (negative) number = 0u - number;
-  return static_cast<int>(number);
-}
+int ProfileInt(std::string_view value) { return ParseDecimal(value); }
 
 }  // namespace zorvik

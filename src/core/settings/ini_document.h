@@ -32,7 +32,8 @@ private:
 };
 
 // The private-profile integer: the decimal number at the start of the value
-// (optional sign), 0 when it doesn't begin with one.
+// (optional sign), 0 when it doesn't begin with one; the same rule as the
+// phone's numbers (text/decimal.h).
 int ProfileInt(std::string_view value);
 
 }  // namespace zorvik
