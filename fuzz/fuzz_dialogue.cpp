@@ -25,6 +25,7 @@
 #include "recording_reporter.h"
 #include "scripted_backend.h"
 #include "text/codepage.h"
+#include "require.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ using zorvik::testing::ScriptedBackend;
 constexpr const char* kPort = "/dev/ttyFAKE";
 const std::string kScreenFile(kScreenFileName);
 const std::string kOtherDir = "/\xD4\xEE\xF2\xEE";  // "/Фото" in code page 1251
-
-void Require(bool holds, const char* promise) {
-  if (holds) return;
-  std::fprintf(stderr, "broken promise: %s\n", promise);
-  std::abort();
-}
 
 std::size_t Count(const std::string& text, std::string_view what) {
   std::size_t n = 0;

@@ -16,16 +16,11 @@
 #include "settings/ini_document.h"
 #include "settings/profile.h"
 #include "temp_file.h"
+#include "require.h"
 
 namespace {
 
 using namespace zorvik;
-
-void Require(bool holds, const char* promise) {
-  if (holds) return;
-  std::fprintf(stderr, "broken promise: %s\n", promise);
-  std::abort();
-}
 
 struct Name {
   std::string_view section;

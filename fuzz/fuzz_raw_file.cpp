@@ -15,6 +15,7 @@
 #include "frame/png_writer.h"
 #include "frame/raw_file.h"
 #include "temp_file.h"
+#include "require.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ using namespace zorvik;
 constexpr std::uint8_t kEarlier = 0xA5;  // what the frame held before
 constexpr std::size_t kBmpHeader = 54;
 constexpr std::size_t kRowBytes = std::size_t{kFrameWidth} * 3;  // 528: no padding
-
-void Require(bool holds, const char* promise) {
-  if (holds) return;
-  std::fprintf(stderr, "broken promise: %s\n", promise);
-  std::abort();
-}
 
 void CheckLoad(std::span<const std::uint8_t> file, const FrameBuffer& frame, RawLoadResult result) {
   const auto bytes = frame.Bytes();

@@ -9,16 +9,11 @@
 #include <string_view>
 
 #include "phone/reply.h"
+#include "require.h"
 
 namespace {
 
 using namespace zorvik;
-
-void Require(bool holds, const char* promise) {
-  if (holds) return;
-  std::fprintf(stderr, "broken promise: %s\n", promise);
-  std::abort();
-}
 
 // The decimal rule in 64-bit arithmetic, reduced modulo 2^32 at the end.
 std::int32_t Decimal(std::string_view text) {
