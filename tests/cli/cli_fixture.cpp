@@ -18,16 +18,13 @@ const DecodedImage& TestCardPicture() {
 }
 
 bool PhoneReceived(const VphoneProcess& phone, std::string_view prefix) {
-  for (const std::string& line : phone.ReceivedLines()) {
-    if (std::string_view(line).starts_with(prefix)) return true;
-  }
-  return false;
+  return phone.Heard(prefix);
 }
 
 std::string ReceivedText(const VphoneProcess& phone) {
   // Runs of the same line (the chunk prompts) are shown once, with their count.
   std::string text = "phone received:\n";
-  const std::vector<std::string> lines = phone.ReceivedLines();
+  const std::vector<std::string> lines = phone.ReceivedLinesOnceQuiet();
   for (std::size_t i = 0; i < lines.size();) {
     std::size_t j = i;
     while (j < lines.size() && lines[j] == lines[i]) ++j;

@@ -105,7 +105,7 @@ PtyCapture CaptureFrom(const VphoneProcess& phone, bool pimsMode, const std::str
 
   capture.portClosed = dialogue.PortHandle == kNoPort && OpenDescriptorsOf(phone.Path()) == 0;
   capture.windowBack = !capture.reporter.busy && capture.reporter.idleCalls >= 1;
-  capture.phoneHeard = phone.ReceivedLines();
+  capture.phoneHeard = phone.ReceivedLinesOnceQuiet();
   return capture;
 }
 

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <optional>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "temp_dir.h"
@@ -31,6 +33,15 @@ public:
   // Every line the phone has received so far, "##>" prompts included, in order.
   std::vector<std::string> ReceivedLines() const;
 
+  // The same, once the phone has caught up: a line that a client wrote just
+  // before it let go of the port may still sit in the terminal's queue, so
+  // this waits until nothing new has been heard for 200 ms (3 s at most).
+  std::vector<std::string> ReceivedLinesOnceQuiet() const;
+
+  // Whether a line starting with `prefix` has been heard; one not heard yet
+  // is waited for as ReceivedLinesOnceQuiet waits.
+  bool Heard(std::string_view prefix) const;
+
   // SIGTERM, then the exit awaited (SIGKILL after 5 s). Returns the exit
   // status: the code, or 128 + the signal that ended it. Again after the
   // end, the same status.
@@ -44,6 +55,11 @@ public:
   const TempDir& Dir() const { return dir_; }
 
 private:
+  // Lines received, read until `enough` holds for them or the log has been
+  // quiet for the settling time.
+  std::vector<std::string> LinesUntil(
+      const std::function<bool(const std::vector<std::string>&)>& enough) const;
+
   VphoneProcess() = default;
   void Close();
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds kStartLimit{5};
 constexpr std::chrono::seconds kStopLimit{5};
+constexpr std::chrono::milliseconds kSettleTime{200};
+constexpr std::chrono::seconds kSettleLimit{3};
 
 int StatusOf(int waitStatus) {
   if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
@@ -127,6 +130,33 @@ std::vector<std::string> VphoneProcess::ReceivedLines() const {
   std::ifstream log(logPath_, std::ios::binary);
   for (std::string line; std::getline(log, line);) lines.push_back(line);
   return lines;
+}
+
+std::vector<std::string> VphoneProcess::LinesUntil(
+    const std::function<bool(const std::vector<std::string>&)>& enough) const {
+  const auto start = Clock::now();
+  auto quietSince = start;
+  std::vector<std::string> lines = ReceivedLines();
+  while (!enough(lines) && Clock::now() - quietSince < kSettleTime &&
+         Clock::now() - start < kSettleLimit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<std::string> now = ReceivedLines();
+    if (now.size() != lines.size()) quietSince = Clock::now();
+    lines = std::move(now);
+  }
+  return lines;
+}
+
+std::vector<std::string> VphoneProcess::ReceivedLinesOnceQuiet() const {
+  return LinesUntil([](const std::vector<std::string>&) { return false; });
+}
+
+bool VphoneProcess::Heard(std::string_view prefix) const {
+  const auto has = [prefix](const std::vector<std::string>& lines) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [prefix](const std::string& line) { return line.starts_with(prefix); });
+  };
+  return has(LinesUntil(has));
 }
 
 std::optional<int> VphoneProcess::WaitForExit(std::chrono::milliseconds limit) {
