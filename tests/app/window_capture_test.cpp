@@ -73,7 +73,7 @@ class WindowCaptureTest : public WindowTest {
     return texts;
   }
 
-  std::vector<std::string> PhoneLines() const { return phone_->ReceivedLines(); }
+  std::vector<std::string> PhoneLines() const { return phone_->ReceivedLinesOnceQuiet(); }
 
   bool PhoneGot(const std::string& line) const {
     const auto lines = PhoneLines();
