@@ -77,6 +77,19 @@ TEST(CaptureSettingsTest, PimsModeOffUnlessTheKeySaysOne) {
   EXPECT_TRUE(PhoneReceived(*phone, R"(AT+FSCD="/")")) << ReceivedText(*phone);
 }
 
+// A key that is there but empty reads as empty: the capture says so before
+// the phone saves a copy it could not then be asked for.
+TEST(CaptureSettingsTest, AnEmptyImagePathIsRefusedBeforeThePhoneIsTouched) {
+  std::optional<VphoneProcess> phone = VphoneProcess::Start({});
+  ASSERT_TRUE(phone);
+  CliCopy cli(Ini("ComPort=" + phone->Path() + "\r\n", "ImagePath=\r\n"));
+  const CliResult result = RunCli({"capture", "-o", "card.png"}, cli.Options());
+  EXPECT_EQ(result.exitCode, 1) << Printed(result);
+  EXPECT_NE(result.err.find("ImagePath"), std::string::npos) << Printed(result);
+  EXPECT_FALSE(std::filesystem::exists(cli.Dir().File("card.png")));
+  EXPECT_TRUE(phone->ReceivedLinesOnceQuiet().empty()) << ReceivedText(*phone);
+}
+
 // The line speed isn't visible to the phone; the terminal's own settings
 // show it while the capture holds the port (a silent phone holds it ~4 s).
 class SpeedWatcher {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "phone/capture.h"
+#include "phone/phone_texts.h"
 #include "phone_rig.h"
 #include "phone_script.h"
 #include "recording_reporter.h"
@@ -140,14 +141,31 @@ TEST_F(CaptureTest, ImagePathIsReadAtEveryCaptureAndCutTo511) {
   EXPECT_FALSE(Sent(dir.substr(0, 512)));
 }
 
-TEST_F(CaptureTest, UnsafeImagePathIsRefusedBeforeAnythingIsSent) {
-  dir = "/x\"\r\nAT+FSFE=-1,\"important.txt";
-  EXPECT_EQ(Capture(), CaptureResult::kFailed);
-  EXPECT_EQ(port.openCalls, 0);
-  EXPECT_TRUE(port.written.empty());
-  ASSERT_EQ(reporter.boxes.size(), 1u);
-  EXPECT_EQ(reporter.boxes[0].caption, "Zorvik");
-  EXPECT_FALSE(reporter.busy);
+// Refused before the phone saves its screen, so no copy is left behind.
+TEST_F(CaptureTest, UnusableImagePathIsRefusedBeforeAnythingIsSent) {
+  const struct {
+    const char* name;
+    std::string dir;
+    std::string_view box;
+  } cases[] = {
+      {"a name that would add a command", "/x\"\r\nAT+FSFE=-1,\"important.txt",
+       "Недопустимое имя для команды телефона"},
+      {"an empty ImagePath", "", texts::kNoImagePath},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingReporter seen;
+    PhoneDialogue fresh{link, seen};
+    dir = c.dir;
+    EXPECT_EQ(CaptureScreen(fresh, frame, request), CaptureResult::kFailed);
+    EXPECT_EQ(port.openCalls, 0);
+    EXPECT_TRUE(port.written.empty());
+    ASSERT_EQ(seen.boxes.size(), 1u);
+    EXPECT_TRUE(seen.boxes[0].text.starts_with(c.box)) << seen.boxes[0].text;
+    EXPECT_EQ(seen.boxes[0].caption, "Zorvik");
+    EXPECT_FALSE(seen.busy);
+    EXPECT_EQ(seen.idleCalls, 1);
+  }
 }
 
 TEST_F(CaptureTest, FrameThatCantBeKeptStaysOnThePhone) {
@@ -168,6 +186,47 @@ TEST_F(CaptureTest, ExceptionStillGivesThePortAndTheWindowBack) {
   EXPECT_FALSE(port.isOpen);
   EXPECT_FALSE(reporter.busy);
   EXPECT_FALSE(reporter.progressVisible);
+}
+
+// Whatever throws, from the settings before the port is open to the window
+// while the phone is set up, the port is closed and the window given back.
+TEST(CaptureExceptions, ThrownBeforeTheTransferStillGivesThePortAndTheWindowBack) {
+  struct ThrowingReporter : RecordingReporter {
+    void SetStatus(std::string_view text) override {
+      RecordingReporter::SetStatus(text);
+      if (text == throwAt) throw std::runtime_error("cannot show");
+    }
+    std::string_view throwAt;
+  };
+  const struct {
+    const char* name;
+    bool pathThrows;
+    std::string_view statusThrows;
+  } cases[] = {
+      {"reading ImagePath", true, ""},
+      {"showing a status of the set-up", false, texts::kSavingScreen},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedBackend port;
+    port.Feed(SetUpReply());
+    SerialLink link{port};
+    ThrowingReporter reporter;
+    reporter.throwAt = c.statusThrows;
+    PhoneDialogue phone{link, reporter};
+    FrameBuffer frame;
+    CaptureRequest request;
+    request.port = "/dev/ttyFAKE";
+    request.baudText = "115200";
+    request.imagePath = [&]() -> std::string {
+      if (c.pathThrows) throw std::runtime_error("cannot read the settings");
+      return "/";
+    };
+    EXPECT_THROW(CaptureScreen(phone, frame, request), std::runtime_error);
+    EXPECT_FALSE(port.isOpen);
+    EXPECT_EQ(phone.PortHandle, kNoPort);
+    EXPECT_FALSE(reporter.busy);
+  }
 }
 
 }  // namespace

@@ -221,6 +221,8 @@ TEST(Win32PortNames, AListedPortOpensUnderItsNameWithAColon) {
   EXPECT_EQ(PortDeviceName("COM10"), "\\\\.\\COM10");
   EXPECT_EQ(PortDeviceName("COM16"), "\\\\.\\COM16");
   EXPECT_EQ(PortDeviceName("COMX1"), "COMX1:");
+  // A number no integer holds, as a hand-edited setting may give it, is not an error here.
+  EXPECT_EQ(PortDeviceName("COM99999999999999999999"), "\\\\.\\COM99999999999999999999");
 }
 
 TEST(Win32PortHandles, AHandleOutsideTheSigned32BitRangeIsNoPort) {

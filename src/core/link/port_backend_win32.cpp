@@ -5,6 +5,7 @@
 #include <timeapi.h>
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "sys/error_text_win32.h"
@@ -159,8 +160,13 @@ PortBackend& SystemPortBackend() {
 std::string PortDeviceName(const std::string& listedName) {
   const bool comPort = listedName.size() > 3 && listedName.compare(0, 3, "COM") == 0 &&
                        listedName.find_first_not_of("0123456789", 3) == std::string::npos;
-  if (comPort && std::stoi(listedName.substr(3)) >= 10) return "\\\\.\\" + listedName;
-  return listedName + ":";
+  if (!comPort) return listedName + ":";
+  unsigned number = 0;
+  const std::errc error =
+      std::from_chars(listedName.data() + 3, listedName.data() + listedName.size(), number).ec;
+  // A number too long to hold is past COM9 as well.
+  const bool pastCom9 = error == std::errc::result_out_of_range || number >= 10;
+  return pastCom9 ? "\\\\.\\" + listedName : listedName + ":";
 }
 
 }  // namespace zorvik

@@ -17,14 +17,19 @@ class ReleaseAtEnd {
 public:
   explicit ReleaseAtEnd(PhoneDialogue& phone) : phone_(phone) {}
   ~ReleaseAtEnd() {
+    if (dismissed_) return;
     phone_.reporter().SetProgressVisible(false);
     phone_.ReleasePort();
   }
   ReleaseAtEnd(const ReleaseAtEnd&) = delete;
   ReleaseAtEnd& operator=(const ReleaseAtEnd&) = delete;
 
+  // For a step that has given everything back itself.
+  void Dismiss() { dismissed_ = true; }
+
 private:
   PhoneDialogue& phone_;
+  bool dismissed_ = false;
 };
 
 std::string ImagePath(const CaptureRequest& request) {
@@ -39,18 +44,26 @@ CaptureResult CaptureScreen(PhoneDialogue& phone, FrameBuffer& frame,
                             const CaptureRequest& request) {
   Reporter& reporter = phone.reporter();
   reporter.SetBusy(true);
+  ReleaseAtEnd release(phone);
 
-  // The directory is checked before anything goes to the phone, so that a
-  // name that would change the command line never reaches it.
+  // The directory is checked before anything goes to the phone: once the
+  // phone has saved its screen, a directory that can't be used would leave
+  // the copy behind, and a name that would change the command line must
+  // never reach it.
   const std::string dir = ImagePath(request);
+  if (dir.empty()) {
+    reporter.ShowError(texts::kNoImagePath, kAppCaption);
+    return CaptureResult::kFailed;
+  }
   if (!IsSafeAtName(AnsiToUtf8(dir))) {
     reporter.ShowError(UnsafeNameMessage(dir), kAppCaption);
-    phone.ReleasePort();
     return CaptureResult::kFailed;
   }
 
-  if (!phone.PreparePhone(request.port, request.baudText)) return CaptureResult::kFailed;
-  ReleaseAtEnd release(phone);
+  if (!phone.PreparePhone(request.port, request.baudText)) {
+    release.Dismiss();
+    return CaptureResult::kFailed;
+  }
 
   if (!phone.PhoneChDir(dir)) return CaptureResult::kFailed;
   std::vector<std::uint8_t> received;

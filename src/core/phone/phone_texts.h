@@ -35,4 +35,8 @@ inline constexpr std::string_view kOutOfMemory = "Недостаточно па�
 inline constexpr std::string_view kIncomplete = "Файл получен не полностью: ";  // + "N из M байт."
 inline constexpr std::string_view kNoFileHeader = "Телефон не передал файл.";
 
+// A settings file whose ImagePath is there but empty.
+inline constexpr std::string_view kNoImagePath =
+    "Не задан каталог телефона: ImagePath в разделе [Phone] файла настроек пуст.";
+
 }  // namespace zorvik::texts
