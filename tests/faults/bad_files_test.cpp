@@ -45,13 +45,26 @@ TEST(BadRawFiles, EverySizeConvertsFromItsStartAndWhatCantBeReadIsSaidSo) {
     EXPECT_EQ(CompareImages(*image, ExpectedPicture(raw)), "");
   }
 
+}
+
+// What is no ordinary file can't be opened as one: a folder, a pipe nobody
+// writes to (which would block the reader for ever) and a device.
+TEST(BadRawFiles, WhatIsNoFileCannotBeOpenedAndNothingWaits) {
+  TempDir dir;
   const std::filesystem::path folder = dir.Path() / "a folder.raw";
   std::filesystem::create_directory(folder);
-  const CliResult result = RunCli({"convert", folder.string(), "-o", dir.File("folder.png")}, {});
-  EXPECT_EQ(result.exitCode, 1) << Printed(result);
-  EXPECT_NE(result.err.find(folder.string() + ": Не могу прочитать файл!"), std::string::npos)
-      << Printed(result);
-  EXPECT_FALSE(std::filesystem::exists(dir.File("folder.png")));
+  const std::string pipe = dir.File("a pipe.raw");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {folder.string(), pipe, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    const std::string png = dir.File("out.png");
+    CliProcess convert({"convert", path, "-o", png});
+    const CliResult result = convert.Wait(milliseconds(10000));
+    EXPECT_EQ(result.exitCode, 1) << Printed(result);
+    EXPECT_NE(result.err.find(path + ": Не могу открыть файл!"), std::string::npos)
+        << Printed(result);
+    EXPECT_FALSE(std::filesystem::exists(png));
+  }
 }
 
 TEST(BadRawFiles, AFileThatMayNotBeReadCannotBeOpened) {

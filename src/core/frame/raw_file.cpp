@@ -2,26 +2,18 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <vector>
+
+#include "frame/raw_source.h"
 
 namespace zorvik {
 
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-}  // namespace
-
 RawLoadResult LoadRawFile(const std::string& path, FrameBuffer& frame) {
-  const File file(std::fopen(path.c_str(), "rb"));
+  const RawSource file = OpenRawSource(path);
   if (!file) return RawLoadResult::kCannotOpen;
 
-  // Read aside first: a read that fails half-way must not have touched the
-  // frame, and a file longer than a frame stops at RawFrameSize.
+  // Read aside first: a read that gives nothing must leave the frame as it
+  // was, and a file longer than a frame stops at RawFrameSize.
   std::vector<std::uint8_t> bytes(RawFrameSize);
   const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file.get());
   if (count == 0) return RawLoadResult::kCannotRead;

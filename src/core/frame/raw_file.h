@@ -14,7 +14,9 @@ enum class RawLoadResult { kOk, kCannotOpen, kCannotRead };
 inline constexpr std::string_view kCannotOpenFile = "Не могу открыть файл!";
 inline constexpr std::string_view kCannotReadFile = "Не могу прочитать файл!";
 
-// kCannotRead when not one byte could be read; the frame is untouched then.
+// kCannotOpen for a path that is no ordinary file (a folder, a pipe, a
+// device); kCannotRead when not one byte could be read. The frame is
+// untouched then.
 RawLoadResult LoadRawFile(const std::string& path, FrameBuffer& frame);
 
 // The message box text for a failed load (empty for kOk).
