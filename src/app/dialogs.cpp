@@ -46,6 +46,8 @@ std::optional<FileChoice> QtDialogs::ChooseSaveFile(QWidget* owner, const FileDi
 
 void QtDialogs::ShowError(QWidget* owner, const Message& message) {
   QMessageBox box(QMessageBox::Critical, message.caption, message.text, QMessageBox::Ok, owner);
+  // Texts carry names from the settings and the phone: never markup.
+  box.setTextFormat(Qt::PlainText);
   // The owner is disabled during a capture, and a child window would be too.
   box.setEnabled(true);
   if (message.foreground) {
