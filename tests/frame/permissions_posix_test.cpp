@@ -44,6 +44,21 @@ TEST(FileModes, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
   EXPECT_EQ(ModeOf(fresh), 0644u);
 }
 
+// A settings file or a picture kept behind a link: the file it leads to gets
+// the content, and the link stays.
+TEST(FileLinks, AReplacedLinkIsWrittenThrough) {
+  TempFolder folder;
+  const std::string real = folder.File("real.ini");
+  const std::string link = folder.File("link.ini");
+  WriteBytes(real, {'o', 'l', 'd'});
+  ASSERT_EQ(symlink("real.ini", link.c_str()), 0);
+  ASSERT_EQ(WriteFileAtomically(link, std::vector<std::uint8_t>{'n', 'e', 'w'}), "");
+  struct stat info {};
+  ASSERT_EQ(lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(ReadBytes(real), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+}
+
 TEST(FileModes, AFileThatMayNotBeReadCannotBeOpened) {
   SKIP_AS_ROOT();
   TempFolder folder;

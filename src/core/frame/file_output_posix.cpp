@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "frame/file_output.h"
@@ -102,9 +104,21 @@ NewFileResult PlaceUnderNewName(const char* temp, const std::string& path, std::
   return NewFileResult::kFailed;
 }
 
+// A link is written through, as an in-place write would write it: the file
+// it leads to gets the content, beside it goes the temporary file, and the
+// link stays a link. A link that leads nowhere is replaced.
+std::string ThroughLinks(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  const std::unique_ptr<char, decltype(&std::free)> target(realpath(path.c_str(), nullptr),
+                                                            &std::free);
+  return target ? std::string(target.get()) : path;
+}
+
 }  // namespace
 
-std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+std::string WriteFileAtomically(const std::string& given, std::span<const std::uint8_t> bytes) {
+  const std::string path = ThroughLinks(given);
   // A file that is there keeps its permissions; one that may not be written
   // is refused, as an in-place write would be, although rename() could
   // replace it.
