@@ -14,6 +14,9 @@ std::optional<FileChoice> RunFileDialog(QWidget* owner, const FileDialogSetup& s
   dialog.setAcceptMode(mode);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  // The open dialog's filters are named without their patterns; the save
+  // dialog's one name carries its own.
+  if (mode == QFileDialog::AcceptOpen) dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setNameFilters(setup.filters);
   dialog.setDefaultSuffix(setup.defaultSuffix);
   if (mode == QFileDialog::AcceptSave) {
