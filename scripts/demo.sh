@@ -5,7 +5,8 @@ set -eu
 build=${1:-build}
 out="$build/demo"
 mkdir -p "$out"
-rm -f "$out/screenshot.png" "$out/screenshot.bmp" "$out/screenshot.raw"
+# A link a killed run left behind may lead to someone else's terminal now.
+rm -f "$out/screenshot.png" "$out/screenshot.bmp" "$out/screenshot.raw" "$out/phone-tty"
 
 "$build/zorvik-vphone" --link "$out/phone-tty" > "$out/vphone.out" 2>&1 &
 phone=$!

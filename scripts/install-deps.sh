@@ -26,4 +26,5 @@ echo "Installing:$missing"
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 $sudo apt-get update
 # shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y $missing
+# Through env, since sudo drops the variable from the environment.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y $missing

@@ -41,7 +41,9 @@ mkdir -p "$reports"
 export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1"
 echo "== the test suite under AddressSanitizer and UBSan ($asan)"
-if ! ctest --test-dir "$asan" --output-on-failure -j "$jobs"; then
+# Sanitized programs run slower: the tests' ceilings on time and processor
+# share are stretched (their floors never are).
+if ! ZORVIK_TIME_FACTOR=2 ctest --test-dir "$asan" --output-on-failure --no-tests=error -j "$jobs"; then
   echo "test-asan: tests failed under the sanitizers"
   failed=1
 fi
@@ -74,8 +76,11 @@ for test in $integration; do
   [ -x "$plain/$test" ] || continue
   echo "== $test under valgrind"
   # The command line that a test starts runs under valgrind too; the virtual
-  # phone, which only plays the other end of the cable, does not.
-  if ! (cd "$plain" && valgrind --error-exitcode=86 --leak-check=full \
+  # phone, which only plays the other end of the cable, does not. Everything
+  # under valgrind is several times slower, the more so on few cores with a
+  # test's many programs starting at once: ceilings are stretched, and a
+  # test that hangs is stopped all the same.
+  if ! (cd "$plain" && ZORVIK_TIME_FACTOR=4 timeout 1200 valgrind --error-exitcode=86 --leak-check=full \
       --errors-for-leak-kinds=definite --show-leak-kinds=definite \
       --trace-children=yes --trace-children-skip='*zorvik-vphone*' \
       --log-file="$vglogs/$test.%p.log" "./$test" >"$vglogs/$test.out" 2>&1); then

@@ -27,7 +27,9 @@ areas="crc;link;phone;frame;settings;text;cli;win32"
 com=com5
 
 say() { echo "wine-test: $*"; }
+# CI (ZORVIK_CI set) must not pass with the Windows half quietly left out.
 skip() {
+  [ -z "${ZORVIK_CI:-}" ] || fail "cannot run: $*"
   say "skipped: $*"
   exit 0
 }
@@ -95,7 +97,7 @@ unset DISPLAY WAYLAND_DISPLAY
 say "setting up a Wine prefix"
 mkdir -p "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1  # one server for everything below, stopped by the cleanup
-quietly "$tmp/wineboot.log" wineboot -i
+quietly "$tmp/wineboot.log" timeout 300 wineboot -i
 
 say "running the core tests under Wine"
 ctest --test-dir "$win_build" --output-on-failure -j "$jobs" || fail "the tests under Wine"
@@ -154,7 +156,7 @@ cmp "$tmp/windows.raw" "$tmp/linux.raw" || fail "the phone's file came different
 "$linux_build/zorvik-png-compare" "$tmp/windows.png" "$tmp/linux.png" ||
   fail "the Windows picture differs from the Linux one"
 # The same raw file opened by the Windows program gives the same picture again.
-(cd "$tmp" && wine "$win_build/zorvik-cli.exe" convert linux.raw -o converted.png \
+(cd "$tmp" && timeout 300 wine "$win_build/zorvik-cli.exe" convert linux.raw -o converted.png \
   </dev/null >"$tmp/convert.out" 2>&1) || {
   cat "$tmp/convert.out" >&2
   fail "zorvik-cli.exe convert"

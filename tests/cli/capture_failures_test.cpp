@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "cli_fixture.h"
+#include "time_factor.h"
 
 namespace zorvik::testing {
 namespace {
@@ -155,7 +156,7 @@ TEST(CaptureFailuresTest, EachFailureSaysWhyExitsAndLeavesTheCopyOnThePhone) {
     if (row.says != kQuietFailure) {
       EXPECT_FALSE(HasLine(result.err, kQuietFailure)) << context;
     }
-    EXPECT_LE(result.elapsed, row.atMost) << context;
+    EXPECT_LE(result.elapsed, Ceiling(row.atMost)) << context;
     EXPECT_GE(result.elapsed, row.atLeast) << context;
     EXPECT_EQ(std::filesystem::exists(run.output), row.exit == 0) << context;
     if (row.exit != 0) {

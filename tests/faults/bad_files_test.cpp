@@ -12,6 +12,7 @@
 #include <random>
 
 #include "cli_fixture.h"
+#include "time_factor.h"
 
 namespace zorvik::testing {
 namespace {
@@ -38,7 +39,7 @@ TEST(BadRawFiles, EverySizeConvertsFromItsStartAndWhatCantBeReadIsSaidSo) {
     const std::string png = dir.File(std::to_string(size) + ".png");
     const CliResult result = RunCli({"convert", path, "-o", png}, {});
     ASSERT_EQ(result.exitCode, 0) << Printed(result);
-    EXPECT_LE(result.elapsed, milliseconds(10000)) << Printed(result);
+    EXPECT_LE(result.elapsed, Ceiling(milliseconds(10000))) << Printed(result);
     std::string why;
     const std::optional<DecodedImage> image = DecodePng(ReadFileBytes(png), why);
     ASSERT_TRUE(image) << why;
@@ -147,7 +148,7 @@ TEST(BadSettingsFiles, CaptureTakesWhatCanBeReadAndTheDefaultsForTheRest) {
     if (row.lock) chmod(cli.Dir().Path().c_str(), 0755);
 
     ASSERT_EQ(result.exitCode, 0) << Printed(result) << ReceivedText(*phone);
-    EXPECT_LE(result.elapsed, milliseconds(10000)) << Printed(result);
+    EXPECT_LE(result.elapsed, Ceiling(milliseconds(10000))) << Printed(result);
     EXPECT_TRUE(PhoneReceived(*phone, "AT+FSCD=\"" + row.dir + "\"")) << ReceivedText(*phone);
     EXPECT_EQ(PhoneReceived(*phone, "AT+FSIF"), row.pims) << ReceivedText(*phone);
     std::string why;

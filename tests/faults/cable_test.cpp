@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "pty_capture.h"
+#include "time_factor.h"
 
 namespace zorvik::testing {
 namespace {
@@ -49,8 +50,8 @@ TEST(CablePulled, EachPointGivesUpInTimeWithoutSpinningAndKeepsTheCopy) {
     EXPECT_EQ(capture.Box(), row.box) << context;
     EXPECT_EQ(capture.reporter.status, row.status) << context;
     EXPECT_GE(capture.elapsed, row.waited - milliseconds(50)) << context;
-    EXPECT_LE(capture.elapsed, row.waited + kSlack) << context;
-    EXPECT_LT(capture.CpuPercent(), kMaxCpuPercent) << context;
+    EXPECT_LE(capture.elapsed, row.waited + Ceiling(kSlack)) << context;
+    EXPECT_LT(capture.CpuPercent(), Ceiling(kMaxCpuPercent)) << context;
     EXPECT_TRUE(capture.portClosed) << context;
     EXPECT_TRUE(capture.windowBack) << context;
     EXPECT_FALSE(capture.reporter.progressVisible) << context;

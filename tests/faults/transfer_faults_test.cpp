@@ -12,6 +12,7 @@
 
 #include "pty_capture.h"
 #include "vphone/test_card.h"
+#include "time_factor.h"
 
 namespace zorvik::testing {
 namespace {
@@ -61,7 +62,7 @@ void Check(const Row& row) {
   EXPECT_TRUE(capture.portClosed) << context;
   EXPECT_TRUE(capture.windowBack) << context;
   EXPECT_FALSE(capture.reporter.progressVisible) << context;
-  EXPECT_LE(capture.elapsed, row.atMost) << context;
+  EXPECT_LE(capture.elapsed, Ceiling(row.atMost)) << context;
   if (row.shown) {
     EXPECT_EQ(capture.reporter.status, "Готово.") << context;
     EXPECT_EQ(capture.descriptorsWhileOpen, 1) << context;

@@ -18,12 +18,15 @@
 
 #include "link/port_speed.h"
 #include "link/serial_link.h"
+#include "time_factor.h"
 
 namespace zorvik {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+using namespace std::chrono_literals;
+using testing::Ceiling;
 
 class PtyLink : public ::testing::Test {
  protected:
@@ -239,15 +242,15 @@ TEST_F(PtyLink, VanishedDeviceTimesOutWithoutSpinning) {
   const double cpu = CpuSeconds() - cpuBefore;
 
   EXPECT_GE(afterLine - start, milliseconds(kLimitMs));
-  EXPECT_LT(afterLine - start, milliseconds(kLimitMs + 1500));
+  EXPECT_LT(afterLine - start, milliseconds(kLimitMs) + Ceiling(1500ms));
   EXPECT_GE(end - afterLine, milliseconds(kLimitMs));
-  EXPECT_LT(end - afterLine, milliseconds(kLimitMs + 1500));
-  EXPECT_LT(cpu, 0.2 * Seconds(end - start)) << cpu << " s of processor time";
+  EXPECT_LT(end - afterLine, milliseconds(kLimitMs) + Ceiling(1500ms));
+  EXPECT_LT(cpu, Ceiling(0.2) * Seconds(end - start)) << cpu << " s of processor time";
 
   // Writing to the vanished device gives up too.
   const auto writeStart = Clock::now();
   link_.SendLine(handle_, "AT");
-  EXPECT_LT(Clock::now() - writeStart, milliseconds(2500));
+  EXPECT_LT(Clock::now() - writeStart, Ceiling(2500ms));
 }
 
 TEST_F(PtyLink, SilentPhoneTimesOutWithoutSpinning) {
@@ -259,8 +262,8 @@ TEST_F(PtyLink, SilentPhoneTimesOutWithoutSpinning) {
   EXPECT_FALSE(link_.ReadLine(handle_, line, kLimitMs));
   const auto elapsed = Clock::now() - start;
   EXPECT_GE(elapsed, milliseconds(kLimitMs));
-  EXPECT_LT(elapsed, milliseconds(kLimitMs + 1500));
-  EXPECT_LT(CpuSeconds() - cpuBefore, 0.2 * Seconds(elapsed));
+  EXPECT_LT(elapsed, milliseconds(kLimitMs) + Ceiling(1500ms));
+  EXPECT_LT(CpuSeconds() - cpuBefore, Ceiling(0.2) * Seconds(elapsed));
 }
 
 // Nobody reads the other side: the write gives up instead of hanging.
@@ -269,7 +272,7 @@ TEST_F(PtyLink, WriteToAFullDeviceIsBounded) {
   const std::string big(1 << 20, 'x');
   const auto start = Clock::now();
   link_.SendLine(handle_, big);
-  EXPECT_LT(Clock::now() - start, milliseconds(5000));
+  EXPECT_LT(Clock::now() - start, Ceiling(5000ms));
 }
 
 }  // namespace

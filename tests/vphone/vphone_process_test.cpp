@@ -1,6 +1,7 @@
 // The virtual phone as a process, over a real pseudo-terminal, talked to
 // with plain open/read/write as any serial program would.
 #include "vphone_process.h"
+#include "time_factor.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ TEST(VphoneProcess, SendsAtTheLineRate) {
   EXPECT_EQ(port.Read(957), command + "\r\nERROR\r\n");
   const auto took = Clock::now() - start;
   EXPECT_GE(took, 900ms);  // never faster than the line
-  EXPECT_LT(took, 5s);
+  EXPECT_LT(took, Ceiling(5s));
 }
 
 // A test that dies without stopping its phone leaves none behind: the phone
