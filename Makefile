@@ -52,4 +52,4 @@ test-asan: deps
 	@scripts/test-asan.sh
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz build-win64
