@@ -103,7 +103,8 @@ void SendCme(std::vector<Emission>& out, std::int32_t code) {
 }
 
 // None of these lines is "OK", an error line or a file header, so a reader
-// that passes over other lines passes over them all.
+// that passes over other lines passes over them all; only the unended run
+// spoils the line it runs into.
 void SendNoise(std::vector<Emission>& out, Noise noise) {
   constexpr std::size_t kLongLine = 10000;
   constexpr int kFloodLines = 10000;
@@ -128,6 +129,9 @@ void SendNoise(std::vector<Emission>& out, Noise noise) {
       break;
     case Noise::kLongLine:
       SendLine(out, std::string(kLongLine, 'Z'));
+      break;
+    case Noise::kUnended:
+      out.push_back(Emission::Send(std::string(kLongLine, 'Z')));
       break;
     case Noise::kFlood: {
       std::string lines;

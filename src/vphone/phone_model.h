@@ -39,9 +39,10 @@ enum class PhoneCommand { kReset, kSaveScreen, kPimsMode, kChangeDir, kReadFile,
 enum class PullPoint { kEcho, kHeader, kBody, kFinal };
 
 // Lines of noise that go out behind every echo: NUL bytes, 8-bit bytes, a CR
-// or a LF that ends no line, 10 000 bytes before the line end, or 10 000
-// short lines at once.
-enum class Noise { kNul, kEightBit, kLoneCr, kLoneLf, kLongLine, kFlood };
+// or a LF that ends no line, 10 000 bytes before the line end, 10 000 short
+// lines at once, or 10 000 bytes with no line end, which run into the
+// phone's next line.
+enum class Noise { kNul, kEightBit, kLoneCr, kLoneLf, kLongLine, kFlood, kUnended };
 
 inline constexpr std::size_t kDefaultChunk = 1000;
 inline constexpr std::size_t kMaxChunk = 1022;

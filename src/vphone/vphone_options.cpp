@@ -39,6 +39,7 @@ constexpr std::array kNoises{
     NoiseName{"nul", Noise::kNul},       NoiseName{"8bit", Noise::kEightBit},
     NoiseName{"cr", Noise::kLoneCr},     NoiseName{"lf", Noise::kLoneLf},
     NoiseName{"long", Noise::kLongLine}, NoiseName{"flood", Noise::kFlood},
+    NoiseName{"unended", Noise::kUnended},
 };
 struct PullName {
   std::string_view name;
@@ -209,7 +210,8 @@ constexpr std::array kOptions{
     Option{"--noise", "KIND",
            "send lines of noise behind every echo: nul (NUL bytes), 8bit (bytes 128 to 255), cr "
            "(a CR that ends no line), lf (a LF that ends no line), long (10000 bytes, then the "
-           "line end), flood (10000 lines at once)",
+           "line end), flood (10000 lines at once), unended (10000 bytes with no line end, which run "
+           "into the next line)",
            [](VphoneOptions& o, std::string_view v) {
              for (const NoiseName& n : kNoises) {
                if (n.name == v) {
@@ -217,7 +219,7 @@ constexpr std::array kOptions{
                  return std::string();
                }
              }
-             return "--noise wants nul, 8bit, cr, lf, long or flood, not \"" + std::string(v) +
+             return "--noise wants nul, 8bit, cr, lf, long, flood or unended, not \"" + std::string(v) +
                     "\"";
            }},
     Option{"--overrun", "", "send the whole file, past the size that --announce gives",

@@ -105,6 +105,19 @@ TEST(TransferFaults, LineNoiseIsPassedOver) {
   for (const Row& row : rows) Check(row);
 }
 
+// 10000 bytes without a line end run into the phone's next line, so that
+// line is lost: after AT+FSCD it is the echo, and the capture ends there
+// without a word, as for a phone that doesn't echo; nothing is deleted.
+TEST(TransferFaults, AnUnendedLineSpoilsTheLineItRunsInto) {
+  Check({"noise: 10000 bytes with no line end",
+         {"--noise", "unended"},
+         false,
+         "",
+         false,
+         kWhole,
+         milliseconds(6000)});
+}
+
 TEST(TransferFaults, CrcsAndChunkSizes) {
   const Row rows[] = {
       // A wrong CRC is told once the phone's OK comes; every chunk is still asked for.
@@ -156,6 +169,10 @@ TEST(TransferFaults, LiesAboutTheFile) {
        {"--long-chunk", "1"},
        false,
        "Неверный ответ телефона: блок без контрольной суммы."},
+      {"a header naming another file",
+       {"--header-name", "other.raw"},
+       false,
+       "Неверное имя файла в ответе телефона."},
       {"a header naming a file of 600 bytes",
        {"--header-name", longName},
        false,
