@@ -1,15 +1,20 @@
 // The per-frame work of a capture, timed by Google Benchmark: the chunk CRC
-// against zlib's crc32 on the same bytes, the pixel conversion, and the two
-// image encoders. The bytes are the virtual phone's test card, the frame a
+// against zlib's crc32 on the same bytes, the pixel conversion, the two
+// image encoders, and saving a picture file whole (encoding, the atomic
+// write and its flush to the disk). The bytes are the virtual phone's test card, the frame a
 // capture actually moves.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "crc/crc32.h"
 #include "frame/bmp_writer.h"
+#include "frame/file_output.h"
 #include "frame/frame.h"
 #include "frame/png_writer.h"
 #include "vphone/test_card.h"
@@ -71,6 +76,28 @@ void BM_EncodePng(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(EncodePng(picture));
 }
 
+// A picture saved as the window and the command line save it. The time is
+// mostly the disk's: the file is flushed before it takes the name.
+template <auto Encode>
+void SavePicture(benchmark::State& state, const char* name) {
+  const Picture picture = CardPicture();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("zorvik-bench-" + std::to_string(getpid()) + name))
+          .string();
+  for (auto _ : state) {
+    const std::string error = WriteFileAtomically(path, Encode(picture));
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
+void BM_SaveBmp(benchmark::State& state) { SavePicture<EncodeBmp>(state, ".bmp"); }
+void BM_SavePng(benchmark::State& state) { SavePicture<EncodePng>(state, ".png"); }
+
 constexpr std::int64_t kChunk = 1024;
 constexpr auto kFrame = static_cast<std::int64_t>(RawFrameSize);
 
@@ -79,6 +106,8 @@ BENCHMARK(BM_ZlibCrc32)->Arg(kChunk)->Arg(kFrame)->MinTime(kMinTimeS)->Repetitio
 BENCHMARK(BM_ConvertFrame)->MinTime(kMinTimeS)->Repetitions(kRepetitions);
 BENCHMARK(BM_EncodeBmp)->MinTime(kMinTimeS)->Repetitions(kRepetitions);
 BENCHMARK(BM_EncodePng)->MinTime(kMinTimeS)->Repetitions(kRepetitions);
+BENCHMARK(BM_SaveBmp)->MinTime(kMinTimeS)->Repetitions(kRepetitions);
+BENCHMARK(BM_SavePng)->MinTime(kMinTimeS)->Repetitions(kRepetitions);
 
 }  // namespace
 }  // namespace zorvik::bench

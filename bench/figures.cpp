@@ -188,6 +188,8 @@ void AddCodecFigures(const BenchmarkCollector& collector, FigureTable& table) {
   AddTimeFigure(collector, "BM_ConvertFrame", "convert_frame", "ConvertFrame, one frame", table);
   AddTimeFigure(collector, "BM_EncodeBmp", "encode_bmp", "EncodeBmp, one frame", table);
   AddTimeFigure(collector, "BM_EncodePng", "encode_png", "EncodePng, one frame", table);
+  AddTimeFigure(collector, "BM_SaveBmp", "save_bmp", "BMP file saved, one frame", table);
+  AddTimeFigure(collector, "BM_SavePng", "save_png", "PNG file saved, one frame", table);
 }
 
 void AddCaptureFigures(const std::vector<RateRuns>& rates, FigureTable& table) {
