@@ -80,6 +80,11 @@ const std::vector<DialogueSeed> kDialogues = {
     {"chunk-past-end", {"--announce", "2200", "--overrun"}},
     {"long-chunk", {"--long-chunk", "2"}},
     {"header-twice", {"--header-twice"}},
+    {"header-unquoted", {"--header-unquoted"}},
+    {"hang-at-chdir", {"--hang-at", "fscd"}},
+    {"hang-at-delete", {"--hang-at", "fsfe"}},
+    {"delete-echo-only", {"--echo-only", "fsfe"}},
+    {"noise-unended", {"--noise", "unended"}},
 };
 
 bool Fail(const std::string& what) {

@@ -163,7 +163,7 @@ PhoneAnswer PhoneModel::Receive(std::span<const std::uint8_t> bytes) {
 }
 
 void PhoneModel::OnLine(const std::string& line, std::vector<Emission>& out) {
-  if (config_.silent) return;
+  if (config_.silent || hung_) return;
   if (line == kPrompt && state_ != State::kCommands) {
     OnPrompt(out);
     return;
@@ -180,10 +180,17 @@ void PhoneModel::OnCommand(const std::string& line, std::vector<Emission>& out) 
     return;
   }
   const std::optional<Command> parsed = ParseCommand(line);
-  const bool echo = !config_.noEcho &&
-                    !(parsed && parsed->command && config_.noEchoFor.count(*parsed->command) > 0);
+  const auto named = [&](const std::set<PhoneCommand>& set) {
+    return parsed && parsed->command && set.count(*parsed->command) > 0;
+  };
+  if (named(config_.hangAt)) {
+    hung_ = true;
+    return;
+  }
+  const bool echo = !config_.noEcho && !named(config_.noEchoFor);
   if (echo) SendLine(out, line);
   if (config_.noise) SendNoise(out, *config_.noise);
+  if (named(config_.echoOnlyFor)) return;
   if (!parsed) {
     SendLine(out, "ERROR");
     return;
@@ -248,9 +255,12 @@ void PhoneModel::StartTransfer(std::string_view name, std::vector<Emission>& out
                                   : file->size();
   sending_.assign(file->begin(), file->begin() + static_cast<std::ptrdiff_t>(serving));
 
-  std::string header = "+FSFR: \"";
+  const std::string_view quote = config_.headerUnquoted ? "" : "\"";
+  std::string header = "+FSFR: ";
+  header += quote;
   header += config_.headerName ? std::string_view(*config_.headerName) : name;
-  header += "\",0,0,0," + std::to_string(announced) + "\r\n";
+  header += quote;
+  header += ",0,0,0," + std::to_string(announced) + "\r\n";
   if (config_.pullAt == PullPoint::kHeader) {
     out.push_back(Emission::Send(header.substr(0, header.size() / 2)));
     out.push_back(Emission::HangUp());

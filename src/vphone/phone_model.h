@@ -57,6 +57,8 @@ struct PhoneConfig {
   bool silent = false;                          // answers nothing at all
   bool noEcho = false;                          // answers without echoing the command
   std::set<PhoneCommand> noEchoFor;             // answers these without their echo
+  std::set<PhoneCommand> echoOnlyFor;           // echoes these and says nothing more
+  std::set<PhoneCommand> hangAt;                // from one of these on, nothing at all
   bool noFile = false;                          // AT+SOS says OK but saves nothing
   bool negativeCrc = false;                     // CRCs as signed decimals
   std::set<std::uint32_t> badCrc;               // 1-based chunks whose CRC is wrong
@@ -70,6 +72,7 @@ struct PhoneConfig {
   bool overrun = false;                   // chunks go on past the size announced, to the file's end
   std::set<std::uint32_t> longChunk;      // 1-based chunks with a data byte more than they say
   bool headerTwice = false;               // the file header line goes out twice
+  bool headerUnquoted = false;            // the file header's name without its quotes
 };
 
 // One thing for the server to do, in order with the others.
@@ -117,6 +120,7 @@ private:
   PhoneFiles files_;
   std::string currentDir_ = "/";
   bool pimsMode_ = false;
+  bool hung_ = false;  // --hang-at: deaf and dumb from then on
 
   State state_ = State::kCommands;
   std::vector<std::uint8_t> sending_;  // the file being read, up to what is sent of it

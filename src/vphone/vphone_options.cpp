@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <set>
 #include <string_view>
 
 namespace zorvik::vphone {
@@ -21,7 +22,8 @@ std::optional<T> Number(std::string_view text, T min, T max) {
 
 constexpr std::uint32_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
 
-// The commands that `--cme` and `--no-echo-for` name, and the points of `--pull-at`.
+// The commands that `--cme`, `--no-echo-for`, `--echo-only` and `--hang-at`
+// name, and the points of `--pull-at`.
 struct CommandName {
   std::string_view name;
   PhoneCommand command;
@@ -31,6 +33,20 @@ constexpr std::array kCommandNames{
     CommandName{"fsif", PhoneCommand::kPimsMode}, CommandName{"fscd", PhoneCommand::kChangeDir},
     CommandName{"fsfr", PhoneCommand::kReadFile}, CommandName{"fsfe", PhoneCommand::kDeleteFile},
 };
+// Adds the command that `value` names to `set`; an error text for `flag`
+// when it names none.
+std::string AddCommand(std::string_view flag, std::string_view value,
+                       std::set<PhoneCommand>& set) {
+  for (const CommandName& c : kCommandNames) {
+    if (c.name == value) {
+      set.insert(c.command);
+      return std::string();
+    }
+  }
+  return std::string(flag) + " wants one of atz, sos, fsif, fscd, fsfr, fsfe, not \"" +
+         std::string(value) + "\"";
+}
+
 struct NoiseName {
   std::string_view name;
   Noise noise;
@@ -117,14 +133,16 @@ constexpr std::array kOptions{
     Option{"--no-echo-for", "CMD",
            "answer CMD (atz, sos, fsif, fscd, fsfr, fsfe) without its echo; repeatable",
            [](VphoneOptions& o, std::string_view v) {
-             for (const CommandName& c : kCommandNames) {
-               if (c.name == v) {
-                 o.phone.noEchoFor.insert(c.command);
-                 return std::string();
-               }
-             }
-             return "--no-echo-for wants one of atz, sos, fsif, fscd, fsfr, fsfe, not \"" +
-                    std::string(v) + "\"";
+             return AddCommand("--no-echo-for", v, o.phone.noEchoFor);
+           }},
+    Option{"--echo-only", "CMD", "answer CMD with its echo alone, and no result; repeatable",
+           [](VphoneOptions& o, std::string_view v) {
+             return AddCommand("--echo-only", v, o.phone.echoOnlyFor);
+           }},
+    Option{"--hang-at", "CMD",
+           "from CMD on, answer nothing, not even CMD's echo (a phone that hangs); repeatable",
+           [](VphoneOptions& o, std::string_view v) {
+             return AddCommand("--hang-at", v, o.phone.hangAt);
            }},
     Option{"--no-file", "", "AT+SOS answers OK but saves nothing",
            [](VphoneOptions& o, std::string_view) {
@@ -233,6 +251,11 @@ constexpr std::array kOptions{
              const auto k = Number<std::uint32_t>(v, 1, kMaxU32);
              if (!k) return std::string("--long-chunk wants a chunk number from 1");
              o.phone.longChunk.insert(*k);
+             return std::string();
+           }},
+    Option{"--header-unquoted", "", "the file header gives the name without its double quotes",
+           [](VphoneOptions& o, std::string_view) {
+             o.phone.headerUnquoted = true;
              return std::string();
            }},
     Option{"--header-twice", "", "send the file header line twice",

@@ -65,6 +65,24 @@ TEST(Misbehaviour, NoEchoForLeavesOutOnlyThoseEchoes) {
             std::string(kEcho) + "+FSFR: \"screenshot.raw\",0,0,0,2500\r\n");
 }
 
+TEST(Misbehaviour, EchoOnlyAndHangAtStopAnsweringWhereTheySay) {
+  Phone echoOnly([](PhoneConfig& c) { c.echoOnlyFor = {PhoneCommand::kDeleteFile}; });
+  EXPECT_EQ(Say(echoOnly.model, "ATZ"), "ATZ\r\nOK\r\n");
+  EXPECT_EQ(Say(echoOnly.model, "AT+FSFE=-1,\"x\""), "AT+FSFE=-1,\"x\"\r\n");
+  EXPECT_EQ(Say(echoOnly.model, "ATZ"), "ATZ\r\nOK\r\n");
+
+  Phone hung([](PhoneConfig& c) { c.hangAt = {PhoneCommand::kChangeDir}; });
+  EXPECT_EQ(Say(hung.model, "ATZ"), "ATZ\r\nOK\r\n");
+  EXPECT_EQ(Say(hung.model, "AT+FSCD=\"/\""), "");
+  EXPECT_EQ(Say(hung.model, "ATZ"), "") << "a phone that hangs stays hung";
+  EXPECT_EQ(Say(hung.model, kRead), "");
+}
+
+TEST(Misbehaviour, HeaderUnquotedLeavesTheQuotesOut) {
+  Phone phone([](PhoneConfig& c) { c.headerUnquoted = true; });
+  EXPECT_EQ(Say(phone.model, kRead), std::string(kEcho) + "+FSFR: screenshot.raw,0,0,0,2500\r\n");
+}
+
 TEST(Misbehaviour, NoFileSavesNothing) {
   Phone phone([](PhoneConfig& c) { c.noFile = true; });
   EXPECT_EQ(Say(phone.model, "AT+SOS"), "AT+SOS\r\nOK\r\n");

@@ -39,7 +39,8 @@ TEST(VphoneOptions, SetsWhatEachOptionSays) {
       Words("--raw a.raw --screen-dir=/Pictures --mkdir /x --mkdir=/y --chunk 1022 --baud 115200 "
             "--link /tmp/phone --log l.txt --silent --no-echo --no-echo-for sos --no-file "
             "--bad-crc 2 --bad-crc=5 --negative-crc --stall-after 0 --ok-after-stall 6000 "
-            "--cme fscd=5 --cme=fsfe=-4 --pull-at body --announce -7 --header-name other.raw"));
+            "--cme fscd=5 --cme=fsfe=-4 --pull-at body --announce -7 --header-name other.raw "
+            "--echo-only fsfe --hang-at fsif --hang-at=fscd --header-unquoted"));
   EXPECT_EQ(o.rawFile, "a.raw");
   EXPECT_EQ(o.phone.screenDir, "/Pictures");
   EXPECT_EQ(o.phone.directories, (std::vector<std::string>{"/x", "/y"}));
@@ -57,6 +58,9 @@ TEST(VphoneOptions, SetsWhatEachOptionSays) {
   EXPECT_EQ(o.phone.pullAt, PullPoint::kBody);
   EXPECT_EQ(o.phone.announce, -7);
   EXPECT_EQ(o.phone.headerName, "other.raw");
+  EXPECT_EQ(o.phone.echoOnlyFor, std::set{PhoneCommand::kDeleteFile});
+  EXPECT_EQ(o.phone.hangAt, (std::set{PhoneCommand::kPimsMode, PhoneCommand::kChangeDir}));
+  EXPECT_TRUE(o.phone.headerUnquoted);
   EXPECT_FALSE(o.help);
   EXPECT_TRUE(Parse({"--help"}).help);
 }
@@ -83,6 +87,8 @@ TEST(VphoneOptions, NamesWhatIsWrong) {
        "fsfe, not \"cd=5\""},
       {{"--no-echo-for", "all"},
        "--no-echo-for wants one of atz, sos, fsif, fscd, fsfr, fsfe, not \"all\""},
+      {{"--hang-at", "fsxx"},
+       "--hang-at wants one of atz, sos, fsif, fscd, fsfr, fsfe, not \"fsxx\""},
       {{"--pull-at", "middle"}, "--pull-at wants echo, header, body or final, not \"middle\""},
       {{"--announce", "2147483648"}, "--announce wants a 32-bit number"},
       {{"--ok-after-stall", "5"}, "--ok-after-stall needs --stall-after"},
