@@ -131,11 +131,8 @@ class FrameKeeper {
 // The OS's reason, without the device name that some backends put in front.
 std::string OpenReason(const std::string& port, const std::string& error) {
   const std::string device = PortDeviceName(port);
-  for (const std::string& prefix : {device + ": ", device + " "}) {
-    if (error.starts_with(prefix) && error.size() > prefix.size()) {
-      return error.substr(prefix.size());
-    }
-  }
+  const std::string prefix = device + ": ";
+  if (error.starts_with(prefix) && error.size() > prefix.size()) return error.substr(prefix.size());
   return error;
 }
 

@@ -210,8 +210,7 @@ TEST(CaptureFailuresTest, PortHeldByAnotherProgramIsNamedWithTheReason) {
   close(holder);
   EXPECT_EQ(result.exitCode, 1) << Printed(result);
   const std::string prefix = "zorvik-cli: cannot open " + phone->Path() + ": ";
-  EXPECT_NE(result.err.find(prefix), std::string::npos) << Printed(result);
-  EXPECT_FALSE(HasLine(result.err, prefix)) << "the OS's reason is missing\n" << Printed(result);
+  EXPECT_TRUE(HasLine(result.err, prefix + "in use by another program")) << Printed(result);
   EXPECT_FALSE(PhoneReceived(*phone, "ATZ")) << ReceivedText(*phone);
 }
 

@@ -138,7 +138,7 @@ class PosixPortBackend final : public PortBackend {
 
 std::int32_t PosixPortBackend::Fail(const std::string& device, int error) {
   if (error == EBUSY || error == EWOULDBLOCK) {
-    lastError_ = device + " is in use by another program";
+    lastError_ = device + ": in use by another program";
   } else {
     lastError_ = device + ": " + std::strerror(error);
   }
