@@ -41,7 +41,7 @@ std::optional<DecodedImage> DecodePng(std::span<const std::uint8_t> bytes, std::
   return decoded;
 }
 
-std::optional<DecodedImage> DecodeBmp(std::span<const std::uint8_t> b, std::string& why) {
+std::optional<BmpLayout> ReadBmpLayout(std::span<const std::uint8_t> b, std::string& why) {
   if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') {
     why = "no BMP file header";
     return std::nullopt;
@@ -51,38 +51,19 @@ std::optional<DecodedImage> DecodeBmp(std::span<const std::uint8_t> b, std::stri
           std::to_string(b.size());
     return std::nullopt;
   }
-  const std::uint32_t dataOffset = Le32(b, 10);
-  const auto width = static_cast<std::int32_t>(Le32(b, 18));
-  const auto height = static_cast<std::int32_t>(Le32(b, 22));
+  BmpLayout layout;
+  layout.dataOffset = Le32(b, 10);
+  layout.width = static_cast<std::int32_t>(Le32(b, 18));
+  layout.height = static_cast<std::int32_t>(Le32(b, 22));
   if (Le32(b, 14) < 40 || Le16(b, 26) != 1 || Le16(b, 28) != 24 || Le32(b, 30) != 0) {
     why = "not an uncompressed 24-bit bitmap";
     return std::nullopt;
   }
-  if (width <= 0 || height == 0) {
+  if (layout.width <= 0 || layout.height == 0) {
     why = "bad size";
     return std::nullopt;
   }
-  const bool bottomUp = height > 0;
-  DecodedImage decoded;
-  decoded.width = width;
-  decoded.height = bottomUp ? height : -height;
-  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-  if (dataOffset + stride * static_cast<std::size_t>(decoded.height) > b.size()) {
-    why = "pixel data cut short";
-    return std::nullopt;
-  }
-  decoded.rgb.resize(static_cast<std::size_t>(width) * decoded.height * 3);
-  for (int y = 0; y < decoded.height; ++y) {
-    const int fileRow = bottomUp ? decoded.height - 1 - y : y;
-    const std::uint8_t* row = b.data() + dataOffset + stride * static_cast<std::size_t>(fileRow);
-    for (int x = 0; x < width; ++x) {
-      std::uint8_t* out = decoded.rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
-      out[0] = row[x * 3 + 2];  // stored B G R
-      out[1] = row[x * 3 + 1];
-      out[2] = row[x * 3 + 0];
-    }
-  }
-  return decoded;
+  return layout;
 }
 
 DecodedImage ExpectedPicture(std::span<const std::uint8_t> raw) {

@@ -1,6 +1,8 @@
-// Pictures as the files hold them, read back by a real decoder (libpng) or,
-// for the bitmap, by its documented layout, so that what zorvik-cli wrote is
-// checked pixel by pixel against the conversion.
+// Pictures as the files hold them, read back by real decoders (libpng, and
+// Qt's for the bitmap where Qt is built), so that what zorvik-cli wrote is
+// checked pixel by pixel against the conversion. The bitmap's header is
+// checked field by field as well: a decoder forgives what other programs
+// may not.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,15 @@ struct DecodedImage {
 // Nothing when the bytes are not a picture of that format; `why` says what.
 std::optional<DecodedImage> DecodePng(std::span<const std::uint8_t> bytes, std::string& why);
 std::optional<DecodedImage> DecodeBmp(std::span<const std::uint8_t> bytes, std::string& why);
+
+// The fields of a 24-bit uncompressed bitmap's header, once they hold
+// together with the file; nothing, with `why`, when they don't.
+struct BmpLayout {
+  std::uint32_t dataOffset = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;  // negative: top row first
+};
+std::optional<BmpLayout> ReadBmpLayout(std::span<const std::uint8_t> bytes, std::string& why);
 
 // The picture that ConvertFrame makes of these raw bytes, loaded into a
 // fresh frame as a capture or a conversion does.
