@@ -32,7 +32,8 @@ test: deps
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 	@if [ -x scripts/wine-test.sh ]; then JOBS=$(JOBS) scripts/wine-test.sh $(BUILD); fi
 
-gui: deps
+gui:
+	@scripts/install-deps.sh gui
 	@$(MAKE) --no-print-directory build
 	@scripts/gui.sh $(BUILD)
 
@@ -41,7 +42,8 @@ window-png:
 	@$(MAKE) --no-print-directory build
 	@scripts/window-screenshot.sh $(BUILD)
 
-bench: deps
+bench:
+	@scripts/install-deps.sh bench
 	@$(MAKE) --no-print-directory build
 	@scripts/bench.sh $(BUILD)
 

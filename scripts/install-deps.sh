@@ -1,8 +1,10 @@
 #!/bin/sh
 # Installs the Debian packages that Zorvik needs and this machine lacks.
-# Usage: install-deps.sh demo|test|screenshot
+# Usage: install-deps.sh demo|gui|bench|test|screenshot
 set -eu
 set_demo="build-essential cmake pkg-config libpng-dev zlib1g-dev"
+set_gui="$set_demo qt6-base-dev"
+set_bench="$set_demo libbenchmark-dev"
 set_test="$set_demo libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth
   clang libclang-rt-14-dev valgrind g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64"
 
@@ -10,6 +12,8 @@ set_screenshot="$set_test xdotool imagemagick"
 
 case "${1:-test}" in
   demo) wanted=$set_demo ;;
+  gui) wanted=$set_gui ;;
+  bench) wanted=$set_bench ;;
   screenshot) wanted=$set_screenshot ;;
   *)    wanted=$set_test ;;
 esac
