@@ -1,8 +1,8 @@
 // The per-frame work of a capture, timed by Google Benchmark: the chunk CRC
 // against zlib's crc32 on the same bytes, the pixel conversion, the two
 // image encoders, and saving a picture file whole (encoding, the atomic
-// write and its flush to the disk). The bytes are the virtual phone's test card, the frame a
-// capture actually moves.
+// write and its flush to the disk). The bytes are the virtual phone's test
+// card, the frame a capture actually moves.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <zlib.h>

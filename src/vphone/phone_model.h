@@ -95,7 +95,7 @@ struct PhoneAnswer {
 };
 
 class PhoneModel {
-public:
+ public:
   explicit PhoneModel(PhoneConfig config);
 
   PhoneAnswer Receive(std::span<const std::uint8_t> bytes);
@@ -105,7 +105,7 @@ public:
   const std::string& CurrentDir() const { return currentDir_; }
   bool PimsMode() const { return pimsMode_; }
 
-private:
+ private:
   enum class State { kCommands, kTransfer, kStalled };
 
   void OnLine(const std::string& line, std::vector<Emission>& out);

@@ -35,8 +35,7 @@ constexpr std::array kCommandNames{
 };
 // Adds the command that `value` names to `set`; an error text for `flag`
 // when it names none.
-std::string AddCommand(std::string_view flag, std::string_view value,
-                       std::set<PhoneCommand>& set) {
+std::string AddCommand(std::string_view flag, std::string_view value, std::set<PhoneCommand>& set) {
   for (const CommandName& c : kCommandNames) {
     if (c.name == value) {
       set.insert(c.command);
@@ -52,9 +51,9 @@ struct NoiseName {
   Noise noise;
 };
 constexpr std::array kNoises{
-    NoiseName{"nul", Noise::kNul},       NoiseName{"8bit", Noise::kEightBit},
-    NoiseName{"cr", Noise::kLoneCr},     NoiseName{"lf", Noise::kLoneLf},
-    NoiseName{"long", Noise::kLongLine}, NoiseName{"flood", Noise::kFlood},
+    NoiseName{"nul", Noise::kNul},         NoiseName{"8bit", Noise::kEightBit},
+    NoiseName{"cr", Noise::kLoneCr},       NoiseName{"lf", Noise::kLoneLf},
+    NoiseName{"long", Noise::kLongLine},   NoiseName{"flood", Noise::kFlood},
     NoiseName{"unended", Noise::kUnended},
 };
 struct PullName {
@@ -225,21 +224,22 @@ constexpr std::array kOptions{
              o.phone.headerName = std::string(v);
              return std::string();
            }},
-    Option{"--noise", "KIND",
-           "send lines of noise behind every echo: nul (NUL bytes), 8bit (bytes 128 to 255), cr "
-           "(a CR that ends no line), lf (a LF that ends no line), long (10000 bytes, then the "
-           "line end), flood (10000 lines at once), unended (10000 bytes with no line end, which run "
-           "into the next line)",
-           [](VphoneOptions& o, std::string_view v) {
-             for (const NoiseName& n : kNoises) {
-               if (n.name == v) {
-                 o.phone.noise = n.noise;
-                 return std::string();
-               }
-             }
-             return "--noise wants nul, 8bit, cr, lf, long, flood or unended, not \"" + std::string(v) +
-                    "\"";
-           }},
+    Option{
+        "--noise", "KIND",
+        "send lines of noise behind every echo: nul (NUL bytes), 8bit (bytes 128 to 255), cr "
+        "(a CR that ends no line), lf (a LF that ends no line), long (10000 bytes, then the "
+        "line end), flood (10000 lines at once), unended (10000 bytes with no line end, which run "
+        "into the next line)",
+        [](VphoneOptions& o, std::string_view v) {
+          for (const NoiseName& n : kNoises) {
+            if (n.name == v) {
+              o.phone.noise = n.noise;
+              return std::string();
+            }
+          }
+          return "--noise wants nul, 8bit, cr, lf, long, flood or unended, not \"" +
+                 std::string(v) + "\"";
+        }},
     Option{"--overrun", "", "send the whole file, past the size that --announce gives",
            [](VphoneOptions& o, std::string_view) {
              o.phone.overrun = true;

@@ -8,10 +8,10 @@ namespace zorvik::testing {
 
 std::optional<DecodedImage> DecodeBmp(std::span<const std::uint8_t> bytes, std::string& why) {
   if (!ReadBmpLayout(bytes, why)) return std::nullopt;
-  const QImage image = QImage::fromData(
-      QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                              static_cast<qsizetype>(bytes.size())),
-      "BMP");
+  const QImage image =
+      QImage::fromData(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<qsizetype>(bytes.size())),
+                       "BMP");
   if (image.isNull()) {
     why = "Qt's BMP reader refused the file";
     return std::nullopt;

@@ -177,7 +177,9 @@ TEST(CaptureFailuresTest, EachFailureSaysWhyExitsAndLeavesTheCopyOnThePhone) {
     const Row& row = *run.row;
     SCOPED_TRACE(row.name);
     const CliResult result = run.cli->Wait(seconds(60));
-    const std::string context = Printed(result) + (run.phone ? ReceivedText(*run.phone) : "");
+    const std::vector<std::string> heard =
+        run.phone ? run.phone->ReceivedLinesOnceQuiet() : std::vector<std::string>{};
+    const std::string context = Printed(result) + (run.phone ? ReceivedText(heard) : "");
 
     EXPECT_EQ(result.exitCode, row.exit) << context;
     EXPECT_TRUE(HasLine(result.err, row.says)) << "no line \"" << row.says << "\"\n" << context;
@@ -192,8 +194,8 @@ TEST(CaptureFailuresTest, EachFailureSaysWhyExitsAndLeavesTheCopyOnThePhone) {
       EXPECT_EQ(result.out, "") << context;
     }
     if (run.phone) {
-      EXPECT_EQ(PhoneReceived(*run.phone, kDeleteCommand), row.deleted) << context;
-      EXPECT_EQ(PhoneReceived(*run.phone, "ATZ"), row.sent) << context;
+      EXPECT_EQ(AnyLineStartsWith(heard, kDeleteCommand), row.deleted) << context;
+      EXPECT_EQ(AnyLineStartsWith(heard, "ATZ"), row.sent) << context;
     }
   }
 }
@@ -211,7 +213,7 @@ TEST(CaptureFailuresTest, PortHeldByAnotherProgramIsNamedWithTheReason) {
   EXPECT_EQ(result.exitCode, 1) << Printed(result);
   const std::string prefix = "zorvik-cli: cannot open " + phone->Path() + ": ";
   EXPECT_TRUE(HasLine(result.err, prefix + "in use by another program")) << Printed(result);
-  EXPECT_FALSE(PhoneReceived(*phone, "ATZ")) << ReceivedText(*phone);
+  EXPECT_FALSE(phone->Heard("ATZ")) << ReceivedText(*phone);
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ TEST(CaptureSettingsTest, PortPimsModeAndDirectoryComeFromTheSettingsFile) {
 
   const CliResult result = RunCli({"capture", "-o", "card.png"}, cli.Options());
   ASSERT_EQ(result.exitCode, 0) << Printed(result) << ReceivedText(*phone);
-  EXPECT_TRUE(PhoneReceived(*phone, "AT+FSIF")) << ReceivedText(*phone);
-  EXPECT_TRUE(PhoneReceived(*phone, R"(AT+FSCD="/Pictures")")) << ReceivedText(*phone);
+  EXPECT_TRUE(phone->Heard("AT+FSIF")) << ReceivedText(*phone);
+  EXPECT_TRUE(phone->Heard(R"(AT+FSCD="/Pictures")")) << ReceivedText(*phone);
   std::string why;
   const std::optional<DecodedImage> image =
       DecodePng(ReadFileBytes(cli.Dir().File("card.png")), why);
@@ -54,8 +54,8 @@ TEST(CaptureSettingsTest, OptionsOverrideTheirKeys) {
       RunCli({"capture", "--port", given->Path(), "--no-pims", "--dir", "/", "-o", "card.png"},
              cli.Options());
   ASSERT_EQ(result.exitCode, 0) << Printed(result) << ReceivedText(*given);
-  EXPECT_FALSE(PhoneReceived(*given, "AT+FSIF")) << ReceivedText(*given);
-  EXPECT_TRUE(PhoneReceived(*given, R"(AT+FSCD="/")")) << ReceivedText(*given);
+  EXPECT_FALSE(given->Heard("AT+FSIF")) << ReceivedText(*given);
+  EXPECT_TRUE(given->Heard(R"(AT+FSCD="/")")) << ReceivedText(*given);
   EXPECT_TRUE(stored->ReceivedLines().empty()) << ReceivedText(*stored);
 
   // And the other way round: --pims where the file says off.
@@ -63,7 +63,7 @@ TEST(CaptureSettingsTest, OptionsOverrideTheirKeys) {
   const CliResult pims =
       RunCli({"capture", "--port", given->Path(), "--pims", "-o", "x.png"}, off.Options());
   ASSERT_EQ(pims.exitCode, 0) << Printed(pims);
-  EXPECT_TRUE(PhoneReceived(*given, "AT+FSIF")) << ReceivedText(*given);
+  EXPECT_TRUE(given->Heard("AT+FSIF")) << ReceivedText(*given);
   EXPECT_EQ(ReadFileBytes(cli.IniPath()), std::vector<std::uint8_t>(ini.begin(), ini.end()));
 }
 
@@ -73,8 +73,8 @@ TEST(CaptureSettingsTest, PimsModeOffUnlessTheKeySaysOne) {
   CliCopy cli(Ini("ComPort=" + phone->Path() + "\r\nPIMS_mode=2\r\n"));
   const CliResult result = RunCli({"capture", "-o", "card.bmp"}, cli.Options());
   ASSERT_EQ(result.exitCode, 0) << Printed(result);
-  EXPECT_FALSE(PhoneReceived(*phone, "AT+FSIF")) << ReceivedText(*phone);
-  EXPECT_TRUE(PhoneReceived(*phone, R"(AT+FSCD="/")")) << ReceivedText(*phone);
+  EXPECT_FALSE(phone->Heard("AT+FSIF")) << ReceivedText(*phone);
+  EXPECT_TRUE(phone->Heard(R"(AT+FSCD="/")")) << ReceivedText(*phone);
 }
 
 // A key that is there but empty reads as empty: the capture says so before

@@ -59,7 +59,7 @@ TEST_F(CaptureTest, WritesPngAndBmpOfTheCardPixelExact) {
     ASSERT_TRUE(image) << why;
     EXPECT_EQ(CompareImages(*image, TestCardPicture()), "");
   }
-  EXPECT_TRUE(PhoneReceived(*phone_, R"(AT+FSFE=-1,"screenshot.raw")")) << ReceivedText(*phone_);
+  EXPECT_TRUE(phone_->Heard(R"(AT+FSFE=-1,"screenshot.raw")")) << ReceivedText(*phone_);
 }
 
 TEST_F(CaptureTest, KeepsTheReceivedFileByteForByte) {

@@ -17,14 +17,13 @@ const DecodedImage& TestCardPicture() {
   return picture;
 }
 
-bool PhoneReceived(const VphoneProcess& phone, std::string_view prefix) {
-  return phone.Heard(prefix);
+std::string ReceivedText(const VphoneProcess& phone) {
+  return ReceivedText(phone.ReceivedLinesOnceQuiet());
 }
 
-std::string ReceivedText(const VphoneProcess& phone) {
+std::string ReceivedText(const std::vector<std::string>& lines) {
   // Runs of the same line (the chunk prompts) are shown once, with their count.
   std::string text = "phone received:\n";
-  const std::vector<std::string> lines = phone.ReceivedLinesOnceQuiet();
   for (std::size_t i = 0; i < lines.size();) {
     std::size_t j = i;
     while (j < lines.size() && lines[j] == lines[i]) ++j;

@@ -17,11 +17,10 @@ namespace zorvik::testing {
 const std::vector<std::uint8_t>& TestCardBytes();
 const DecodedImage& TestCardPicture();
 
-// Whether any line the phone received begins with `prefix`.
-bool PhoneReceived(const VphoneProcess& phone, std::string_view prefix);
-
-// The phone's log, one line each, for failure messages.
+// The phone's log, one line each, for failure messages: once it has caught
+// up, or as `lines` give it.
 std::string ReceivedText(const VphoneProcess& phone);
+std::string ReceivedText(const std::vector<std::string>& lines);
 
 // Everything a run printed, for failure messages.
 std::string Printed(const CliResult& result);

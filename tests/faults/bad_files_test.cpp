@@ -45,7 +45,6 @@ TEST(BadRawFiles, EverySizeConvertsFromItsStartAndWhatCantBeReadIsSaidSo) {
     ASSERT_TRUE(image) << why;
     EXPECT_EQ(CompareImages(*image, ExpectedPicture(raw)), "");
   }
-
 }
 
 // What is no ordinary file can't be opened as one: a folder, a pipe nobody
@@ -149,8 +148,8 @@ TEST(BadSettingsFiles, CaptureTakesWhatCanBeReadAndTheDefaultsForTheRest) {
 
     ASSERT_EQ(result.exitCode, 0) << Printed(result) << ReceivedText(*phone);
     EXPECT_LE(result.elapsed, Ceiling(milliseconds(10000))) << Printed(result);
-    EXPECT_TRUE(PhoneReceived(*phone, "AT+FSCD=\"" + row.dir + "\"")) << ReceivedText(*phone);
-    EXPECT_EQ(PhoneReceived(*phone, "AT+FSIF"), row.pims) << ReceivedText(*phone);
+    EXPECT_TRUE(phone->Heard("AT+FSCD=\"" + row.dir + "\"")) << ReceivedText(*phone);
+    EXPECT_EQ(phone->Heard("AT+FSIF"), row.pims) << ReceivedText(*phone);
     std::string why;
     const std::optional<DecodedImage> image = DecodePng(ReadFileBytes(out.File("screen.png")), why);
     ASSERT_TRUE(image) << why;

@@ -40,8 +40,7 @@ int OpenDescriptorsOf(const std::string& device) {
 }  // namespace
 
 bool PtyCapture::PhoneHeard(std::string_view prefix) const {
-  return std::any_of(phoneHeard.begin(), phoneHeard.end(),
-                     [&](const std::string& line) { return line.starts_with(prefix); });
+  return AnyLineStartsWith(phoneHeard, prefix);
 }
 
 std::string PtyCapture::Box() const {

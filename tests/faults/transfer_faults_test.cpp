@@ -11,8 +11,8 @@
 #include <limits>
 
 #include "pty_capture.h"
-#include "vphone/test_card.h"
 #include "time_factor.h"
+#include "vphone/test_card.h"
 
 namespace zorvik::testing {
 namespace {
@@ -146,7 +146,9 @@ TEST(TransferFaults, LiesAboutTheFile) {
        false,
        "Неверный ответ телефона: отрицательный размер."},
       // The phone's OK comes where the next chunk header should: the file is short.
-      {"announced size 2^31-1", {"--announce", "2147483647"}, false,
+      {"announced size 2^31-1",
+       {"--announce", "2147483647"},
+       false,
        "Файл получен не полностью: 154880 из 2147483647 байт."},
       {"a chunk longer than the size announced",
        {"--announce", "500", "--overrun"},

@@ -1,10 +1,9 @@
 // File modes: what a user may not read or write is refused, and a replaced
 // file keeps its mode. The system's super-user reads and writes past modes,
 // so the refusals are skipped when the tests run as root.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -25,7 +24,7 @@ mode_t ModeOf(const std::string& path) {
   return info.st_mode & 07777;
 }
 
-#define SKIP_AS_ROOT()                                                      \
+#define SKIP_AS_ROOT() \
   if (geteuid() == 0) GTEST_SKIP() << "root is not stopped by file modes"
 
 TEST(FileModes, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {

@@ -1,10 +1,11 @@
 // The capture procedure over a scripted phone: what reaches the frame, what is
 // deleted on the phone, and that the port and the window always come back.
+#include "phone/capture.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "phone/capture.h"
 #include "phone/phone_texts.h"
 #include "phone_rig.h"
 #include "phone_script.h"
@@ -17,11 +18,13 @@ namespace {
 using namespace zorvik::testing;
 
 std::string SetUpReply() { return Line("ATZ") + Line("OK") + Line("AT+SOS") + Line("OK"); }
-std::string ChDirReply(const std::string& dir) { return Line("AT+FSCD=\"" + dir + "\"") + Line("OK"); }
+std::string ChDirReply(const std::string& dir) {
+  return Line("AT+FSCD=\"" + dir + "\"") + Line("OK");
+}
 std::string DeleteReply() { return Line("AT+FSFE=-1,\"screenshot.raw\"") + Line("OK"); }
 
 class CaptureTest : public ::testing::Test {
-protected:
+ protected:
   CaptureTest() {
     request.port = "/dev/ttyFAKE";
     request.baudText = "115200";
@@ -36,7 +39,9 @@ protected:
   }
 
   CaptureResult Capture() { return CaptureScreen(phone, frame, request); }
-  bool Sent(std::string_view command) const { return port.written.find(command) != std::string::npos; }
+  bool Sent(std::string_view command) const {
+    return port.written.find(command) != std::string::npos;
+  }
 
   ScriptedBackend port;
   SerialLink link{port};
@@ -53,7 +58,8 @@ TEST_F(CaptureTest, WholeCapture) {
   const std::string file = Pattern(RawFrameSize);
   port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", file) + DeleteReply());
   EXPECT_EQ(Capture(), CaptureResult::kFrameShown);
-  EXPECT_TRUE(std::equal(file.begin(), file.end(), reinterpret_cast<const char*>(frame.Bytes().data())));
+  EXPECT_TRUE(
+      std::equal(file.begin(), file.end(), reinterpret_cast<const char*>(frame.Bytes().data())));
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(shownBytes, RawFrameSize);
   EXPECT_TRUE(Sent("AT+FSFE=-1,\"screenshot.raw\"\r\n"));
@@ -61,15 +67,21 @@ TEST_F(CaptureTest, WholeCapture) {
   EXPECT_FALSE(reporter.progressVisible);
   EXPECT_FALSE(port.isOpen);
   EXPECT_FALSE(reporter.busy);
-  const std::vector<std::string> expected = {
-      "Инициализация телефона", "Сохранение копии экрана", "Переход в каталог: /", "Готово.",
-      "Чтение файла: screenshot.raw", "Готово.", "Удаление файла: screenshot.raw", "Готово.",
-      "Готово."};
+  const std::vector<std::string> expected = {"Инициализация телефона",
+                                             "Сохранение копии экрана",
+                                             "Переход в каталог: /",
+                                             "Готово.",
+                                             "Чтение файла: screenshot.raw",
+                                             "Готово.",
+                                             "Удаление файла: screenshot.raw",
+                                             "Готово.",
+                                             "Готово."};
   EXPECT_EQ(reporter.statuses, expected);
 }
 
 TEST_F(CaptureTest, ShortFileFillsTheStartAndTheRestIsZero) {
-  port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", Pattern(1000)) + DeleteReply());
+  port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", Pattern(1000)) +
+            DeleteReply());
   ASSERT_EQ(Capture(), CaptureResult::kFrameShown);
   EXPECT_EQ(frame.Word(249), (std::uint32_t(std::uint8_t(Pattern(1000)[999])) << 24) |
                                  (std::uint32_t(std::uint8_t(Pattern(1000)[998])) << 16) |

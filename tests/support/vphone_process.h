@@ -3,8 +3,8 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +13,11 @@
 
 namespace zorvik::testing {
 
+// Whether any of `lines` begins with `prefix`.
+bool AnyLineStartsWith(const std::vector<std::string>& lines, std::string_view prefix);
+
 class VphoneProcess {
-public:
+ public:
   // Starts ZORVIK_BIN_DIR/zorvik-vphone with `args` and a --log of its own,
   // and waits up to 5 s for the terminal's path on its first line of output.
   // Nothing, after a message on standard error, when it does not come.
@@ -54,7 +57,7 @@ public:
   // A folder that lives as long as this object, for the test's own files.
   const TempDir& Dir() const { return dir_; }
 
-private:
+ private:
   // Lines received, read until `enough` holds for them or the log has been
   // quiet for the settling time.
   std::vector<std::string> LinesUntil(

@@ -132,6 +132,11 @@ std::vector<std::string> VphoneProcess::ReceivedLines() const {
   return lines;
 }
 
+bool AnyLineStartsWith(const std::vector<std::string>& lines, std::string_view prefix) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [prefix](const std::string& line) { return line.starts_with(prefix); });
+}
+
 std::vector<std::string> VphoneProcess::LinesUntil(
     const std::function<bool(const std::vector<std::string>&)>& enough) const {
   const auto start = Clock::now();
@@ -153,8 +158,7 @@ std::vector<std::string> VphoneProcess::ReceivedLinesOnceQuiet() const {
 
 bool VphoneProcess::Heard(std::string_view prefix) const {
   const auto has = [prefix](const std::vector<std::string>& lines) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [prefix](const std::string& line) { return line.starts_with(prefix); });
+    return AnyLineStartsWith(lines, prefix);
   };
   return has(LinesUntil(has));
 }

@@ -1,7 +1,6 @@
 // The virtual phone as a process, over a real pseudo-terminal, talked to
 // with plain open/read/write as any serial program would.
 #include "vphone_process.h"
-#include "time_factor.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,6 +13,8 @@
 #include <fstream>
 #include <thread>
 
+#include "time_factor.h"
+
 namespace zorvik::testing {
 namespace {
 
@@ -23,7 +24,7 @@ using namespace std::chrono_literals;
 // The terminal opened as a serial port; it is left with the settings the
 // phone gave it, which must be raw for the bytes to come through unchanged.
 class Port {
-public:
+ public:
   explicit Port(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_NOCTTY)) {
     EXPECT_GE(fd_, 0) << path << ": " << std::strerror(errno);
   }
@@ -57,7 +58,7 @@ public:
   // The last Read met the end of the line: end of file or an error (EIO).
   bool Ended() const { return ended_; }
 
-private:
+ private:
   int fd_;
   bool ended_ = false;
 };

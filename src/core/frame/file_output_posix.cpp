@@ -111,7 +111,7 @@ std::string ThroughLinks(const std::string& path) {
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
   const std::unique_ptr<char, decltype(&std::free)> target(realpath(path.c_str(), nullptr),
-                                                            &std::free);
+                                                           &std::free);
   return target ? std::string(target.get()) : path;
 }
 

@@ -9,7 +9,7 @@
 namespace zorvik {
 
 RawLoadResult LoadRawFile(const std::string& path, FrameBuffer& frame) {
-  const RawSource file = OpenRawSource(path);
+  const StdFile file = OpenRawSource(path);
   if (!file) return RawLoadResult::kCannotOpen;
 
   // Read aside first: a read that gives nothing must leave the frame as it

@@ -1,12 +1,12 @@
-#include "frame/raw_source.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "frame/raw_source.h"
+
 namespace zorvik {
 
-RawSource OpenRawSource(const std::string& path) {
+StdFile OpenRawSource(const std::string& path) {
   // Non-blocking, so that opening a pipe doesn't wait for its writer before
   // the kind of file is known.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -20,7 +20,7 @@ RawSource OpenRawSource(const std::string& path) {
   }
   std::FILE* file = ::fdopen(fd, "rb");
   if (file == nullptr) ::close(fd);
-  return RawSource(file);
+  return StdFile(file);
 }
 
 }  // namespace zorvik

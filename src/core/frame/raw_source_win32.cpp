@@ -4,6 +4,6 @@ namespace zorvik {
 
 // Windows opens no folder this way, and has no pipes or terminals under an
 // ordinary path.
-RawSource OpenRawSource(const std::string& path) { return RawSource(std::fopen(path.c_str(), "rb")); }
+StdFile OpenRawSource(const std::string& path) { return StdFile(std::fopen(path.c_str(), "rb")); }
 
 }  // namespace zorvik

@@ -14,7 +14,7 @@ constexpr std::size_t kMaxImagePath = 511;
 // Hides the bar and gives the port and the window back however the capture
 // ends, an exception included.
 class ReleaseAtEnd {
-public:
+ public:
   explicit ReleaseAtEnd(PhoneDialogue& phone) : phone_(phone) {}
   ~ReleaseAtEnd() {
     if (dismissed_) return;
@@ -27,7 +27,7 @@ public:
   // For a step that has given everything back itself.
   void Dismiss() { dismissed_ = true; }
 
-private:
+ private:
   PhoneDialogue& phone_;
   bool dismissed_ = false;
 };
@@ -71,9 +71,8 @@ CaptureResult CaptureScreen(PhoneDialogue& phone, FrameBuffer& frame,
   const std::string fileName(kScreenFileName);
   if (!phone.PhoneReadFile(fileName, received, size)) return CaptureResult::kFailed;
 
-  const std::span<const std::uint8_t> file(received.data(),
-                                           size > 0 ? std::min(received.size(), std::size_t(size))
-                                                    : 0);
+  const std::span<const std::uint8_t> file(
+      received.data(), size > 0 ? std::min(received.size(), std::size_t(size)) : 0);
   frame.Load(file);
   if (request.keepFrame && !request.keepFrame(frame, file)) return CaptureResult::kFailed;
   phone.PhoneDelete(fileName);

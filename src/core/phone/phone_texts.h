@@ -25,8 +25,7 @@ inline constexpr std::string_view kChunkTooLong =
     "Неверный ответ телефона: блок данных длиннее 1024 байт.";
 inline constexpr std::string_view kChunkPastEnd =
     "Неверный ответ телефона: данных больше, чем объявлено.";
-inline constexpr std::string_view kNegativeSize =
-    "Неверный ответ телефона: отрицательный размер.";
+inline constexpr std::string_view kNegativeSize = "Неверный ответ телефона: отрицательный размер.";
 inline constexpr std::string_view kNameTooLong =
     "Неверный ответ телефона: имя файла длиннее 511 байт.";
 inline constexpr std::string_view kBadChunkBody =

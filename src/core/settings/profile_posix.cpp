@@ -3,27 +3,23 @@
 // happens entirely or not at all.
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "frame/file_output.h"
 #include "settings/ini_document.h"
 #include "settings/profile.h"
+#include "sys/std_file.h"
 
 namespace zorvik {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 enum class ReadStatus { kRead, kMissing, kFailed };
 
 ReadStatus ReadWholeFile(const std::string& path, std::string& text) {
   text.clear();
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  const StdFile file(std::fopen(path.c_str(), "rb"));
   if (!file) return errno == ENOENT ? ReadStatus::kMissing : ReadStatus::kFailed;
   char block[65536];
   for (;;) {
