@@ -80,8 +80,13 @@ const Row kRows[] = {
      .says = "Ошибка контрольной суммы."},
     {.name = "no file saved", .phone = {"--no-file"}, .says = "Ошибка:  Файл не найден."},
     {.name = "another error from AT+FSFR", .phone = {"--cme", "fsfr=5"}, .says = "Ошибка:  5"},
-    // Without echoes the directory change already fails, without a word.
-    {.name = "no echo", .phone = {"--no-echo"}, .says = kQuiet, .atMost = seconds(4)},
+    // Without its echo no line is taken for a command's answer: 1 s for the
+    // echo of ATZ, 3 s for that of AT+SOS.
+    {.name = "no echo",
+     .phone = {"--no-echo"},
+     .says = "Телефон не отвечает",
+     .atMost = seconds(7),
+     .atLeast = milliseconds(3900)},
     {.name = "wrong name in the file header",
      .phone = {"--header-name", "other.raw"},
      .says = "Неверное имя файла в ответе телефона."},

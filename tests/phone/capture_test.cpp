@@ -56,7 +56,8 @@ class CaptureTest : public ::testing::Test {
 
 TEST_F(CaptureTest, WholeCapture) {
   const std::string file = Pattern(RawFrameSize);
-  port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", file) + DeleteReply());
+  port.FeedOnceWritten(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", file) +
+                       DeleteReply());
   EXPECT_EQ(Capture(), CaptureResult::kFrameShown);
   EXPECT_TRUE(
       std::equal(file.begin(), file.end(), reinterpret_cast<const char*>(frame.Bytes().data())));
@@ -80,8 +81,8 @@ TEST_F(CaptureTest, WholeCapture) {
 }
 
 TEST_F(CaptureTest, ShortFileFillsTheStartAndTheRestIsZero) {
-  port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", Pattern(1000)) +
-            DeleteReply());
+  port.FeedOnceWritten(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", Pattern(1000)) +
+                       DeleteReply());
   ASSERT_EQ(Capture(), CaptureResult::kFrameShown);
   EXPECT_EQ(frame.Word(249), (std::uint32_t(std::uint8_t(Pattern(1000)[999])) << 24) |
                                  (std::uint32_t(std::uint8_t(Pattern(1000)[998])) << 16) |
@@ -92,7 +93,8 @@ TEST_F(CaptureTest, ShortFileFillsTheStartAndTheRestIsZero) {
 
 TEST_F(CaptureTest, LongFileIsCutToTheFrame) {
   const std::string file = Pattern(RawFrameSize + 500);
-  port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", file) + DeleteReply());
+  port.FeedOnceWritten(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", file) +
+                       DeleteReply());
   ASSERT_EQ(Capture(), CaptureResult::kFrameShown);
   EXPECT_EQ(frame.Bytes().size(), RawFrameSize);
   EXPECT_EQ(frame.Bytes()[RawFrameSize - 1], std::uint8_t(file[RawFrameSize - 1]));
@@ -100,8 +102,8 @@ TEST_F(CaptureTest, LongFileIsCutToTheFrame) {
 }
 
 TEST_F(CaptureTest, FailedDeletionStillShowsTheFrame) {
-  port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", "abcd") +
-            Line("AT+FSFE=-1,\"screenshot.raw\"") + Line("+CME ERROR: 4"));
+  port.FeedOnceWritten(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", "abcd") +
+                       Line("AT+FSFE=-1,\"screenshot.raw\"") + Line("+CME ERROR: 4"));
   EXPECT_EQ(Capture(), CaptureResult::kFrameShown);
   ASSERT_EQ(reporter.boxes.size(), 1u);
   EXPECT_EQ(reporter.boxes[0].text, "Ошибка:  4");
@@ -126,7 +128,7 @@ TEST_F(CaptureTest, FailuresLeaveTheFrameAndTheFileOnThePhone) {
     PhoneRig rig(false);
     [[maybe_unused]] auto& [p, l, r, d] = rig;
     FrameBuffer before = frame;
-    p.Feed(c.reply);
+    p.FeedOnceWritten(c.reply);
     EXPECT_EQ(CaptureScreen(d, frame, request), CaptureResult::kFailed);
     EXPECT_TRUE(std::equal(before.Bytes().begin(), before.Bytes().end(), frame.Bytes().begin()));
     EXPECT_EQ(p.written.find("AT+FSFE"), std::string::npos);
@@ -147,7 +149,7 @@ TEST_F(CaptureTest, PortThatWontOpenEndsAtOnceWithNothingShown) {
 
 TEST_F(CaptureTest, ImagePathIsReadAtEveryCaptureAndCutTo511) {
   dir = "/" + std::string(600, 'd');
-  port.Feed(SetUpReply());
+  port.FeedOnceWritten(SetUpReply());
   Capture();
   EXPECT_TRUE(Sent("AT+FSCD=\"" + dir.substr(0, 511) + "\"\r\n"));
   EXPECT_FALSE(Sent(dir.substr(0, 512)));
@@ -182,7 +184,8 @@ TEST_F(CaptureTest, UnusableImagePathIsRefusedBeforeAnythingIsSent) {
 
 TEST_F(CaptureTest, FrameThatCantBeKeptStaysOnThePhone) {
   request.keepFrame = [](const FrameBuffer&, std::span<const std::uint8_t>) { return false; };
-  port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", "abcd") + DeleteReply());
+  port.FeedOnceWritten(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", "abcd") +
+                       DeleteReply());
   EXPECT_EQ(Capture(), CaptureResult::kFailed);
   EXPECT_FALSE(Sent("AT+FSFE"));
   EXPECT_EQ(shown, 0);
@@ -193,7 +196,8 @@ TEST_F(CaptureTest, ExceptionStillGivesThePortAndTheWindowBack) {
   request.showFrame = [](const FrameBuffer&, std::span<const std::uint8_t>) {
     throw std::runtime_error("cannot draw");
   };
-  port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", "abcd") + DeleteReply());
+  port.FeedOnceWritten(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", "abcd") +
+                       DeleteReply());
   EXPECT_THROW(Capture(), std::runtime_error);
   EXPECT_FALSE(port.isOpen);
   EXPECT_FALSE(reporter.busy);
@@ -221,7 +225,7 @@ TEST(CaptureExceptions, ThrownBeforeTheTransferStillGivesThePortAndTheWindowBack
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedBackend port;
-    port.Feed(SetUpReply());
+    port.FeedOnceWritten(SetUpReply());
     SerialLink link{port};
     ThrowingReporter reporter;
     reporter.throwAt = c.statusThrows;

@@ -19,7 +19,7 @@ using testing::RecordingReporter;
 using testing::ScriptedBackend;
 
 class DialogueTest : public ::testing::Test {
-protected:
+ protected:
   void OpenPort() { phone.PortHandle = port.OpenPort("/dev/ttyFAKE", 115200, 0); }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;
@@ -36,7 +36,7 @@ protected:
 // --- set-up --------------------------------------------------------------
 
 TEST_F(DialogueTest, PrepareResetsAndSavesTheScreen) {
-  port.Feed(Line("ATZ") + Line("OK") + Line("AT+SOS") + Line("OK"));
+  port.FeedOnceWritten(Line("ATZ") + Line("OK") + Line("AT+SOS") + Line("OK"));
   ASSERT_TRUE(phone.PreparePhone("/dev/ttyFAKE", "115200"));
   EXPECT_EQ(port.written, "ATZ\r\nAT+SOS\r\n");  // no AT+FSIF without PIMS&FM mode
   EXPECT_EQ(reporter.statuses,
@@ -50,7 +50,8 @@ TEST_F(DialogueTest, PrepareResetsAndSavesTheScreen) {
 
 TEST_F(DialogueTest, PrepareInPimsModeSwitchesItOn) {
   phone.PimsMode = true;
-  port.Feed(Line("ATZ") + Line("OK") + Line("AT+SOS") + Line("OK") + Line("AT+FSIF") + Line("OK"));
+  port.FeedOnceWritten(Line("ATZ") + Line("OK") + Line("AT+SOS") + Line("OK") + Line("AT+FSIF") +
+                       Line("OK"));
   ASSERT_TRUE(phone.PreparePhone("p", "115200"));
   EXPECT_EQ(port.written, "ATZ\r\nAT+SOS\r\nAT+FSIF\r\n");
   EXPECT_EQ(reporter.status, "Инициализация режима PIMS&FM");
@@ -59,7 +60,8 @@ TEST_F(DialogueTest, PrepareInPimsModeSwitchesItOn) {
 TEST_F(DialogueTest, SilentPhoneGivesUpAfterAboutFourSeconds) {
   EXPECT_FALSE(phone.PreparePhone("p", "115200"));
   EXPECT_EQ(reporter.status, "Телефон не отвечает");
-  EXPECT_EQ(port.now, 4000u);  // 1000 ms for ATZ's OK, 3000 ms for the echo of AT+SOS
+  // 100 ms of quiet before the reset, 1000 ms for ATZ's echo, 3000 ms for AT+SOS's.
+  EXPECT_EQ(port.now, 4100u);
   EXPECT_FALSE(port.isOpen);
   EXPECT_EQ(phone.PortHandle, kNoPort);
   EXPECT_EQ(reporter.idleCalls, 1);
@@ -68,21 +70,24 @@ TEST_F(DialogueTest, SilentPhoneGivesUpAfterAboutFourSeconds) {
 
 TEST_F(DialogueTest, SilenceAfterFsifEndsTheSetUp) {
   phone.PimsMode = true;
-  port.Feed(Line("ATZ") + Line("OK") + Line("AT+SOS") + Line("OK"));
+  port.FeedOnceWritten(Line("ATZ") + Line("OK") + Line("AT+SOS") + Line("OK"));
   EXPECT_FALSE(phone.PreparePhone("p", "115200"));
   EXPECT_EQ(reporter.status, "Телефон не отвечает");
   EXPECT_FALSE(port.isOpen);
 }
 
-TEST_F(DialogueTest, OkWithoutEchoAfterSosIsTakenAsTheFirstLine) {
-  port.Feed(Line("ATZ") + Line("OK") + Line("OK"));
-  const std::uint64_t before = port.now;
-  EXPECT_TRUE(phone.PreparePhone("p", "115200"));
-  EXPECT_EQ(port.now - before, 1000u);  // the following wait for OK runs out
+// No line is taken for a command's answer before its echo: an OK without
+// the echo is passed over, and the wait for the echo runs out.
+TEST_F(DialogueTest, OkWithoutEchoAfterSosIsNoAnswer) {
+  port.FeedOnceWritten(Line("ATZ") + Line("OK") + Line("OK"));
+  EXPECT_FALSE(phone.PreparePhone("p", "115200"));
+  EXPECT_EQ(reporter.status, "Телефон не отвечает");
+  EXPECT_EQ(port.written, "ATZ\r\nAT+SOS\r\n");
+  EXPECT_FALSE(port.isOpen);
 }
 
 TEST_F(DialogueTest, ErrorAfterSosIsNotExamined) {
-  port.Feed(Line("ATZ") + Line("ERROR"));
+  port.FeedOnceWritten(Line("ATZ") + Line("ERROR"));
   // The wait for ATZ's OK runs out first; then AT+SOS is answered with an error.
   port.Feed(Line("AT+SOS") + Line("+CME ERROR: 3"), 1500);
   EXPECT_TRUE(phone.PreparePhone("p", "115200"));
@@ -105,8 +110,8 @@ TEST_F(DialogueTest, SpeedTextThatIsNotANumberOpensAt115200) {
   struct Case {
     const char* text;
     std::int32_t baud;
-  } cases[] = {{"57600", 57600}, {"1250000", 1250000}, {"", 115200}, {"fast", 115200},
-               {"96OO", 115200}, {"0", 115200},      {"-9600", 115200}};
+  } cases[] = {{"57600", 57600}, {"1250000", 1250000}, {"", 115200},     {"fast", 115200},
+               {"96OO", 115200}, {"0", 115200},        {"-9600", 115200}};
   for (const Case& c : cases) {
     port.failOpen = true;
     phone.PreparePhone("p", c.text);
@@ -167,8 +172,9 @@ TEST_F(DialogueTest, ChDirOutcomes) {
     EXPECT_EQ(d.PhoneChDir("/photos"), c.result);
     EXPECT_EQ(!p.isOpen, c.released);
     EXPECT_TRUE(r.boxes.empty());
-    const char* expected = c.result ? "Готово." : c.released ? "Телефон не отвечает"
-                                                            : "Переход в каталог: /photos";
+    const char* expected = c.result     ? "Готово."
+                           : c.released ? "Телефон не отвечает"
+                                        : "Переход в каталог: /photos";
     EXPECT_EQ(r.status, expected);
   }
 }
@@ -195,7 +201,7 @@ TEST_F(DialogueTest, NameThatWouldChangeTheCommandIsRefusedBeforeSending) {
 }
 
 class CyrillicTest : public DialogueTest {
-protected:
+ protected:
   void SetUp() override { SetAnsiCodePageForTesting("CP1251"); }
   void TearDown() override { SetAnsiCodePageForTesting(""); }
 };

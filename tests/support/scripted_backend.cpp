@@ -64,6 +64,10 @@ std::size_t ScriptedBackend::ReadSome(std::int32_t /*handle*/, std::uint8_t* buf
 void ScriptedBackend::Write(std::int32_t /*handle*/, const std::uint8_t* data, std::size_t length) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), length);
   written.append(bytes);
+  if (!held_.empty()) {
+    Feed(held_, now);
+    held_.clear();
+  }
   if (onWrite) onWrite(bytes);
 }
 

@@ -30,6 +30,10 @@ class ScriptedBackend : public PortBackend {
   // Makes `bytes` readable from fake time `atMs` on, behind every piece that
   // is readable no later than that.
   void Feed(std::string_view bytes, std::uint64_t atMs = 0);
+  // Makes `bytes` readable once the first line has been written: a phone's
+  // whole side of a dialogue that begins with a command, which the set-up's
+  // drop of stale input before its first command must not take.
+  void FeedOnceWritten(std::string_view bytes) { held_.append(bytes); }
   // Bytes fed and not read yet, whatever their time.
   std::size_t PendingBytes() const;
 
@@ -71,6 +75,7 @@ class ScriptedBackend : public PortBackend {
   };
   std::vector<Piece> pieces_;  // in time order; the front one may be partly read
   std::size_t frontRead_ = 0;
+  std::string held_;  // FeedOnceWritten's bytes, until the first write
 };
 
 }  // namespace zorvik::testing

@@ -7,13 +7,23 @@
 // - The settings found at open are kept and put back at close, except HUPCL,
 //   which stays off so that DTR and RTS stay up: the phone must not see a
 //   hang-up between two exchanges.
+// - Only a terminal is a port: anything else (an ordinary file, /dev/zero) is
+//   refused before a byte is written to it or a setting changed.
+// - The speed is read back after it is set: a port that does not take the
+//   speed asked for is refused, never used at the speed it kept.
 // - Reads wait with poll(); a device that has gone away (a pulled USB cable, a
 //   pseudo-terminal whose other side closed) makes every read fail at once,
 //   so a failed read sleeps out its wait instead of returning early.
+// - Whatever is waiting is read in blocks into a buffer of the port's own, and
+//   handed out from there however few bytes a caller asks for, so that a
+//   line read byte by byte costs no system call a byte.
+// - The settings to put back are also handed to the interrupt handler
+//   (sys/interrupt.h), which restores them if a signal ends the program.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,9 +37,11 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "link/port_backend.h"
 #include "link/port_speed.h"
+#include "sys/interrupt_posix.h"
 
 namespace zorvik {
 namespace {
@@ -37,6 +49,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kWriteStallLimit = std::chrono::milliseconds(2000);
+constexpr std::size_t kReadAheadBytes = 4096;
 
 struct StandardSpeed {
   std::int32_t baud;
@@ -108,6 +121,14 @@ bool SameFraming(const termios& a, const termios& b) {
          (a.c_oflag & OPOST) == (b.c_oflag & OPOST);
 }
 
+// A driver that sets a speed by a divisor of its clock reports the speed it
+// reached; within 2 % a UART at the other end still reads every byte, as the
+// kernel itself counts such a speed as the standard one.
+bool CloseEnough(std::uint32_t reported, std::uint32_t asked) {
+  const std::uint64_t difference = reported > asked ? reported - asked : asked - reported;
+  return difference * 50 <= asked;
+}
+
 void SleepUntil(Clock::time_point deadline) { std::this_thread::sleep_until(deadline); }
 
 // As poll() takes it: never negative, which would mean "for ever".
@@ -116,105 +137,9 @@ int MsUntil(Clock::time_point deadline) {
   return static_cast<int>(std::clamp<decltype(left)>(left, 0, std::numeric_limits<int>::max()));
 }
 
-class PosixPortBackend final : public PortBackend {
- public:
-  std::int32_t OpenPort(const std::string& device, std::int32_t baud, std::int32_t parity) override;
-  void ClosePort(std::int32_t handle) override;
-  std::size_t ReadSome(std::int32_t handle, std::uint8_t* buffer, std::size_t maxLen,
-                       std::uint32_t waitMs) override;
-  void Write(std::int32_t handle, const std::uint8_t* data, std::size_t length) override;
-  std::uint64_t NowMs() override;
-  std::string LastError() const override { return lastError_; }
-
- private:
-  void Configure(int fd, std::int32_t baud, std::int32_t parity);
-  std::int32_t Fail(const std::string& device, int error);
-
-  // What each open port looked like before we changed it; only ports in this
-  // table are ever closed.
-  std::map<int, std::optional<termios>> original_;
-  std::string lastError_;
-};
-
-std::int32_t PosixPortBackend::Fail(const std::string& device, int error) {
-  if (error == EBUSY || error == EWOULDBLOCK) {
-    lastError_ = device + ": in use by another program";
-  } else {
-    lastError_ = device + ": " + std::strerror(error);
-  }
-  return -1;
-}
-
-std::int32_t PosixPortBackend::OpenPort(const std::string& device, std::int32_t baud,
-                                        std::int32_t parity) {
-  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return Fail(device, errno);
-  // The lock comes before TIOCEXCL: a loser must not touch the flag that the
-  // holder's open set on the shared terminal.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return Fail(device, error);
-  }
-  ::ioctl(fd, TIOCEXCL);
-
-  std::optional<termios> original;
-  termios found{};
-  if (::tcgetattr(fd, &found) == 0) original = found;
-  original_[fd] = original;
-  if (original) Configure(fd, baud, parity);
-
-  int lines = TIOCM_DTR | TIOCM_RTS;
-  ::ioctl(fd, TIOCMBIS, &lines);  // ENOTTY/EINVAL on pseudo-terminals: nothing to raise
-  ::tcflush(fd, TCIOFLUSH);
-  return fd;
-}
-
-// A device that opens is used with whatever settings it accepted.
-void PosixPortBackend::Configure(int fd, std::int32_t baud, std::int32_t parity) {
-  termios wanted = RawSettings(*original_[fd], parity);
-  const std::optional<speed_t> code = StandardSpeedCode(baud);
-  if (code) {
-    ::cfsetispeed(&wanted, *code);
-    ::cfsetospeed(&wanted, *code);
-  }
-  // Some drivers take a change in steps; a second try settles them.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    ::tcsetattr(fd, TCSANOW, &wanted);
-    termios now{};
-    if (::tcgetattr(fd, &now) == 0 && SameFraming(now, wanted)) break;
-  }
-  if (!code && baud > 0) {
-    const auto speed = static_cast<std::uint32_t>(baud);
-    if (!posix::SetArbitrarySpeed(fd, speed) || posix::ReadArbitrarySpeed(fd) != speed) {
-      posix::SetArbitrarySpeed(fd, speed);
-    }
-  }
-}
-
-void PosixPortBackend::ClosePort(std::int32_t handle) {
-  const auto entry = original_.find(handle);
-  if (entry == original_.end()) return;
-  if (entry->second) {
-    termios restored = *entry->second;
-    restored.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
-    ::tcsetattr(handle, TCSANOW, &restored);
-  }
-  int lines = TIOCM_DTR | TIOCM_RTS;
-  ::ioctl(handle, TIOCMBIS, &lines);
-  ::ioctl(handle, TIOCNXCL);
-  ::flock(handle, LOCK_UN);
-  ::close(handle);
-  original_.erase(entry);
-}
-
-std::size_t PosixPortBackend::ReadSome(std::int32_t handle, std::uint8_t* buffer,
-                                       std::size_t maxLen, std::uint32_t waitMs) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-  if (handle < 0 || maxLen == 0) {
-    SleepUntil(deadline);
-    return 0;
-  }
+// Waits for bytes until `deadline` and reads what is there, at most `maxLen`.
+std::size_t WaitAndRead(int handle, std::uint8_t* buffer, std::size_t maxLen,
+                        Clock::time_point deadline) {
   for (;;) {
     pollfd p{handle, POLLIN, 0};
     const int ready = ::poll(&p, 1, MsUntil(deadline));
@@ -236,6 +161,161 @@ std::size_t PosixPortBackend::ReadSome(std::int32_t handle, std::uint8_t* buffer
   }
   SleepUntil(deadline);
   return 0;
+}
+
+// Bytes read from the port and not handed out yet.
+struct ReadAhead {
+  std::vector<std::uint8_t> bytes;
+  std::size_t at = 0;
+  std::size_t Waiting() const { return bytes.size() - at; }
+};
+
+class PosixPortBackend final : public PortBackend {
+ public:
+  std::int32_t OpenPort(const std::string& device, std::int32_t baud, std::int32_t parity) override;
+  void ClosePort(std::int32_t handle) override;
+  std::size_t ReadSome(std::int32_t handle, std::uint8_t* buffer, std::size_t maxLen,
+                       std::uint32_t waitMs) override;
+  void Write(std::int32_t handle, const std::uint8_t* data, std::size_t length) override;
+  std::uint64_t NowMs() override;
+  std::string LastError() const override { return lastError_; }
+
+ private:
+  struct PortState {
+    std::optional<termios> original;  // what it looked like before we changed it
+    ReadAhead ahead;
+  };
+
+  bool Configure(int fd, const termios& original, std::int32_t baud, std::int32_t parity);
+  std::int32_t Fail(const std::string& device, int error);
+  std::int32_t Refuse(int fd, std::string reason);
+
+  // Only ports in this table are ever closed.
+  std::map<int, PortState> ports_;
+  std::string lastError_;
+};
+
+std::int32_t PosixPortBackend::Fail(const std::string& device, int error) {
+  if (error == EBUSY || error == EWOULDBLOCK) {
+    lastError_ = device + ": in use by another program";
+  } else {
+    lastError_ = device + ": " + std::strerror(error);
+  }
+  return -1;
+}
+
+// A device that opened but can't be used: given back as it was found.
+std::int32_t PosixPortBackend::Refuse(int fd, std::string reason) {
+  ClosePort(fd);
+  lastError_ = std::move(reason);
+  return -1;
+}
+
+std::int32_t PosixPortBackend::OpenPort(const std::string& device, std::int32_t baud,
+                                        std::int32_t parity) {
+  // Non-blocking, so that a pipe given as the port doesn't wait for a writer
+  // before it can be refused.
+  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Fail(device, errno);
+  struct stat info {};
+  errno = ENOTTY;  // an ordinary file or a pipe: no terminal to ask
+  if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode) || ::isatty(fd) != 1) {
+    const int error = errno;
+    ::close(fd);
+    lastError_ = device + " is not a serial port: " + std::strerror(error);
+    return -1;
+  }
+  // The lock comes before TIOCEXCL: a loser must not touch the flag that the
+  // holder's open set on the shared terminal.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return Fail(device, error);
+  }
+  ::ioctl(fd, TIOCEXCL);
+
+  PortState& port = ports_[fd];
+  termios found{};
+  if (::tcgetattr(fd, &found) == 0) {
+    port.original = found;
+    posix::WatchPort(fd, found);
+    if (!Configure(fd, found, baud, parity)) {
+      return Refuse(fd, device + ": the port does not take " + std::to_string(baud) + " bit/s");
+    }
+  }
+
+  int lines = TIOCM_DTR | TIOCM_RTS;
+  ::ioctl(fd, TIOCMBIS, &lines);  // ENOTTY/EINVAL on pseudo-terminals: nothing to raise
+  ::tcflush(fd, TCIOFLUSH);
+  return fd;
+}
+
+// The framing is used as far as the device accepted it; the speed must have
+// taken, or the capture would run at a speed nobody asked for. False then.
+bool PosixPortBackend::Configure(int fd, const termios& original, std::int32_t baud,
+                                 std::int32_t parity) {
+  if (baud <= 0) return false;
+  termios wanted = RawSettings(original, parity);
+  const std::optional<speed_t> code = StandardSpeedCode(baud);
+  if (code) {
+    ::cfsetispeed(&wanted, *code);
+    ::cfsetospeed(&wanted, *code);
+  }
+  // Some drivers take a change in steps; a second try settles them.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ::tcsetattr(fd, TCSANOW, &wanted);
+    termios now{};
+    if (::tcgetattr(fd, &now) == 0 && SameFraming(now, wanted)) break;
+  }
+  const auto speed = static_cast<std::uint32_t>(baud);
+  if (code) {
+    termios now{};
+    return ::tcgetattr(fd, &now) == 0 && ::cfgetospeed(&now) == *code;
+  }
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!posix::SetArbitrarySpeed(fd, speed)) continue;
+    const std::optional<std::uint32_t> reported = posix::ReadArbitrarySpeed(fd);
+    if (reported && CloseEnough(*reported, speed)) return true;
+  }
+  return false;
+}
+
+void PosixPortBackend::ClosePort(std::int32_t handle) {
+  const auto entry = ports_.find(handle);
+  if (entry == ports_.end()) return;
+  if (entry->second.original) {
+    termios restored = *entry->second.original;
+    restored.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+    ::tcsetattr(handle, TCSANOW, &restored);
+  }
+  posix::ForgetPort(handle);
+  int lines = TIOCM_DTR | TIOCM_RTS;
+  ::ioctl(handle, TIOCMBIS, &lines);
+  ::ioctl(handle, TIOCNXCL);
+  ::flock(handle, LOCK_UN);
+  ::close(handle);
+  ports_.erase(entry);
+}
+
+std::size_t PosixPortBackend::ReadSome(std::int32_t handle, std::uint8_t* buffer,
+                                       std::size_t maxLen, std::uint32_t waitMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+  if (handle < 0 || maxLen == 0) {
+    SleepUntil(deadline);
+    return 0;
+  }
+  const auto port = ports_.find(handle);
+  if (port == ports_.end()) return WaitAndRead(handle, buffer, maxLen, deadline);
+  ReadAhead& ahead = port->second.ahead;
+  if (ahead.Waiting() == 0) {
+    ahead.bytes.resize(kReadAheadBytes);
+    ahead.bytes.resize(WaitAndRead(handle, ahead.bytes.data(), ahead.bytes.size(), deadline));
+    ahead.at = 0;
+  }
+  const std::size_t count = std::min(maxLen, ahead.Waiting());
+  std::copy_n(ahead.bytes.begin() + static_cast<std::ptrdiff_t>(ahead.at), count, buffer);
+  ahead.at += count;
+  return count;
 }
 
 void PosixPortBackend::Write(std::int32_t handle, const std::uint8_t* data, std::size_t length) {

@@ -25,11 +25,12 @@ bool LooksSerial(std::string_view name) {
 }
 
 // Opens and closes at once, configuring nothing. A port that another copy of
-// this tool holds is left out too, as opening it for a capture would fail.
+// this tool holds is left out too, as opening it for a capture would fail,
+// and so is a device that is no terminal (/dev/zero), which no capture takes.
 bool CanOpen(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  const bool free = ::isatty(fd) == 1 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
   if (free) ::flock(fd, LOCK_UN);
   ::close(fd);
   return free;

@@ -16,6 +16,11 @@ namespace {
 constexpr std::uint32_t kSetupOkLimitMs = 1000;
 constexpr std::uint32_t kSetupReplyLimitMs = 3000;
 constexpr std::uint32_t kFsLimitMs = 1000;
+// Answers still on their way to an earlier run, one ended during its set-up,
+// are dropped before the reset: until the line has been quiet this long, for
+// a second at most.
+constexpr std::uint32_t kStaleQuietMs = 100;
+constexpr std::uint32_t kStaleLimitMs = 1000;
 constexpr std::size_t kShortLine = 512;
 constexpr std::size_t kLongLine = 4096;
 constexpr std::int32_t kDefaultBaud = 115200;
@@ -69,14 +74,18 @@ bool PhoneDialogue::PreparePhone(const std::string& port, const std::string& bau
   const auto shortLine = std::span(line).first(kShortLine);
   reporter_.SetStatus(texts::kInitPhone);
   reporter_.ProcessMessages();
+  PortLink.Drain(PortHandle, kStaleQuietMs, kStaleLimitMs);
+  // Lines before a command's echo are stale and never taken for its answer.
+  // The reset's result is not used: the set-up goes on either way.
   PortLink.SendLine(PortHandle, "ATZ");
-  WaitForOk(shortLine, kSetupOkLimitMs);
+  if (PortLink.ReadLineStartingWith(PortHandle, shortLine, "ATZ", kSetupOkLimitMs)) {
+    WaitForOk(shortLine, kSetupOkLimitMs);
+  }
 
-  // Each command's first reply line is its echo; what it says isn't examined.
   auto command = [&](std::string_view status, std::string_view text) {
     reporter_.SetStatus(status);
     PortLink.SendLine(PortHandle, text);
-    if (!PortLink.ReadLine(PortHandle, shortLine, kSetupReplyLimitMs)) {
+    if (!PortLink.ReadLineStartingWith(PortHandle, shortLine, text, kSetupReplyLimitMs)) {
       reporter_.SetStatus(texts::kNoAnswer);
       ReleasePort();
       return false;
