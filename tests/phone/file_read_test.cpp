@@ -18,7 +18,7 @@ const std::string kName = "screenshot.raw";
 const std::string kEcho = Line("AT+FSFR=-1,\"screenshot.raw\"");
 
 class FileReadTest : public ::testing::Test {
- protected:
+protected:
   FileReadTest() { phone.PortHandle = port.OpenPort("/dev/ttyFAKE", 115200, 0); }
 
   bool Read(const std::string& reply, const std::string& name = kName,
@@ -33,8 +33,7 @@ class FileReadTest : public ::testing::Test {
   }
   std::size_t Prompts() const {
     std::size_t n = 0;
-    for (std::size_t at = 0; (at = port.written.find("##>\r\n", at)) != std::string::npos; ++at)
-      ++n;
+    for (std::size_t at = 0; (at = port.written.find("##>\r\n", at)) != std::string::npos; ++at) ++n;
     return n;
   }
 
@@ -75,8 +74,8 @@ TEST_F(FileReadTest, ChunkBodyComesInTheFewBlockReadsOfItsLength) {
 }
 
 TEST_F(FileReadTest, LinesBeforeTheHeaderArePassedOver) {
-  ASSERT_TRUE(Read(kEcho + Line("hello") + Line("+CME WARN") + Header(kName, 3) + Chunk("abc") +
-                   Line("OK")));
+  ASSERT_TRUE(Read(kEcho + Line("hello") + Line("+CME WARN") +
+                   Header(kName, 3) + Chunk("abc") + Line("OK")));
   EXPECT_EQ(Data(), "abc");
 }
 
@@ -135,8 +134,8 @@ TEST_F(FileReadTest, PhoneErrorsAndWrongAnswers) {
       {"no reply after the echo", kEcho, "", "Чтение файла: screenshot.raw", false},
       {"quote missing in the header", kEcho + Line("+FSFR: screenshot.raw,0,0,0,1"),
        "Неверный ответ телефона.", "", true},
-      {"header names another file", kEcho + Header("other.raw", 1),
-       "Неверное имя файла в ответе телефона.", "", true},
+      {"header names another file", kEcho + Header("other.raw", 1), "Неверное имя файла в ответе телефона.",
+       "", true},
       {"OK before any header", kEcho + Line("OK"), "Телефон не передал файл.", "", false},
   };
   for (const Case& c : cases) {
@@ -220,9 +219,9 @@ TEST_F(FileReadTest, RepliesBreakingTheBoundsEndTheTransfer) {
       {"second chunk past the size",
        kEcho + Header(kName, 10) + Chunk(std::string(6, 'a')) + Chunk(std::string(6, 'b')),
        "Неверный ответ телефона: данных больше, чем объявлено."},
-      {"negative size", kEcho + Header(kName, -1),
-       "Неверный ответ телефона: отрицательный размер."},
-      {"negative chunk length", kEcho + Header(kName, 10) + Line("+FSRD: -4") + "0,abc",
+      {"negative size", kEcho + Header(kName, -1), "Неверный ответ телефона: отрицательный размер."},
+      {"negative chunk length",
+       kEcho + Header(kName, 10) + Line("+FSRD: -4") + "0,abc",
        "Неверный ответ телефона: отрицательный размер."},
       {"quoted name over 511 bytes",
        kEcho + Line("+FSFR: \"" + std::string(512, 'n') + "\",0,0,0,1"),
@@ -273,8 +272,8 @@ TEST_F(FileReadTest, EmptyNamesAndCallerUtf8Name) {
   ASSERT_TRUE(Read(kEcho + Header("", 1) + Chunk("z") + Line("OK")));
   // The UTF-8 name, when given, is what is sent and what the header may carry.
   port.written.clear();
-  EXPECT_TRUE(
-      Read(Line("AT+FSFR=-1,\"u8\"") + Header("u8", 1) + Chunk("z") + Line("OK"), "ansi", "u8"));
+  EXPECT_TRUE(Read(Line("AT+FSFR=-1,\"u8\"") + Header("u8", 1) + Chunk("z") + Line("OK"), "ansi",
+                   "u8"));
   EXPECT_EQ(port.written.rfind("AT+FSFR=-1,\"u8\"\r\n##>", 0), 0u);
 }
 

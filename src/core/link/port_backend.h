@@ -13,7 +13,7 @@
 namespace zorvik {
 
 class PortBackend {
- public:
+public:
   virtual ~PortBackend() = default;
 
   // Opens and configures the device for raw 8-bit use at `baud`. Returns a
