@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <exception>
 
+#include "quit_on_signal.h"
+
 namespace zorvik::app {
 
 int RunApplication(const WindowOptions& options) {
@@ -12,6 +14,9 @@ int RunApplication(const WindowOptions& options) {
   Dialogs& dialogs = options.dialogs != nullptr ? *options.dialogs : realDialogs;
   try {
     TMain window(options);
+    // Settled before the window is shown: a signal from then on ends the
+    // loop, and the window writes its settings as it goes.
+    const QuitOnSignal quitOnSignal;
     window.show();
     QApplication::exec();
   } catch (const std::exception& error) {

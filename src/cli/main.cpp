@@ -17,6 +17,7 @@
 #include "help_text.h"
 #include "ports_command.h"
 #include "stderr_reporter.h"
+#include "sys/interrupt.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
   // The 8-bit code page of names on the phone is the locale's.
   std::setlocale(LC_ALL, "");
   PrepareConsole();
+  zorvik::CleanUpOnInterrupt();
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     return Run(ParseCommandLine(args));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <stdexcept>
 
 #include "window_fixture.h"
@@ -61,6 +62,32 @@ TEST_F(EntryTest, EscEndsTheProgramAndTheSettingsAreWritten) {
   EXPECT_EQ(TheWindow(), nullptr);
   EXPECT_EQ(ReadIni(), "[General]\r\nComPort=COM3\r\nBaudRate=57600\r\nPIMS_mode=1\r\n");
   EXPECT_TRUE(dialogs.errors.empty());
+}
+
+// As a session ends or `kill` asks: the loop ends and the settings are
+// written on the way out, as by the close box.
+TEST_F(EntryTest, TerminateAndHangUpEndTheProgramAndTheSettingsAreWritten) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    // PIMS_mode=2 is written back as 0, ComPort added: proof of a write.
+    WriteIni("[General]\r\nBaudRate=57600\r\nPIMS_mode=2\r\n");
+    QTimer::singleShot(0, [signal] {
+      ASSERT_NE(TheWindow(), nullptr);
+      std::raise(signal);
+    });
+    QTimer safetyNet;
+    safetyNet.setSingleShot(true);
+    QObject::connect(&safetyNet, &QTimer::timeout, [] { QApplication::exit(1); });
+    safetyNet.start(10000);
+    EXPECT_EQ(RunApplication(Options()), 0);
+    EXPECT_TRUE(safetyNet.isActive()) << "the signal did not end the loop";
+    EXPECT_EQ(TheWindow(), nullptr);
+    EXPECT_EQ(ReadIni(), "[General]\r\nBaudRate=57600\r\nPIMS_mode=0\r\nComPort=COM1\r\n");
+  }
+  // Once the program is done, the signals are what they were before it.
+  struct sigaction now {};
+  sigaction(SIGTERM, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 }  // namespace

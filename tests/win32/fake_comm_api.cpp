@@ -43,6 +43,11 @@ BOOL WINAPI FakeCloseHandle(HANDLE h) {
   return TRUE;
 }
 
+DWORD WINAPI FakeGetFileType(HANDLE h) {
+  Log("GetFileType(" + H(h) + ")");
+  return g_fake->fileType;
+}
+
 BOOL WINAPI FakeSetCommMask(HANDLE h, DWORD mask) {
   Log("SetCommMask(" + H(h) + ", " + Hex(mask) + ")");
   return TRUE;
@@ -50,12 +55,20 @@ BOOL WINAPI FakeSetCommMask(HANDLE h, DWORD mask) {
 
 BOOL WINAPI FakeGetCommState(HANDLE h, LPDCB dcb) {
   Log("GetCommState(" + H(h) + ", DCBlength " + std::to_string(dcb->DCBlength) + ")");
-  *dcb = g_fake->driverDcb;
+  if (g_fake->commStateFails) {
+    SetLastError(ERROR_INVALID_FUNCTION);
+    return FALSE;
+  }
+  *dcb = g_fake->appliedDcbs.empty() ? g_fake->driverDcb : g_fake->appliedDcbs.back();
   return TRUE;
 }
 
 BOOL WINAPI FakeSetCommState(HANDLE h, LPDCB dcb) {
   Log("SetCommState(" + H(h) + ")");
+  if (g_fake->refusedBauds.count(dcb->BaudRate) != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
   g_fake->appliedDcbs.push_back(*dcb);
   return TRUE;
 }
@@ -136,10 +149,11 @@ UINT WINAPI FakeTimeEndPeriod(UINT ms) {
 }  // namespace
 
 FakeComm::FakeComm()
-    : api{&FakeCreateFile,   &FakeCloseHandle,        &FakeSetCommMask,     &FakeGetCommState,
-          &FakeSetCommState, &FakeGetCommTimeouts,    &FakeSetCommTimeouts, &FakeSetupComm,
-          &FakePurgeComm,    &FakeEscapeCommFunction, &FakeReadFile,        &FakeWriteFile,
-          &FakeSleepEx,      &FakeGetTickCount,       &FakeTimeBeginPeriod, &FakeTimeEndPeriod} {
+    : api{&FakeCreateFile,   &FakeCloseHandle,  &FakeGetFileType,        &FakeSetCommMask,
+          &FakeGetCommState, &FakeSetCommState, &FakeGetCommTimeouts,    &FakeSetCommTimeouts,
+          &FakeSetupComm,    &FakePurgeComm,    &FakeEscapeCommFunction, &FakeReadFile,
+          &FakeWriteFile,    &FakeSleepEx,      &FakeGetTickCount,       &FakeTimeBeginPeriod,
+          &FakeTimeEndPeriod} {
   if (g_fake != nullptr) throw std::logic_error("one FakeComm at a time");
   g_fake = this;
   driverDcb.DCBlength = sizeof(DCB);

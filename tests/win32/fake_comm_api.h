@@ -36,15 +36,24 @@ struct FakeComm {
   // The handle that the n-th successful open gives: firstHandle + 4 n.
   std::intptr_t firstHandle = 0x40;
 
-  // What GetCommState and GetCommTimeouts report before any set.
+  // What GetFileType reports of every handle; with commStateFails no
+  // GetCommState succeeds (the handle is no serial port).
+  DWORD fileType = FILE_TYPE_CHAR;
+  bool commStateFails = false;
+  // Speeds that SetCommState refuses: the driver then keeps what it had.
+  std::set<DWORD> refusedBauds;
+
+  // What GetCommState and GetCommTimeouts report before any set; then
+  // GetCommState reports the last DCB applied.
   DCB driverDcb{};
   COMMTIMEOUTS driverTimeouts{};
   // Every DCB and COMMTIMEOUTS that was applied.
   std::vector<DCB> appliedDcbs;
   std::vector<COMMTIMEOUTS> appliedTimeouts;
 
-  // Bytes the line delivers, one ReadFile byte at a time; `failReads` makes
-  // every ReadFile fail. A read that finds nothing costs the 1 ms time-out.
+  // Bytes the line delivers, as many as a ReadFile asks for; `failReads`
+  // makes every ReadFile fail. A read that finds nothing costs the 1 ms
+  // time-out.
   std::string input;
   bool failReads = false;
   // WriteFile takes at most this many bytes a call.

@@ -20,12 +20,16 @@ using testing::FakeComm;
 constexpr std::int32_t kHandle = 0x40;
 
 // The whole opening of a present port, in order.
+const std::string kGetCommState =
+    "GetCommState(0x40, DCBlength " + std::to_string(sizeof(DCB)) + ")";
 const Calls kOpenCalls{
     "CreateFileA(COM3:, 0xC0000000, 0, null, 3, 0x80, null)",
+    "GetFileType(0x40)",
+    kGetCommState,
     "SetCommMask(0x40, 0x0)",
-    "GetCommState(0x40, DCBlength " + std::to_string(sizeof(DCB)) + ")",
     "SetCommState(0x40)",
     "SetCommState(0x40)",
+    kGetCommState,  // the speed read back
     "GetCommTimeouts(0x40)",
     "SetCommTimeouts(0x40)",
     "SetupComm(0x40, 0x40000, 0x40000)",
@@ -71,6 +75,47 @@ TEST_F(Win32Backend, OpenOfAPortHeldElsewhereFailsWithTheSystemsReason) {
 TEST_F(Win32Backend, OpenConfiguresTheLineInItsFixedOrder) {
   EXPECT_EQ(backend.OpenPort("COM3:", 115200, 0), kHandle);
   EXPECT_EQ(fake.calls, kOpenCalls);
+}
+
+// Nothing is set on a handle that is no serial port, let alone written to it.
+TEST_F(Win32Backend, WhatIsNoSerialPortIsRefusedUntouched) {
+  struct Case {
+    const char* name;
+    DWORD fileType;
+    bool commStateFails;
+    std::string reason;
+  } cases[] = {
+      {"an ordinary file", FILE_TYPE_DISK, true, Win32ErrorText(ERROR_INVALID_FUNCTION)},
+      {"a pipe", FILE_TYPE_PIPE, false, Win32ErrorText(ERROR_INVALID_FUNCTION)},
+      {"a character device without a comm state", FILE_TYPE_CHAR, true,
+       Win32ErrorText(ERROR_INVALID_FUNCTION)},
+  };
+  std::intptr_t next = fake.firstHandle;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.calls.clear();
+    fake.fileType = c.fileType;
+    fake.commStateFails = c.commStateFails;
+    EXPECT_EQ(backend.OpenPort("COM3:", 115200, 0), -1);
+    const std::string handle = testing::HandleText(next);
+    next += 4;
+    EXPECT_EQ(fake.calls,
+              (Calls{"CreateFileA(COM3:, 0xC0000000, 0, null, 3, 0x80, null)",
+                     "GetFileType(" + handle + ")",
+                     "GetCommState(" + handle + ", DCBlength " + std::to_string(sizeof(DCB)) + ")",
+                     "CloseHandle(" + handle + ")"}));
+    EXPECT_EQ(backend.LastError(), "COM3 is not a serial port: " + c.reason);
+  }
+}
+
+TEST_F(Win32Backend, ASpeedThePortDoesNotTakeFailsTheOpen) {
+  fake.refusedBauds = {1215752191};
+  EXPECT_EQ(backend.OpenPort("COM3:", 1215752191, 0), -1);
+  EXPECT_EQ(backend.LastError(), "the port does not take 1215752191 bit/s");
+  EXPECT_EQ(fake.calls.back(), "CloseHandle(0x40)");
+  EXPECT_TRUE(fake.appliedDcbs.empty());
+  // The same driver takes a speed it knows.
+  EXPECT_EQ(backend.OpenPort("COM3:", 115200, 0), 0x44);
 }
 
 TEST_F(Win32Backend, OpenSetsTheLineFieldsAndKeepsEveryOtherFieldOfTheDriver) {
@@ -137,23 +182,40 @@ TEST_F(Win32Backend, CloseOfANegativeHandleMakesNoCall) {
   EXPECT_TRUE(fake.calls.empty());
 }
 
-TEST_F(Win32Backend, ReadSomeReadsOneByteOrSleepsOneMillisecond) {
+// What is waiting comes in one ReadFile of a block, and is handed out from
+// there as the caller asks for it, a byte at a time for a line.
+TEST_F(Win32Backend, ReadSomeReadsABlockAndHandsItOutOrSleepsOneMillisecond) {
   std::array<std::uint8_t, 8> buffer{};
-  fake.input = "AB";
-  EXPECT_EQ(backend.ReadSome(kHandle, buffer.data(), buffer.size(), 500), 1u);
+  fake.input = "ABC";
+  EXPECT_EQ(backend.ReadSome(kHandle, buffer.data(), 1, 500), 1u);
   EXPECT_EQ(buffer[0], 'A');
-  EXPECT_EQ(fake.calls, (Calls{"ReadFile(0x40, 1)"}));
-  EXPECT_EQ(fake.input, "B");  // the rest stays in the driver's queue
-
-  fake.input.clear();
+  EXPECT_EQ(fake.calls, (Calls{"ReadFile(0x40, 4096)"}));
+  EXPECT_EQ(fake.input, "");
   fake.calls.clear();
+  EXPECT_EQ(backend.ReadSome(kHandle, buffer.data(), buffer.size(), 500), 2u);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 2), "BC");
+  EXPECT_TRUE(fake.calls.empty());
+
   EXPECT_EQ(backend.ReadSome(kHandle, buffer.data(), buffer.size(), 500), 0u);
-  EXPECT_EQ(fake.calls, (Calls{"ReadFile(0x40, 1)", "SleepEx(1, FALSE)"}));
+  EXPECT_EQ(fake.calls, (Calls{"ReadFile(0x40, 4096)", "SleepEx(1, FALSE)"}));
 
   fake.failReads = true;
   fake.calls.clear();
   EXPECT_EQ(backend.ReadSome(kHandle, buffer.data(), buffer.size(), 500), 0u);
-  EXPECT_EQ(fake.calls, (Calls{"ReadFile(0x40, 1)", "SleepEx(1, FALSE)"}));
+  EXPECT_EQ(fake.calls, (Calls{"ReadFile(0x40, 4096)", "SleepEx(1, FALSE)"}));
+}
+
+// Bytes read ahead belong to the port that brought them.
+TEST_F(Win32Backend, BytesReadAheadAreDroppedWithTheirPort) {
+  const std::int32_t first = backend.OpenPort("COM3:", 115200, 0);
+  fake.input = "OLD";
+  std::array<std::uint8_t, 1> byte{};
+  ASSERT_EQ(backend.ReadSome(first, byte.data(), 1, 0), 1u);
+  backend.ClosePort(first);
+  const std::int32_t second = backend.OpenPort("COM3:", 115200, 0);
+  fake.input = "N";
+  ASSERT_EQ(backend.ReadSome(second, byte.data(), 1, 0), 1u);
+  EXPECT_EQ(byte[0], 'N');
 }
 
 TEST_F(Win32Backend, WriteGoesOnUntilTheDriverHasTakenEveryByte) {
@@ -201,7 +263,7 @@ TEST_F(Win32Backend, ALimitOfZeroMakesOneReadAttempt) {
   std::array<std::uint8_t, 1> byte{};
   fake.calls.clear();
   EXPECT_FALSE(link.ReadBlock(handle, byte, 0));
-  EXPECT_EQ(fake.calls, (Calls{"ReadFile(0x40, 1)", "SleepEx(1, FALSE)"}));
+  EXPECT_EQ(fake.calls, (Calls{"ReadFile(0x40, 4096)", "SleepEx(1, FALSE)"}));
 
   fake.input = "x";
   EXPECT_TRUE(link.ReadBlock(handle, byte, 0));

@@ -15,6 +15,7 @@ namespace zorvik {
 namespace {
 
 constexpr DWORD kQueueBytes = 0x40000;  // both driver queues
+constexpr DWORD kReadAheadBytes = 4096;
 constexpr UINT kTimerPeriodMs = 1;
 
 // Every DCB field the line needs; the rest (output flow control by CTS and
@@ -44,10 +45,11 @@ void SetTimeouts(COMMTIMEOUTS& timeouts) {
 
 const Win32CommApi& SystemCommApi() {
   static const Win32CommApi api{
-      &::CreateFileA,  &::CloseHandle,        &::SetCommMask,     &::GetCommState,
-      &::SetCommState, &::GetCommTimeouts,    &::SetCommTimeouts, &::SetupComm,
-      &::PurgeComm,    &::EscapeCommFunction, &::ReadFile,        &::WriteFile,
-      &::SleepEx,      &::GetTickCount,       &::timeBeginPeriod, &::timeEndPeriod,
+      &::CreateFileA,   &::CloseHandle,  &::GetFileType,        &::SetCommMask,
+      &::GetCommState,  &::SetCommState, &::GetCommTimeouts,    &::SetCommTimeouts,
+      &::SetupComm,     &::PurgeComm,    &::EscapeCommFunction, &::ReadFile,
+      &::WriteFile,     &::SleepEx,      &::GetTickCount,       &::timeBeginPeriod,
+      &::timeEndPeriod,
   };
   return api;
 }
@@ -77,16 +79,32 @@ std::int32_t Win32PortBackend::OpenPort(const std::string& device, std::int32_t 
     return -1;
   }
 
-  api_.setCommMask(handle, 0);
-
+  // An ordinary file or a device without a comm state is refused before
+  // anything is set on it, let alone written.
   DCB dcb{};
   dcb.DCBlength = sizeof dcb;
-  api_.getCommState(handle, &dcb);
+  const bool character = api_.getFileType(handle) == FILE_TYPE_CHAR;
+  const bool comm = api_.getCommState(handle, &dcb) != FALSE;
+  if (!character || !comm) {
+    const DWORD reason = comm ? ERROR_INVALID_FUNCTION : GetLastError();
+    // "COM3", as the list shows it, not the device name "COM3:".
+    const std::string name = device.ends_with(':') ? device.substr(0, device.size() - 1) : device;
+    return Refuse(handle, name + " is not a serial port: " + Win32ErrorText(reason));
+  }
+
+  api_.setCommMask(handle, 0);
   SetLineFields(dcb, baud, parity);
   // Applied twice in a row, the way this line has always been set up; the
   // second call costs nothing.
   api_.setCommState(handle, &dcb);
   api_.setCommState(handle, &dcb);
+  // A driver that refuses the speed keeps its old one: never capture at that.
+  DCB taken{};
+  taken.DCBlength = sizeof taken;
+  if (baud <= 0 || !api_.getCommState(handle, &taken) ||
+      taken.BaudRate != static_cast<DWORD>(baud)) {
+    return Refuse(handle, "the port does not take " + std::to_string(baud) + " bit/s");
+  }
 
   COMMTIMEOUTS timeouts{};
   api_.getCommTimeouts(handle, &timeouts);
@@ -100,7 +118,16 @@ std::int32_t Win32PortBackend::OpenPort(const std::string& device, std::int32_t 
   api_.timeBeginPeriod(kTimerPeriodMs);
   ++timerPeriods_;
   lastError_.clear();
+  ahead_.clear();
+  aheadAt_ = 0;
+  aheadPort_ = port;
   return port;
+}
+
+std::int32_t Win32PortBackend::Refuse(HANDLE handle, std::string reason) {
+  api_.closeHandle(handle);
+  lastError_ = std::move(reason);
+  return -1;
 }
 
 void Win32PortBackend::ClosePort(std::int32_t handle) {
@@ -109,6 +136,11 @@ void Win32PortBackend::ClosePort(std::int32_t handle) {
   api_.escapeCommFunction(h, SETDTR);
   api_.escapeCommFunction(h, SETRTS);
   api_.closeHandle(h);
+  if (aheadPort_ == handle) {
+    ahead_.clear();
+    aheadAt_ = 0;
+    aheadPort_ = -1;
+  }
   if (timerPeriods_ > 0) {
     api_.timeEndPeriod(kTimerPeriodMs);
     --timerPeriods_;
@@ -117,9 +149,23 @@ void Win32PortBackend::ClosePort(std::int32_t handle) {
 
 std::size_t Win32PortBackend::ReadSome(std::int32_t handle, std::uint8_t* buffer,
                                        std::size_t maxLen, std::uint32_t /*waitMs*/) {
-  DWORD got = 0;
-  if (maxLen > 0 && api_.readFile(Win32HandleOf(handle), buffer, 1, &got, nullptr) && got == 1) {
-    return 1;
+  if (maxLen > 0 && (aheadPort_ != handle || aheadAt_ == ahead_.size())) {
+    // With the port's time-outs a read returns within about 1 ms with what
+    // has come, however much it may take.
+    ahead_.resize(kReadAheadBytes);
+    DWORD got = 0;
+    if (!api_.readFile(Win32HandleOf(handle), ahead_.data(), kReadAheadBytes, &got, nullptr)) {
+      got = 0;
+    }
+    ahead_.resize(std::min<DWORD>(got, kReadAheadBytes));
+    aheadAt_ = 0;
+    aheadPort_ = handle;
+  }
+  if (maxLen > 0 && aheadAt_ < ahead_.size()) {
+    const std::size_t count = std::min(maxLen, ahead_.size() - aheadAt_);
+    std::copy_n(ahead_.begin() + static_cast<std::ptrdiff_t>(aheadAt_), count, buffer);
+    aheadAt_ += count;
+    return count;
   }
   // Nothing came, or the read failed: a failed read counts as an empty one,
   // and the sleep keeps a dead port from spinning the processor.

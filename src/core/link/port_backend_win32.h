@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "link/port_backend.h"
 
@@ -18,6 +19,7 @@ namespace zorvik {
 struct Win32CommApi {
   decltype(&::CreateFileA) createFile;
   decltype(&::CloseHandle) closeHandle;
+  decltype(&::GetFileType) getFileType;
   decltype(&::SetCommMask) setCommMask;
   decltype(&::GetCommState) getCommState;
   decltype(&::SetCommState) setCommState;
@@ -48,13 +50,16 @@ class Win32PortBackend final : public PortBackend {
  public:
   explicit Win32PortBackend(const Win32CommApi& api) : api_(api) {}
 
-  // CreateFileA, then the fixed line set-up; the results of the set-up calls
-  // are not examined, as a device that opens is used with what it accepted.
+  // CreateFileA, then the fixed line set-up. Only a character device whose
+  // comm state can be read is a port, and the speed must read back as set;
+  // the other set-up calls are not examined, as a device that opens is used
+  // with what it accepted.
   std::int32_t OpenPort(const std::string& device, std::int32_t baud, std::int32_t parity) override;
   // DTR, then RTS raised, then the handle closed; nothing for a negative handle.
   void ClosePort(std::int32_t handle) override;
-  // Reads one byte at most. When none came it sleeps 1 ms and returns 0, well
-  // before `waitMs`: the caller's loop polls again until its own limit.
+  // Hands out what an earlier read brought; else reads what is waiting, up
+  // to a block, in one ReadFile. When none came it sleeps 1 ms and returns
+  // 0, well before `waitMs`: the caller's loop polls again until its limit.
   std::size_t ReadSome(std::int32_t handle, std::uint8_t* buffer, std::size_t maxLen,
                        std::uint32_t waitMs) override;
   void Write(std::int32_t handle, const std::uint8_t* data, std::size_t length) override;
@@ -65,7 +70,13 @@ class Win32PortBackend final : public PortBackend {
 
  private:
   Win32CommApi api_;
+  std::int32_t Refuse(HANDLE handle, std::string reason);
+
   std::string lastError_;
+  // Bytes read and not handed out yet, of the port `aheadPort_`.
+  std::vector<std::uint8_t> ahead_;
+  std::size_t aheadAt_ = 0;
+  std::int32_t aheadPort_ = -1;
   int timerPeriods_ = 0;
   bool clockStarted_ = false;
   DWORD lastTick_ = 0;
