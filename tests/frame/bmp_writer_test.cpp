@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/file_output.h"
+#include "frame/image_format.h"
+#include "sys/atomic_file.h"
 #include "picture_samples.h"
-#include "temp_folder.h"
+#include "failure_text.h"
+#include "temp_dir.h"
 
 namespace zorvik {
 namespace {
 
+using testing::FailureText;
 using testing::SampleColor;
 using testing::SamplePicture;
 
@@ -102,9 +105,9 @@ TEST(EncodeBmp, DecodesBackToThePicture) {
 }
 
 TEST(EncodeBmp, APictureNeverDrawnIsSavedAsAWhiteBitmap) {
-  testing::TempFolder folder;
+  testing::TempDir folder;
   const std::string path = folder.File("white.bmp");
-  ASSERT_EQ(WriteFileAtomically(path, EncodeImage(Picture{}, ImageFormat::kBmp)), "");
+  ASSERT_EQ(FailureText(WriteFileAtomically(path, EncodeImage(Picture{}, ImageFormat::kBmp).value())), "");
   const std::vector<std::uint8_t> file = testing::ReadBytes(path);
   const DecodedBmp image = Decode(file);
   EXPECT_EQ(image.width, 176);
