@@ -63,17 +63,16 @@ int Run(const Command& command) {
   // The window's file, beside this program: the command line only reads it.
   const std::string settingsPath =
       zorvik::SettingsPathFor(zorvik::WindowExecutableBeside(zorvik::ExecutablePath()));
-  return std::visit(Overloaded{
-                        [&](const CaptureCommand& c) {
-                          return RunCapture(c, settingsPath, reporter);
-                        },
-                        [&](const ConvertCommand& c) { return RunConvert(c, reporter); },
-                        [&](const PortsCommand&) { return RunPorts(settingsPath); },
-                        [&](const HelpCommand& c) { return ShowText(HelpText(c.topic)); },
-                        [&](const VersionCommand&) { return ShowText(VersionText()); },
-                        [&](const UsageError& e) { return ShowUsageError(e); },
-                    },
-                    command);
+  return std::visit(
+      Overloaded{
+          [&](const CaptureCommand& c) { return RunCapture(c, settingsPath, reporter); },
+          [&](const ConvertCommand& c) { return RunConvert(c, reporter); },
+          [&](const PortsCommand&) { return RunPorts(settingsPath); },
+          [&](const HelpCommand& c) { return ShowText(HelpText(c.topic)); },
+          [&](const VersionCommand&) { return ShowText(VersionText()); },
+          [&](const UsageError& e) { return ShowUsageError(e); },
+      },
+      command);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ std::optional<Error> PrepareStdoutForPicture() {
     return Error{ErrorKind::kUnsupported,
                  "standard output is a terminal: redirect it, or give -o FILE"};
   }
-  if (!SetStdoutBinary()) return Error{ErrorKind::kSystem, "cannot switch standard output to binary"};
+  if (!SetStdoutBinary())
+    return Error{ErrorKind::kSystem, "cannot switch standard output to binary"};
   return std::nullopt;
 }
 

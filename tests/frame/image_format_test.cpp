@@ -43,6 +43,5 @@ TEST(EncodeImage, GivesTheChosenFormat) {
   EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
 }
 
-
 }  // namespace
 }  // namespace zorvik

@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-#include "frame/image_format.h"
-#include "sys/atomic_file.h"
-#include "frame/raw_file.h"
 #include "failure_text.h"
+#include "frame/image_format.h"
+#include "frame/raw_file.h"
+#include "sys/atomic_file.h"
 #include "temp_dir.h"
 
 namespace zorvik {

@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-#include "frame/image_format.h"
-#include "sys/atomic_file.h"
-#include "picture_samples.h"
 #include "failure_text.h"
+#include "frame/image_format.h"
+#include "picture_samples.h"
+#include "sys/atomic_file.h"
 #include "temp_dir.h"
 
 namespace zorvik {
@@ -77,7 +77,8 @@ TEST(EncodePng, ASavedFileReadsBack) {
   testing::TempDir folder;
   const std::string path = folder.File("shot.png");
   const Picture picture = testing::SamplePicture();
-  ASSERT_EQ(FailureText(WriteFileAtomically(path, EncodeImage(picture, ImageFormat::kPng).value())), "");
+  ASSERT_EQ(FailureText(WriteFileAtomically(path, EncodeImage(picture, ImageFormat::kPng).value())),
+            "");
   const DecodedPng decoded = Decode(testing::ReadBytes(path));
   ASSERT_EQ(decoded.error, "");
   EXPECT_TRUE(std::equal(picture.Rgb().begin(), picture.Rgb().end(), decoded.rgb.begin()));

@@ -39,9 +39,9 @@ TEST(LoadRawFile, ReplacesAsMuchOfTheStartAsTheFileHolds) {
     const auto bytes = frame.Bytes();
     EXPECT_TRUE(std::equal(file.begin(), file.begin() + std::ptrdiff_t(used), bytes.begin()))
         << size;
-    EXPECT_TRUE(std::all_of(bytes.begin() + std::ptrdiff_t(used), bytes.end(),
-                            [](std::uint8_t b) { return b == kOld; }))
-        << size;
+    EXPECT_TRUE(std::all_of(bytes.begin() + std::ptrdiff_t(used), bytes.end(), [](std::uint8_t b) {
+      return b == kOld;
+    })) << size;
   }
 }
 
@@ -75,9 +75,9 @@ TEST(LoadRawFile, WhatCannotBeReadLeavesTheFrameAlone) {
   for (const auto& c : cases) {
     FrameBuffer frame = OldFrame();
     EXPECT_EQ(LoadRawFile(c.path, frame), c.result) << c.what;
-    EXPECT_TRUE(std::all_of(frame.Bytes().begin(), frame.Bytes().end(),
-                            [](std::uint8_t b) { return b == kOld; }))
-        << c.what;
+    EXPECT_TRUE(std::all_of(frame.Bytes().begin(), frame.Bytes().end(), [](std::uint8_t b) {
+      return b == kOld;
+    })) << c.what;
   }
 
   // A folder opens on some systems and not on others; either way it fails.

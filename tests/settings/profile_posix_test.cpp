@@ -5,13 +5,11 @@
 // Refusals by file mode are skipped as root, whom modes don't stop; the
 // refusals that hold for root too (a missing folder, a folder in the place of
 // the file, a file in the place of a folder) always run.
-#include "settings/profile.h"
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include "settings/profile.h"
 #include "temp_dir.h"
 
 namespace zorvik {
@@ -101,8 +99,8 @@ TEST(PosixProfile, ATenMegabyteFileIsReadAndWritten) {
 TEST(PosixProfile, WhatCannotBeWrittenGivesFalseAndLeavesTheFileAsItWas) {
   TempDir folder;
   // No folder to put the file in.
-  EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM1",
-                                  folder.File("no-such-folder/zorvik.ini")));
+  EXPECT_FALSE(
+      WriteProfileString("General", "ComPort", "COM1", folder.File("no-such-folder/zorvik.ini")));
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "no-such-folder"));
   // A folder where the file should be.
   const std::string taken = folder.File("taken.ini");
@@ -143,8 +141,7 @@ TEST(PosixProfile, AReadOnlyFileOrFolderGivesFalse) {
   ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
   EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM2", inside));
   EXPECT_EQ(Contents(inside), old);
-  EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM2",
-                                  (locked / "new.ini").string()));
+  EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM2", (locked / "new.ini").string()));
   EXPECT_FALSE(std::filesystem::exists(locked / "new.ini"));
 }
 

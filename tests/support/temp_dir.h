@@ -10,7 +10,7 @@
 namespace zorvik::testing {
 
 class TempDir {
-public:
+ public:
   // Fails the process (with the OS's reason on standard error) when no
   // folder can be made: no test can go on without one.
   TempDir();
@@ -27,7 +27,7 @@ public:
   // The names in the folder, sorted, to show that nothing was left behind.
   std::vector<std::string> Names() const;
 
-private:
+ private:
   std::filesystem::path path_;
 };
 

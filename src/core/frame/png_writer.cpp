@@ -57,7 +57,7 @@ bool WriteImage(png_structp png, png_infop info, png_bytepp rows) {
 // Owns the write and info structures; either may be missing when libpng
 // could not make it (no memory).
 class PngWriter {
-public:
+ public:
   explicit PngWriter(PngContext& context)
       : png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning)) {
     if (png_ == nullptr) return;
@@ -73,7 +73,7 @@ public:
   png_structp png() const { return png_; }
   png_infop info() const { return info_; }
 
-private:
+ private:
   png_structp png_;
   png_infop info_ = nullptr;
 };
@@ -87,7 +87,8 @@ Result<std::vector<std::uint8_t>> EncodePng(const Picture& picture) {
 
   // libpng takes the rows as non-const pointers but only reads them.
   std::vector<png_bytep> rows(kFrameHeight);
-  for (int y = 0; y < kFrameHeight; ++y) rows[std::size_t(y)] = const_cast<png_bytep>(picture.Row(y));
+  for (int y = 0; y < kFrameHeight; ++y)
+    rows[std::size_t(y)] = const_cast<png_bytep>(picture.Row(y));
 
   PngWriter writer(context);
   if (writer.png() == nullptr) return Error{ErrorKind::kMemory, "PNG encoder: cannot start libpng"};

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <optional>
+#include <new>
 #include <string>
 
 #include "frame/png_writer.h"
@@ -51,14 +51,20 @@ class ComScope {
   HRESULT result_;
 };
 
-// The failure of one step of the encoder, or nothing when it went well.
-std::optional<Error> Check(HRESULT result, const char* step) {
-  if (SUCCEEDED(result)) return std::nullopt;
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
-  return Error{result == E_OUTOFMEMORY ? ErrorKind::kMemory : ErrorKind::kSystem,
-               std::string("PNG encoder: ") + step + ": " +
-                   Win32ErrorText(static_cast<DWORD>(result)) + " (" + code + ")"};
+// A failed step of the encoder, carried out of the chain of steps and
+// returned by EncodePng; it never leaves this file.
+struct StepFailed {
+  Error error;
+};
+
+void Check(HRESULT result, const char* step) {
+  if (FAILED(result)) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
+    throw StepFailed{{result == E_OUTOFMEMORY ? ErrorKind::kMemory : ErrorKind::kSystem,
+                      std::string("PNG encoder: ") + step + ": " +
+                          Win32ErrorText(static_cast<DWORD>(result)) + " (" + code + ")"}};
+  }
 }
 
 // Top row first, B G R per pixel: the encoder's 24-bit layout.
@@ -68,54 +74,62 @@ std::vector<BYTE> BgrRows(const Picture& picture) {
   return bgr;
 }
 
-}  // namespace
-
-Result<std::vector<std::uint8_t>> EncodePng(const Picture& picture) {
+std::vector<std::uint8_t> Encode(const Picture& picture) {
   ComScope com;
 
   ComRef<IWICImagingFactory> factory;
-  if (auto error = Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+  Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                          IID_IWICImagingFactory, factory.outVoid()),
-        "no imaging component")) return *error;
+        "no imaging component");
   ComRef<IStream> stream;
-  if (auto error = Check(CreateStreamOnHGlobal(nullptr, TRUE, stream.out()), "memory stream")) return *error;
+  Check(CreateStreamOnHGlobal(nullptr, TRUE, stream.out()), "memory stream");
   ComRef<IWICBitmapEncoder> encoder;
-  if (auto error = Check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out()), "encoder")) return *error;
-  if (auto error = Check(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache), "encoder start")) return *error;
+  Check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out()), "encoder");
+  Check(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache), "encoder start");
 
   ComRef<IWICBitmapFrameEncode> frame;
   ComRef<IPropertyBag2> options;
-  if (auto error = Check(encoder->CreateNewFrame(frame.out(), options.out()), "new frame")) return *error;
-  if (auto error = Check(frame->Initialize(options.get()), "frame start")) return *error;
-  if (auto error = Check(frame->SetSize(kFrameWidth, kFrameHeight), "frame size")) return *error;
+  Check(encoder->CreateNewFrame(frame.out(), options.out()), "new frame");
+  Check(frame->Initialize(options.get()), "frame start");
+  Check(frame->SetSize(kFrameWidth, kFrameHeight), "frame size");
   WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
-  if (auto error = Check(frame->SetPixelFormat(&format), "pixel format")) return *error;
+  Check(frame->SetPixelFormat(&format), "pixel format");
   if (!IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) {
-    return Error{ErrorKind::kUnsupported, "PNG encoder: 24-bit pixels not taken"};
+    throw StepFailed{{ErrorKind::kUnsupported, "PNG encoder: 24-bit pixels not taken"}};
   }
 
   std::vector<BYTE> bgr = BgrRows(picture);
   constexpr UINT kStride = kFrameWidth * 3;
-  if (auto error = Check(frame->WritePixels(kFrameHeight, kStride, static_cast<UINT>(bgr.size()), bgr.data()),
-        "pixels")) return *error;
-  if (auto error = Check(frame->Commit(), "frame end")) return *error;
-  if (auto error = Check(encoder->Commit(), "encoder end")) return *error;
+  Check(frame->WritePixels(kFrameHeight, kStride, static_cast<UINT>(bgr.size()), bgr.data()),
+        "pixels");
+  Check(frame->Commit(), "frame end");
+  Check(encoder->Commit(), "encoder end");
 
   STATSTG stat{};
-  if (auto error = Check(stream->Stat(&stat, STATFLAG_NONAME), "stream size")) return *error;
+  Check(stream->Stat(&stat, STATFLAG_NONAME), "stream size");
   HGLOBAL memory = nullptr;
-  if (auto error = Check(GetHGlobalFromStream(stream.get(), &memory), "stream memory")) return *error;
+  Check(GetHGlobalFromStream(stream.get(), &memory), "stream memory");
   const auto size = static_cast<std::size_t>(stat.cbSize.QuadPart);
   std::vector<std::uint8_t> png(size);
   if (size > 0) {
     const void* bytes = GlobalLock(memory);
-    if (bytes == nullptr) {
-      return *Check(HRESULT_FROM_WIN32(GetLastError()), "stream memory");
-    }
+    if (bytes == nullptr) Check(HRESULT_FROM_WIN32(GetLastError()), "stream memory");
     std::memcpy(png.data(), bytes, size);
     GlobalUnlock(memory);
   }
   return png;
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> EncodePng(const Picture& picture) {
+  try {
+    return Encode(picture);
+  } catch (const StepFailed& failed) {
+    return failed.error;
+  } catch (const std::bad_alloc&) {
+    return Error{ErrorKind::kMemory, "PNG encoder: out of memory"};
+  }
 }
 
 }  // namespace zorvik

@@ -70,8 +70,8 @@ bool Settings::Save(const std::string& path) const {
   bool all = true;
   for (const Key& key : kKeys) {
     if (key.written != Written::kAtExit) continue;
-    const std::string value = key.kind == Kind::kSwitch ? (this->*key.flag ? "1" : "0")
-                                                        : this->*key.text;
+    const std::string value =
+        key.kind == Kind::kSwitch ? (this->*key.flag ? "1" : "0") : this->*key.text;
     all = WriteProfileString(key.section, key.name, value, path) && all;
   }
   return all;

@@ -10,10 +10,10 @@
 namespace zorvik {
 
 struct Settings {
-  std::string port;                // General/ComPort: "" when absent
-  std::string baudText = "115200"; // General/BaudRate: read as a number, written as it stands
-  bool pims = false;               // General/PIMS_mode: only 1 is on
-  std::string imagePath = "/";     // Phone/ImagePath: read, never written
+  std::string port;                 // General/ComPort: "" when absent
+  std::string baudText = "115200";  // General/BaudRate: read as a number, written as it stands
+  bool pims = false;                // General/PIMS_mode: only 1 is on
+  std::string imagePath = "/";      // Phone/ImagePath: read, never written
 
   // The file's values, each key's default where the file, its section or the
   // key is missing. Text values stop at 511 bytes.

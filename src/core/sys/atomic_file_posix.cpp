@@ -53,7 +53,7 @@ void SyncFolderOf(const std::string& path) {
 // `mode`, flushed to the disk. Its name lands in `temp`; on failure the file
 // is gone again and the reason is returned.
 std::optional<Error> WriteTempBeside(const std::string& path, std::span<const std::uint8_t> bytes,
-                            mode_t mode, std::vector<char>& temp) {
+                                     mode_t mode, std::vector<char>& temp) {
   temp.assign(path.begin(), path.end());
   for (char c : std::string_view(".XXXXXX")) temp.push_back(c);
   temp.push_back('\0');

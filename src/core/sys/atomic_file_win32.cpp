@@ -37,8 +37,7 @@ DWORD WriteTempBeside(const std::string& path, std::span<const std::uint8_t> byt
   static std::atomic<unsigned> counter{0};
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = path + ".tmp" + std::to_string(GetCurrentProcessId()) + "-" +
-           std::to_string(counter++);
+    temp = path + ".tmp" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++);
     file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                        nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
@@ -60,7 +59,8 @@ std::optional<Error> WriteFileAtomically(const std::string& path,
   DWORD err = WriteTempBeside(path, bytes, temp);
   if (err != ERROR_SUCCESS) return Reason(path, err);
   // A read-only target makes the move fail, as an in-place write would.
-  if (!MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveFileExA(temp.c_str(), path.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     err = GetLastError();
     DeleteFileA(temp.c_str());
     return Reason(path, err);
