@@ -171,7 +171,15 @@ void PhoneModel::OnLine(const std::string& line, std::vector<Emission>& out) {
   // Any other line ends a transfer that was under way, as on a real phone
   // whose reader gave up.
   state_ = State::kCommands;
+  const std::size_t first = out.size();
   OnCommand(line, out);
+  // --late: the whole answer waits, the echo too.
+  const std::optional<Command> parsed = ParseCommand(line);
+  if (parsed && parsed->command && out.size() > first) {
+    if (const auto late = config_.lateBy.find(*parsed->command); late != config_.lateBy.end()) {
+      out[first].delayMs += late->second;
+    }
+  }
 }
 
 void PhoneModel::OnCommand(const std::string& line, std::vector<Emission>& out) {
@@ -187,8 +195,20 @@ void PhoneModel::OnCommand(const std::string& line, std::vector<Emission>& out) 
     hung_ = true;
     return;
   }
+  // While it floods the phone hears nothing but a reset, which stops the
+  // flood as it would a phone's runaway output.
+  if (flooding_) {
+    if (!parsed || parsed->command != PhoneCommand::kReset) return;
+    out.push_back(Emission::EndFloods());
+    flooding_ = false;
+  }
   const bool echo = !config_.noEcho && !named(config_.noEchoFor);
   if (echo) SendLine(out, line);
+  if (named(config_.floodAt)) {
+    out.push_back(Emission::Flood(std::string(kFloodBlock)));
+    flooding_ = true;
+    return;
+  }
   if (config_.noise) SendNoise(out, *config_.noise);
   if (named(config_.echoOnlyFor)) return;
   if (!parsed) {

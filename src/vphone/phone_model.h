@@ -73,7 +73,13 @@ struct PhoneConfig {
   std::set<std::uint32_t> longChunk;      // 1-based chunks with a data byte more than they say
   bool headerTwice = false;               // the file header line goes out twice
   bool headerUnquoted = false;            // the file header's name without its quotes
+  std::set<PhoneCommand> floodAt;         // behind these echoes, bytes without end (kFloodBlock)
+  std::map<PhoneCommand, std::uint32_t> lateBy;  // these answered only this many ms later
 };
+
+// What a flood repeats: no line end, no "OK", nothing a reader could take
+// for a line of the dialogue. It lasts until the phone hears its next ATZ.
+inline constexpr std::string_view kFloodBlock = "+FLOOD 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
 
 // One thing for the server to do, in order with the others.
 struct Emission {
@@ -82,10 +88,17 @@ struct Emission {
   std::uint32_t delayMs = 0;
   // The cable is pulled, once the computer has read everything sent before.
   bool hangUp = false;
+  // The bytes go out again and again, for ever, or until an emission that
+  // ends floods is given.
+  bool endless = false;
+  // An endless emission given before this one is dropped, sent or not.
+  bool endsFloods = false;
 
-  static Emission Send(std::string text) { return {std::move(text), 0, false}; }
-  static Emission After(std::uint32_t ms, std::string text) { return {std::move(text), ms, false}; }
+  static Emission Send(std::string text) { return {std::move(text)}; }
+  static Emission After(std::uint32_t ms, std::string text) { return {std::move(text), ms}; }
   static Emission HangUp() { return {{}, 0, true}; }
+  static Emission Flood(std::string text) { return {std::move(text), 0, false, true}; }
+  static Emission EndFloods() { return {{}, 0, false, false, true}; }
   bool operator==(const Emission&) const = default;
 };
 
@@ -120,7 +133,8 @@ class PhoneModel {
   PhoneFiles files_;
   std::string currentDir_ = "/";
   bool pimsMode_ = false;
-  bool hung_ = false;  // --hang-at: deaf and dumb from then on
+  bool hung_ = false;      // --hang-at: deaf and dumb from then on
+  bool flooding_ = false;  // --flood-at: a flood is under way
 
   State state_ = State::kCommands;
   std::vector<std::uint8_t> sending_;  // the file being read, up to what is sent of it

@@ -165,6 +165,8 @@ private:
   };
   // Writes what is due, and tells when to look again.
   FlushResult Flush(std::int64_t now);
+  // Drops every endless emission, the one going out included.
+  void EndFloods();
   void Log(const std::string& line);
   void PullCable();
   void ClearExclusiveMark();
@@ -243,8 +245,24 @@ bool Server::OnInput() {
   }
   PhoneAnswer answer = phone_.Receive(std::span(buffer, static_cast<std::size_t>(count)));
   for (const std::string& line : answer.lines) Log(line);
-  for (Emission& emission : answer.emissions) queue_.push_back(std::move(emission));
+  for (Emission& emission : answer.emissions) {
+    if (emission.endsFloods) {
+      EndFloods();
+    } else {
+      queue_.push_back(std::move(emission));
+    }
+  }
   return true;
+}
+
+void Server::EndFloods() {
+  if (!queue_.empty() && queue_.front().endless) {
+    queue_.pop_front();
+    headSent_ = 0;
+    headDueNs_.reset();
+    headReady_ = false;
+  }
+  std::erase_if(queue_, [](const Emission& e) { return e.endless; });
 }
 
 Server::FlushResult Server::Flush(std::int64_t now) {
@@ -288,6 +306,12 @@ Server::FlushResult Server::Flush(std::int64_t now) {
     }
     if (const std::size_t rest = head.bytes.size() - headSent_; rest > 0) {
       return {Next::kWait, pacer_.DueNs(std::min(rest, kFifoBytes)), false};
+    }
+    if (head.endless) {
+      // Round again, but by way of the loop, so that what the client says
+      // (a reset that ends the flood) is still heard.
+      headSent_ = 0;
+      return {Next::kWait, now, false};
     }
     queue_.pop_front();
     headSent_ = 0;

@@ -1,6 +1,14 @@
 // The temporary file is made beside the target, on the same file system, so
 // that rename() can put the whole of it in place at once; it is flushed to
 // the disk first, so that a crash leaves the old file or the new one.
+//
+// - Only an ordinary file is replaced so. A device or a pipe that the name is
+//   (or leads to) is opened and written in place, as cp writes it: renaming
+//   over it would put an ordinary file where a device node belongs.
+// - The temporary file has a short name of its own, so that a target name
+//   near the longest a folder allows still leaves room for it.
+// - While it exists the interrupt handler knows its name (sys/interrupt.h),
+//   so that an interrupt never leaves it behind.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +21,7 @@
 #include <vector>
 
 #include "sys/atomic_file.h"
+#include "sys/interrupt_posix.h"
 
 namespace zorvik {
 
@@ -49,15 +58,36 @@ void SyncFolderOf(const std::string& path) {
   close(fd);
 }
 
+// The temporary file is gone, or lives on under another name: the handler
+// has nothing more to remove.
+void RemoveTemp(const char* temp) {
+  unlink(temp);
+  posix::ForgetTempFile(temp);
+}
+void TempPlaced(const char* temp) { posix::ForgetTempFile(temp); }
+
+// The folder of `path`, with its separator: "" for a bare name.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 // Writes the whole of `bytes` to a new temporary file beside `path`, with
-// `mode`, flushed to the disk. Its name lands in `temp`; on failure the file
-// is gone again and the reason is returned.
+// `mode`, flushed to the disk. Its name lands in `temp`, watched by the
+// interrupt handler until TempFile::Done; on failure the file is gone again
+// and the reason is returned.
 std::optional<Error> WriteTempBeside(const std::string& path, std::span<const std::uint8_t> bytes,
                                      mode_t mode, std::vector<char>& temp) {
-  temp.assign(path.begin(), path.end());
-  for (char c : std::string_view(".XXXXXX")) temp.push_back(c);
+  const std::string name = FolderOf(path) + ".zorvik-XXXXXX";
+  temp.assign(name.begin(), name.end());
   temp.push_back('\0');
-  const int fd = mkstemp(temp.data());
+  int fd = -1;
+  {
+    // No interrupt between the file's birth and the handler knowing of it.
+    const posix::InterruptsHeld held;
+    fd = mkstemp(temp.data());
+    if (fd >= 0) posix::WatchTempFile(temp.data());
+  }
   if (fd < 0) return Reason(path, errno);
 
   // mkstemp makes the file 0600. A file system without modes refuses to
@@ -67,7 +97,7 @@ std::optional<Error> WriteTempBeside(const std::string& path, std::span<const st
   if (!WriteAll(fd, bytes) || fsync(fd) != 0) err = errno;
   if (close(fd) != 0 && err == 0) err = errno;
   if (err == 0) return std::nullopt;
-  unlink(temp.data());
+  RemoveTemp(temp.data());
   return Reason(path, err);
 }
 
@@ -86,7 +116,10 @@ Result<NewFileOutcome> ClaimAndMove(const char* temp, const std::string& path) {
     return Reason(path, errno);
   }
   close(claim);
-  if (rename(temp, path.c_str()) == 0) return NewFileOutcome::kWritten;
+  if (rename(temp, path.c_str()) == 0) {
+    TempPlaced(temp);
+    return NewFileOutcome::kWritten;
+  }
   Error error = Reason(path, errno);
   unlink(path.c_str());
   return error;
@@ -112,6 +145,22 @@ std::string ThroughLinks(const std::string& path) {
   return target ? std::string(target.get()) : path;
 }
 
+// A device or a pipe: written where it is. Opened without waiting, so that a
+// pipe nobody reads fails at once instead of blocking for ever; then the
+// writes may wait for a reader that is there.
+std::optional<Error> WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Reason(path, errno);
+  int err = 0;
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !WriteAll(fd, bytes)) {
+    err = errno;
+  }
+  if (close(fd) != 0 && err == 0) err = errno;
+  if (err == 0) return std::nullopt;
+  return Reason(path, err);
+}
+
 }  // namespace
 
 std::optional<Error> WriteFileAtomically(const std::string& given,
@@ -124,6 +173,7 @@ std::optional<Error> WriteFileAtomically(const std::string& given,
   struct stat existing {};
   if (stat(path.c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) return Reason(path, EISDIR);
+    if (!S_ISREG(existing.st_mode)) return WriteInPlace(path, bytes);
     if (access(path.c_str(), W_OK) != 0) return Reason(path, errno);
     mode = existing.st_mode & 07777;
   } else {
@@ -134,9 +184,10 @@ std::optional<Error> WriteFileAtomically(const std::string& given,
   if (std::optional<Error> error = WriteTempBeside(path, bytes, mode, temp)) return error;
   if (rename(temp.data(), path.c_str()) != 0) {
     const int err = errno;
-    unlink(temp.data());
+    RemoveTemp(temp.data());
     return Reason(path, err);
   }
+  TempPlaced(temp.data());
   SyncFolderOf(path);
   return std::nullopt;
 }
@@ -148,7 +199,7 @@ Result<NewFileOutcome> WriteNewFile(const std::string& path, std::span<const std
   }
   Result<NewFileOutcome> result = PlaceUnderNewName(temp.data(), path);
   // The temporary name goes; after a link the file lives on under `path`.
-  unlink(temp.data());
+  RemoveTemp(temp.data());
   if (result && *result == NewFileOutcome::kWritten) SyncFolderOf(path);
   return result;
 }

@@ -37,7 +37,9 @@ DWORD WriteTempBeside(const std::string& path, std::span<const std::uint8_t> byt
   static std::atomic<unsigned> counter{0};
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = path + ".tmp" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++);
+    // A short name of its own, so that a long target name leaves room for it.
+    temp = path.substr(0, path.find_last_of("\\/") + 1) + ".zorvik-" +
+           std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++) + ".tmp";
     file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                        nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;

@@ -7,6 +7,7 @@
 // so the handler at worst repeats a step that was about to happen anyway.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <string>
@@ -21,5 +22,18 @@ void ForgetPort(int fd);
 // A temporary file that exists until it is renamed or removed.
 void WatchTempFile(const std::string& path);
 void ForgetTempFile(const std::string& path);
+
+// Holds the interrupt signals back for its lifetime, for a step whose
+// slot must be filled in the same breath (a file created and watched).
+class InterruptsHeld {
+ public:
+  InterruptsHeld();
+  ~InterruptsHeld();
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+ private:
+  sigset_t before_{};
+};
 
 }  // namespace zorvik::posix
