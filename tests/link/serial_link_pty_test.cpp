@@ -5,11 +5,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -18,6 +21,8 @@
 
 #include "link/port_speed.h"
 #include "link/serial_link.h"
+#include "sys/interrupt.h"
+#include "temp_dir.h"
 #include "time_factor.h"
 
 namespace zorvik {
@@ -202,6 +207,86 @@ TEST_F(PtyLink, HeldPortCannotBeOpenedAgain) {
   EXPECT_GE(handle_, 0) << "the port stayed locked after Close";
   second.Close(handle_);
   handle_ = kNoPort;
+}
+
+// Only a terminal is a port: nothing is written to anything else, and a
+// device that is no terminal can't keep a read spinning on its endless bytes.
+TEST(PortOpen, WhatIsNoTerminalIsRefusedAtOnceAndLeftAsItWas) {
+  testing::TempDir folder;
+  const std::string file = folder.File("victim.png");
+  const std::vector<std::uint8_t> picture(1000, 0x89);
+  testing::WriteBytes(file, picture);
+  const std::string pipe = folder.File("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::vector<std::string> names{file, pipe};
+  // The system's null, zero, full and urandom, as nodes of the test's own.
+  for (const unsigned minor : {3u, 5u, 7u, 9u}) {
+    const std::string node = folder.File("device" + std::to_string(minor));
+    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0) names.push_back(node);
+  }
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    SerialLink link;
+    const auto start = Clock::now();
+    EXPECT_EQ(link.Open(name.c_str(), 115200, 0), -1);
+    EXPECT_LT(Clock::now() - start, Ceiling(milliseconds(500)));
+    // The system's reason: ENOTTY for most, EINVAL from the random device.
+    const std::string said = name + " is not a serial port: ";
+    EXPECT_EQ(link.LastError().rfind(said, 0), 0u) << link.LastError();
+    EXPECT_GT(link.LastError().size(), said.size()) << link.LastError();
+  }
+  EXPECT_EQ(testing::ReadBytes(file), picture);
+}
+
+// A speed the terminal reports back other than it was asked is refused;
+// a pseudo-terminal takes every speed, so the rule is shown on the reading.
+TEST(PortOpen, ASpeedCountsAsTakenWithinTwoPercent) {
+  struct Case {
+    std::uint32_t asked;
+    std::uint32_t reported;
+    bool taken;
+  } cases[] = {{250000, 250000, true},
+               {250000, 245000, true},
+               {250000, 255000, true},
+               {250000, 244999, false},
+               {250000, 255001, false},
+               {1215752191, 9600, false},
+               {1, 1, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(posix::SpeedTaken(c.reported, c.asked), c.taken) << c.asked << " " << c.reported;
+  }
+}
+
+// An interrupt puts the port's settings back, as a close would, releases
+// it, and ends the program by the signal; later runs find the port's own
+// settings, not a raw state left behind.
+TEST_F(PtyLink, AnInterruptPutsThePortBackAndReleasesIt) {
+  const termios before = SlaveSettings();
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      CleanUpOnInterrupt();
+      SerialLink link;
+      if (link.Open(path_.c_str(), 9600, 0) < 0) ::_exit(3);
+      std::raise(signal);
+      ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), signal);
+    const termios after = SlaveSettings();
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag & ~static_cast<tcflag_t>(HUPCL));
+    EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+    // Nobody holds it: this process opens it at once.
+    OpenLink();
+    link_.Close(handle_);
+    handle_ = kNoPort;
+  }
 }
 
 TEST(PortOpen, MissingDeviceGivesMinusOneAndTheSystemsReason) {

@@ -223,6 +223,90 @@ TEST(ReadBlock, LimitZeroMakesOneAttempt) {
   EXPECT_EQ(byte[0], 0x7F);
 }
 
+// --- the exchange's budget -------------------------------------------------
+
+// Bytes without a line end: every read gives a full line, and a caller that
+// passes over lines would read for ever.
+TEST(ExchangeBudget, AFloodEndsOnceTheExchangeHasReadItsFill) {
+  ScriptedBackend port;
+  port.Feed(std::string(kExchangeBytes + 100000, 'Z'));
+  SerialLink link(port);
+  link.SendLine(3, "ATZ");
+  std::vector<char> line(512);
+  std::size_t lines = 0;
+  while (link.ReadLine(3, line, 1000)) ++lines;
+  EXPECT_EQ(lines, kExchangeBytes / line.size());
+  std::vector<std::uint8_t> block(10);
+  EXPECT_FALSE(link.ReadBlock(3, block, 1000));
+  EXPECT_EQ(port.now, 0u) << "a spent budget fails at once";
+  EXPECT_EQ(port.PendingBytes(), 100000u);
+
+  // The next line sent opens a new exchange.
+  link.SendLine(3, "AT+SOS");
+  EXPECT_TRUE(link.ReadLine(3, line, 1000));
+  EXPECT_TRUE(link.ReadBlock(3, block, 1000));
+}
+
+// Lines that come faster than a read's limit, for ever: the exchange ends
+// at ten limits of the read under way.
+TEST(ExchangeBudget, LinesWithoutEndStopAtTenLimits) {
+  ScriptedBackend port;
+  port.now = kStart;
+  for (std::uint64_t t = 100; t < 60000; t += 100) port.Feed("+NOISE\r\n", kStart + t);
+  SerialLink link(port);
+  link.SendLine(3, "ATZ");
+  std::vector<char> line(64);
+  while (link.ReadLine(3, line, 1000)) {
+  }
+  EXPECT_EQ(port.now - kStart, 10000u);
+  link.SendLine(3, "AT+SOS");
+  EXPECT_TRUE(link.ReadLine(3, line, 1000));
+  EXPECT_TRUE(LineText(line).ends_with("NOISE")) << LineText(line);
+}
+
+TEST(ReadLineStartingWith, PassesOverOtherLinesWithinOneLimit) {
+  ScriptedBackend port;
+  port.Feed("AT+SOS\r\nOK\r\n", 100);  // a late answer to a run that is gone
+  port.Feed("ATZ\r\nOK\r\n", 300);
+  SerialLink link(port);
+  std::vector<char> line(16);
+  EXPECT_TRUE(link.ReadLineStartingWith(3, line, "ATZ", 1000));
+  EXPECT_EQ(LineText(line), "ATZ");
+  EXPECT_EQ(port.now, 300u);
+
+  port.Feed("AT+SOS\r\n", 350);
+  port.Feed("AT+SOS\r\n", 1500);  // past the limit
+  EXPECT_FALSE(link.ReadLineStartingWith(3, line, "AT+FSIF", 1000));
+  EXPECT_EQ(port.now, 1300u);
+}
+
+TEST(Drain, DropsWhatComesUntilTheLineIsQuietOrTheLimitPasses) {
+  {
+    ScriptedBackend port;
+    for (std::uint64_t t = 0; t <= 300; t += 50) port.Feed("stale\r\n", t);
+    port.Feed("NEXT\r\n", 450);
+    SerialLink link(port);
+    link.Drain(3, 100, 1000);
+    EXPECT_EQ(port.now, 400u);  // 100 ms of quiet behind the last stale byte
+    std::vector<char> line(8);
+    EXPECT_TRUE(link.ReadLine(3, line, 100));
+    EXPECT_EQ(LineText(line), "NEXT");
+  }
+  {
+    ScriptedBackend port;
+    for (std::uint64_t t = 0; t < 5000; t += 50) port.Feed("stale\r\n", t);
+    SerialLink link(port);
+    link.Drain(3, 100, 1000);
+    EXPECT_EQ(port.now, 1000u);  // never quiet: a second at most
+  }
+  {
+    ScriptedBackend port;
+    SerialLink link(port);
+    link.Drain(3, 100, 1000);
+    EXPECT_EQ(port.now, 100u);  // nothing waiting: the quiet is all it costs
+  }
+}
+
 TEST(SendLine, WritesTextThenCrLfInOneWrite) {
   ScriptedBackend port;
   int writes = 0;

@@ -121,14 +121,6 @@ bool SameFraming(const termios& a, const termios& b) {
          (a.c_oflag & OPOST) == (b.c_oflag & OPOST);
 }
 
-// A driver that sets a speed by a divisor of its clock reports the speed it
-// reached; within 2 % a UART at the other end still reads every byte, as the
-// kernel itself counts such a speed as the standard one.
-bool CloseEnough(std::uint32_t reported, std::uint32_t asked) {
-  const std::uint64_t difference = reported > asked ? reported - asked : asked - reported;
-  return difference * 50 <= asked;
-}
-
 void SleepUntil(Clock::time_point deadline) { std::this_thread::sleep_until(deadline); }
 
 // As poll() takes it: never negative, which would mean "for ever".
@@ -275,7 +267,7 @@ bool PosixPortBackend::Configure(int fd, const termios& original, std::int32_t b
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!posix::SetArbitrarySpeed(fd, speed)) continue;
     const std::optional<std::uint32_t> reported = posix::ReadArbitrarySpeed(fd);
-    if (reported && CloseEnough(*reported, speed)) return true;
+    if (reported && posix::SpeedTaken(*reported, speed)) return true;
   }
   return false;
 }

@@ -1,6 +1,6 @@
 // Line speeds that have no Bxxx constant (250000, 1250000, ...), set through
-// the kernel's termios2 interface. Kept apart from port_backend_posix.cpp
-// because <asm/termbits.h> and <termios.h> can't share a translation unit.
+// the kernel's termios2 interface, and the check that a speed has taken. Kept apart from
+// port_backend_posix.cpp because <asm/termbits.h> and <termios.h> can't share a translation unit.
 #pragma once
 
 #include <cstdint>
@@ -14,5 +14,11 @@ bool SetArbitrarySpeed(int fd, std::uint32_t baud);
 
 // The output speed in bits per second as the driver now reports it.
 std::optional<std::uint32_t> ReadArbitrarySpeed(int fd);
+
+// Whether a speed the driver reports is the one asked for. A driver that
+// sets a speed by a divisor of its clock reports the speed it reached;
+// within 2 % a UART at the other end still reads every byte, as the kernel
+// itself counts such a speed as the standard one.
+bool SpeedTaken(std::uint32_t reported, std::uint32_t asked);
 
 }  // namespace zorvik::posix

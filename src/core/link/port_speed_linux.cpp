@@ -22,4 +22,9 @@ std::optional<std::uint32_t> ReadArbitrarySpeed(int fd) {
   return settings.c_ospeed;
 }
 
+bool SpeedTaken(std::uint32_t reported, std::uint32_t asked) {
+  const std::uint64_t difference = reported > asked ? reported - asked : asked - reported;
+  return difference * 50 <= asked;
+}
+
 }  // namespace zorvik::posix
