@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "require.h"
 #include "settings/ini_document.h"
 #include "settings/profile.h"
 #include "temp_file.h"
-#include "require.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ void CheckProfileInt(std::string_view value) {
 }
 
 void CheckDocument(std::string_view text, std::size_t pick) {
-  IniDocument doc = IniDocument::Parse(text);
+  IniDocument doc = IniDocument::Parse(std::string(text));
   const std::string saved = doc.Serialize();
   const IniDocument again = IniDocument::Parse(saved);
   Require(again.Serialize() == saved, "a saved document saves the same again");

@@ -96,8 +96,11 @@ std::string OpenReason(const std::string& port, const std::string& error) {
   return error;
 }
 
-int NoPortError(const std::string& iniPath, StderrReporter& reporter) {
-  reporter.Message(Prefixed("no port: give --port or set ComPort in " + iniPath));
+// A settings file that can't be read has been named already: its ComPort is
+// not missing, only unread.
+int NoPortError(const std::string& iniPath, bool unreadable, StderrReporter& reporter) {
+  reporter.Message(Prefixed(unreadable ? std::string("no port: give --port")
+                                       : "no port: give --port or set ComPort in " + iniPath));
   const std::vector<std::string> ports = ListPorts("");
   if (ports.empty()) {
     reporter.Message("no serial port can be opened now");
@@ -120,8 +123,11 @@ Settings WithOptions(const CaptureCommand& command, Settings stored) {
 
 int RunCapture(const CaptureCommand& command, const std::string& iniPath,
                StderrReporter& reporter) {
+  // Read all the same: its keys are the defaults then.
+  const std::optional<Error> unreadable = Settings::FileProblem(iniPath);
+  if (unreadable) reporter.Message(Prefixed(unreadable->text));
   const Settings settings = WithOptions(command, Settings::Load(iniPath));
-  if (settings.port.empty()) return NoPortError(iniPath, reporter);
+  if (settings.port.empty()) return NoPortError(iniPath, unreadable.has_value(), reporter);
 
   if (command.output && *command.output == kStdoutName) {
     if (const std::optional<Error> error = PrepareStdoutForPicture()) {

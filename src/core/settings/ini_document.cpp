@@ -6,6 +6,7 @@
 #include "settings/ini_document.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "text/decimal.h"
 
@@ -66,33 +67,6 @@ std::string_view Unquote(std::string_view value) {
   return value;
 }
 
-// Where the first section of the name begins and ends: [header, end).
-struct SectionRange {
-  std::size_t header;
-  std::size_t end;
-};
-
-std::optional<SectionRange> FindSection(const std::vector<std::string>& lines,
-                                        std::string_view section) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const auto name = SectionName(lines[i]);
-    if (!name || !SameName(*name, section)) continue;
-    std::size_t end = i + 1;
-    while (end < lines.size() && !SectionName(lines[end])) ++end;
-    return SectionRange{i, end};
-  }
-  return std::nullopt;
-}
-
-std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, SectionRange range,
-                                   std::string_view key) {
-  for (std::size_t i = range.header + 1; i < range.end; ++i) {
-    const auto parsed = ParseKeyLine(lines[i]);
-    if (parsed && SameName(parsed->key, key)) return i;
-  }
-  return std::nullopt;
-}
-
 // A value or name that holds a line end would become lines of its own.
 std::string_view FirstLine(std::string_view text) {
   return text.substr(0, text.find_first_of("\r\n"));
@@ -100,85 +74,139 @@ std::string_view FirstLine(std::string_view text) {
 
 }  // namespace
 
-IniDocument IniDocument::Parse(std::string_view text) {
-  IniDocument doc;
-  if (text.empty()) return doc;
+// One line of the text: its content [begin, end), without its line end, and
+// where the next line starts (the text's size after the last line).
+struct IniDocument::Line {
+  std::size_t begin;
+  std::size_t end;
+  std::size_t next;
+};
 
-  // CR LF only when every line ends so; otherwise a CR stays part of its line
-  // (and counts as a blank), so that the text comes back byte for byte.
+// The first section of a name: its header line, where it ends (the next
+// header, or the text's end) and its last key line, if any.
+struct IniDocument::Section {
+  Line header;
+  std::size_t end;
+  std::optional<Line> lastKey;
+};
+
+std::optional<IniDocument::Line> IniDocument::LineAt(std::size_t begin) const {
+  if (begin >= text_.size()) return std::nullopt;
+  const std::size_t lf = text_.find('\n', begin);
+  if (lf == std::string::npos) return Line{begin, text_.size(), text_.size()};
+  // In a file of CR LF line ends the CR is part of the line end; otherwise
+  // it stays part of its line (and counts as a blank), so that the text
+  // comes back byte for byte.
+  const bool crLf = eol_ == "\r\n" && lf > begin && text_[lf - 1] == '\r';
+  return Line{begin, crLf ? lf - 1 : lf, lf + 1};
+}
+
+std::string_view IniDocument::TextOf(const Line& line) const {
+  return std::string_view(text_).substr(line.begin, line.end - line.begin);
+}
+
+// The header line of the first section of the name, and where the section
+// ends: the start of the next section's header, or the text's end.
+std::optional<IniDocument::Section> IniDocument::FindSection(std::string_view section) const {
+  for (std::optional<Line> line = LineAt(0); line; line = LineAt(line->next)) {
+    const auto name = SectionName(TextOf(*line));
+    if (!name || !SameName(*name, section)) continue;
+    Section found{*line, line->next, std::nullopt};
+    for (std::optional<Line> inner = LineAt(line->next); inner; inner = LineAt(inner->next)) {
+      const std::string_view text = TextOf(*inner);
+      if (SectionName(text)) break;
+      found.end = inner->next;
+      if (ParseKeyLine(text)) found.lastKey = *inner;
+    }
+    return found;
+  }
+  return std::nullopt;
+}
+
+std::optional<IniDocument::Line> IniDocument::FindKey(const Section& section,
+                                                      std::string_view key) const {
+  for (std::optional<Line> line = LineAt(section.header.next); line && line->begin < section.end;
+       line = LineAt(line->next)) {
+    const auto parsed = ParseKeyLine(TextOf(*line));
+    if (parsed && SameName(parsed->key, key)) return line;
+  }
+  return std::nullopt;
+}
+
+IniDocument IniDocument::Parse(std::string text) {
+  IniDocument doc;
+  // CR LF only when every line ends so.
   bool allCrLf = true;
   bool anyLf = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\n') continue;
+  for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', lf + 1)) {
     anyLf = true;
-    if (i == 0 || text[i - 1] != '\r') allCrLf = false;
+    if (lf == 0 || text[lf - 1] != '\r') allCrLf = false;
   }
   doc.eol_ = anyLf && !allCrLf ? "\n" : "\r\n";
-  const bool stripCr = anyLf && allCrLf;
-
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t lf = text.find('\n', start);
-    const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
-    std::string_view line = text.substr(start, end - start);
-    if (stripCr && lf != std::string_view::npos) line.remove_suffix(1);
-    doc.lines_.emplace_back(line);
-    start = lf == std::string_view::npos ? text.size() : lf + 1;
-  }
-  doc.finalEol_ = text.back() == '\n';
+  doc.finalEol_ = text.empty() || text.back() == '\n';
+  doc.text_ = std::move(text);
   return doc;
 }
 
 std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
-  const auto range = FindSection(lines_, section);
+  const auto range = FindSection(section);
   if (!range) return std::nullopt;
-  const auto index = FindKey(lines_, *range, key);
-  if (!index) return std::nullopt;
-  const std::string_view line = lines_[*index];
-  const auto parsed = ParseKeyLine(line);
-  return std::string(Unquote(Trim(line.substr(parsed->valueStart))));
+  const auto line = FindKey(*range, key);
+  if (!line) return std::nullopt;
+  const std::string_view text = TextOf(*line);
+  return std::string(Unquote(Trim(text.substr(ParseKeyLine(text)->valueStart))));
+}
+
+// As if `line` were put in front of the line that starts at `at`, or behind
+// the last one when `at` is the text's end; the file's line ends and its
+// final line end, or the lack of one, stay.
+void IniDocument::InsertLine(std::size_t at, std::string_view line) {
+  if (at < text_.size()) {
+    text_.insert(at, std::string(line) + eol_);
+  } else if (text_.empty()) {
+    text_.assign(line);
+    text_ += eol_;
+  } else if (finalEol_) {
+    text_.append(line);
+    text_ += eol_;
+  } else {
+    text_ += eol_;
+    text_.append(line);
+  }
 }
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
   section = FirstLine(section);
   key = FirstLine(key);
   value = FirstLine(value);
+  const std::string keyLine = std::string(key) + "=" + std::string(value);
 
-  const auto range = FindSection(lines_, section);
+  const auto range = FindSection(section);
   if (!range) {
-    if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
-    lines_.push_back("[" + std::string(section) + "]");
-    lines_.push_back(std::string(key) + "=" + std::string(value));
+    std::optional<Line> last;
+    for (std::optional<Line> line = LineAt(0); line; line = LineAt(line->next)) last = line;
+    if (last && !Trim(TextOf(*last)).empty()) InsertLine(text_.size(), "");
+    InsertLine(text_.size(), "[" + std::string(section) + "]");
+    InsertLine(text_.size(), keyLine);
     return;
   }
 
-  if (const auto index = FindKey(lines_, *range, key)) {
+  if (const auto line = FindKey(*range, key)) {
     // The key's own spelling, the blanks around "=" and a CR kept as part of
     // the line (in a file of mixed line ends) stay as they were.
-    std::string& line = lines_[*index];
-    const bool cr = !line.empty() && line.back() == '\r';
-    if (cr) line.pop_back();
-    line.replace(ParseKeyLine(line)->valueStart, std::string::npos, value);
-    if (cr) line.push_back('\r');
+    std::size_t end = line->end;
+    if (end > line->begin && text_[end - 1] == '\r') --end;
+    const std::size_t valueAt =
+        line->begin +
+        ParseKeyLine(std::string_view(text_).substr(line->begin, end - line->begin))->valueStart;
+    text_.replace(valueAt, end - valueAt, value);
     return;
   }
 
-  std::size_t after = range->header + 1;
-  for (std::size_t i = range->header + 1; i < range->end; ++i) {
-    if (ParseKeyLine(lines_[i])) after = i + 1;
-  }
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(after),
-                std::string(key) + "=" + std::string(value));
+  InsertLine(range->lastKey ? range->lastKey->next : range->header.next, keyLine);
 }
 
-std::string IniDocument::Serialize() const {
-  std::string text;
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    text += lines_[i];
-    if (i + 1 < lines_.size() || finalEol_) text += eol_;
-  }
-  return text;
-}
+const std::string& IniDocument::Serialize() const { return text_; }
 
 int ProfileInt(std::string_view value) { return ParseDecimal(value); }
 

@@ -4,18 +4,22 @@
 // duplicate sections or keys wins; values are trimmed of blanks and lose one
 // pair of enclosing quotes; lines that are not understood are kept as they
 // are. Editing keeps every other line and the file's line ends.
+//
+// The document is the text itself, looked through line by line at each
+// lookup and edited in place: its memory is the file's size, however many
+// lines the file has.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zorvik {
 
 class IniDocument {
-public:
-  static IniDocument Parse(std::string_view text);
+ public:
+  // Takes the text over; pass a copy to keep one.
+  static IniDocument Parse(std::string text);
 
   // The value when the key is present (possibly empty), nothing when absent.
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
@@ -23,12 +27,22 @@ public:
   // section to the end of the document.
   void Set(std::string_view section, std::string_view key, std::string_view value);
 
-  std::string Serialize() const;
+  // The text, edits included.
+  const std::string& Serialize() const;
 
-private:
-  std::vector<std::string> lines_;  // without their line ends
-  std::string eol_ = "\r\n";
-  bool finalEol_ = true;
+ private:
+  struct Line;
+  struct Section;
+
+  std::optional<Line> LineAt(std::size_t begin) const;
+  std::string_view TextOf(const Line& line) const;
+  std::optional<Section> FindSection(std::string_view section) const;
+  std::optional<Line> FindKey(const Section& section, std::string_view key) const;
+  void InsertLine(std::size_t at, std::string_view line);
+
+  std::string text_;
+  std::string eol_ = "\r\n";  // for lines put in; "\n" in a file of mixed line ends
+  bool finalEol_ = true;      // whether the text ends in a line end
 };
 
 // The private-profile integer: the decimal number at the start of the value

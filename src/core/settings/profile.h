@@ -1,12 +1,22 @@
 // The settings file, read and written key by key by full path, as the
 // platform's private-profile calls do (Windows: GetPrivateProfileStringA and
-// friends; elsewhere our own file module with the same semantics).
+// friends; elsewhere our own file module with the same semantics: a UTF-8
+// byte-order mark is passed over, a UTF-16LE file is read and written as
+// such, as the system's calls do).
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
+#include "sys/error.h"
+
 namespace zorvik {
+
+// The largest settings file that is read; a larger one reads as missing and
+// is never written over. The settings take a few hundred bytes.
+inline constexpr std::size_t kMaxSettingsBytes = 16u << 20;
+inline constexpr const char* kSettingsTooLarge = "larger than 16 MiB";
 
 // The value, or `def` when the file, section or key is missing; at most
 // `bufferSize` - 1 bytes.
@@ -18,5 +28,10 @@ int GetProfileInt(const std::string& section, const std::string& key, int def,
 // Keeps the rest of the file; creates it when missing. False when it can't be written.
 bool WriteProfileString(const std::string& section, const std::string& key,
                         const std::string& value, const std::string& path);
+
+// Why the file at `path` can't be read as settings (it reads as missing
+// then), with the path and the reason; nothing when it can be read, and
+// when it is not there at all, as on a first run.
+std::optional<Error> ProfileFileProblem(const std::string& path);
 
 }  // namespace zorvik

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "settings/profile.h"
+#include "sys/error_text_win32.h"
 
 namespace zorvik {
 
@@ -49,6 +50,28 @@ bool WriteProfileString(const std::string& section, const std::string& key,
                         const std::string& value, const std::string& path) {
   return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
                                     FullPath(path).c_str()) != FALSE;
+}
+
+// The system's calls read what they can and say nothing; this says what
+// they would pass over.
+std::optional<Error> ProfileFileProblem(const std::string& path) {
+  const std::string full = FullPath(path);
+  HANDLE file = CreateFileA(full.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return std::nullopt;
+    return Error{ErrorKind::kSystem, "cannot read " + path + ": " + Win32ErrorText(code)};
+  }
+  LARGE_INTEGER size{};
+  const bool sized = GetFileSizeEx(file, &size) != FALSE;
+  const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+  CloseHandle(file);
+  if (!disk) return Error{ErrorKind::kSystem, "cannot read " + path + ": not an ordinary file"};
+  if (sized && size.QuadPart > static_cast<LONGLONG>(kMaxSettingsBytes)) {
+    return Error{ErrorKind::kSystem, "cannot read " + path + ": " + kSettingsTooLarge};
+  }
+  return std::nullopt;
 }
 
 }  // namespace zorvik

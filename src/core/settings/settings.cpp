@@ -66,6 +66,10 @@ Settings Settings::Load(const std::string& path) {
   return settings;
 }
 
+std::optional<Error> Settings::FileProblem(const std::string& path) {
+  return ProfileFileProblem(path);
+}
+
 bool Settings::Save(const std::string& path) const {
   bool all = true;
   for (const Key& key : kKeys) {

@@ -5,7 +5,10 @@
 // a folder put into the file by hand counts at once.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "sys/error.h"
 
 namespace zorvik {
 
@@ -18,6 +21,11 @@ struct Settings {
   // The file's values, each key's default where the file, its section or the
   // key is missing. Text values stop at 511 bytes.
   static Settings Load(const std::string& path);
+
+  // Why the file at `path` can't be read, so that Load gives the defaults
+  // although it is there (a folder, a pipe, a device, a file over 16 MiB);
+  // nothing when it reads, or when it is missing.
+  static std::optional<Error> FileProblem(const std::string& path);
 
   // Writes the keys the window keeps, leaving the rest of the file as it
   // was; creates the file when missing. False when a key could not be
