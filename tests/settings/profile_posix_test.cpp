@@ -7,10 +7,18 @@
 // the file, a file in the place of a folder) always run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "settings/profile.h"
 #include "temp_dir.h"
+#include "time_factor.h"
 
 namespace zorvik {
 namespace {
@@ -143,6 +151,134 @@ TEST(PosixProfile, AReadOnlyFileOrFolderGivesFalse) {
   EXPECT_EQ(Contents(inside), old);
   EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM2", (locked / "new.ini").string()));
   EXPECT_FALSE(std::filesystem::exists(locked / "new.ini"));
+}
+
+// What is no ordinary file reads as missing at once, is named with its
+// reason, and is never written over: a pipe (which would block the reader),
+// a folder, a device (which would fill the memory) and a link to one.
+TEST(PosixProfile, WhatIsNoOrdinaryFileReadsAsMissingAtOnceAndIsNeverWritten) {
+  TempDir folder;
+  struct Row {
+    std::string path;
+    std::string reason;
+  };
+  std::vector<Row> rows;
+  const std::string pipe = folder.File("pipe.ini");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  rows.push_back({pipe, "not an ordinary file"});
+  const std::string dir = folder.File("folder.ini");
+  std::filesystem::create_directory(dir);
+  rows.push_back({dir, std::strerror(EISDIR)});
+  const std::string zero = folder.File("zero");
+  if (mknod(zero.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0) {
+    const std::string link = folder.File("link.ini");
+    ASSERT_EQ(symlink(zero.c_str(), link.c_str()), 0);
+    rows.push_back({zero, "not an ordinary file"});
+    rows.push_back({link, "not an ordinary file"});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(GetProfileString("General", "ComPort", "none", row.path), "none");
+    EXPECT_EQ(GetProfileInt("General", "BaudRate", 7, row.path), 7);
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              testing::Ceiling(std::chrono::milliseconds(1000)));
+    const std::optional<Error> problem = ProfileFileProblem(row.path);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->text, "cannot read " + row.path + ": " + row.reason);
+    EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM1", row.path));
+  }
+  struct stat info {};
+  EXPECT_TRUE(lstat(pipe.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+  EXPECT_TRUE(std::filesystem::is_directory(dir));
+  if (rows.size() > 2) {
+    EXPECT_TRUE(lstat(zero.c_str(), &info) == 0 && S_ISCHR(info.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("link.ini")));
+  }
+  // A missing file is no problem: it is the first run.
+  EXPECT_FALSE(ProfileFileProblem(folder.File("missing.ini")));
+}
+
+TEST(PosixProfile, AFileOver16MiBIsRefusedAndLeftAsItWas) {
+  TempDir folder;
+  const std::string keys = "[General]\r\nComPort=COM5\r\n";
+  const auto padded = [&keys](std::size_t size) {
+    std::string text(size - keys.size(), '\n');
+    return text + keys;
+  };
+  const std::string atCap = folder.File("at-cap.ini");
+  WriteText(atCap, padded(kMaxSettingsBytes));
+  EXPECT_EQ(GetProfileString("General", "ComPort", "none", atCap), "COM5");
+  EXPECT_FALSE(ProfileFileProblem(atCap));
+
+  const std::string over = folder.File("over.ini");
+  const std::string text = padded(kMaxSettingsBytes + 1);
+  WriteText(over, text);
+  EXPECT_EQ(GetProfileString("General", "ComPort", "none", over), "none");
+  const std::optional<Error> problem = ProfileFileProblem(over);
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->text, "cannot read " + over + ": larger than 16 MiB");
+  EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM1", over));
+  EXPECT_EQ(std::filesystem::file_size(over), text.size());
+}
+
+// A figure of /proc/self/status, in KiB.
+long StatusKb(std::string_view field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(field)) return std::stol(line.substr(field.size()));
+  }
+  return -1;
+}
+
+// The memory a read takes grows with the file's size alone: a file of line
+// feeds, the most lines a file can hold, costs about what it weighs. Run in
+// a child, so that the peak is this read's own.
+TEST(PosixProfile, MemoryIsAtMostTwiceTheFileWhateverItsLines) {
+  TempDir folder;
+  const std::string path = folder.File("lines.ini");
+  WriteText(path, std::string(kMaxSettingsBytes, '\n'));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The peak starts afresh here, not at the test program's own.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = StatusKb("VmRSS:");
+    const bool read = GetProfileString("General", "ComPort", "none", path) == "none" &&
+                      WriteProfileString("General", "ComPort", "COM1", path);
+    const long grownKb = StatusKb("VmHWM:") - before;
+    _exit(!read ? 2 : grownKb * 1024 > 2 * static_cast<long>(kMaxSettingsBytes) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: more than twice the file; 2: not read or written";
+}
+
+// The byte-order marks: a UTF-8 mark hides nothing, and a UTF-16LE file is
+// read and written as UTF-16LE, as the system's own calls do.
+TEST(PosixProfile, AByteOrderMarkHidesNothingAndStaysOnAWrite) {
+  TempDir folder;
+  const std::string utf8 = folder.File("utf8.ini");
+  WriteText(utf8, "\xEF\xBB\xBF[General]\r\nComPort=COM3\r\n");
+  EXPECT_EQ(GetProfileString("General", "ComPort", "none", utf8), "COM3");
+  ASSERT_TRUE(WriteProfileString("General", "BaudRate", "57600", utf8));
+  EXPECT_EQ(Contents(utf8), "\xEF\xBB\xBF[General]\r\nComPort=COM3\r\nBaudRate=57600\r\n");
+
+  const auto utf16 = [](std::string_view ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) {
+      bytes += c;
+      bytes += '\0';
+    }
+    return bytes;
+  };
+  const std::string wide = folder.File("utf16.ini");
+  WriteText(wide, utf16("[General]\r\nComPort=COM4\r\nPIMS_mode=1\r\n"));
+  EXPECT_EQ(GetProfileString("General", "ComPort", "none", wide), "COM4");
+  EXPECT_EQ(GetProfileInt("General", "PIMS_mode", 0, wide), 1);
+  ASSERT_TRUE(WriteProfileString("General", "ComPort", "COM9", wide));
+  EXPECT_EQ(Contents(wide), utf16("[General]\r\nComPort=COM9\r\nPIMS_mode=1\r\n"));
 }
 
 }  // namespace

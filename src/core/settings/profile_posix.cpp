@@ -59,14 +59,20 @@ FileRead ReadWholeFile(const std::string& path) {
   if (!S_ISREG(info.st_mode)) return Failed("not an ordinary file");
   if (info.st_size > static_cast<off_t>(kMaxSettingsBytes)) return Failed(kSettingsTooLarge);
 
-  // Its size may have changed since, or be unknown (files the kernel makes):
-  // read to the end, never past the limit.
-  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+  // Its size may have changed since, or be unknown (files the kernel makes
+  // say 0): read to the end, never past the limit. A byte more than the
+  // size finds the end without a second buffer, and room for an edit lets
+  // the one line a write adds go in without moving the whole text.
+  constexpr std::size_t kEditRoom = 4096;
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(info.st_size) + 1 + kEditRoom);
+  bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
   std::size_t got = 0;
   for (;;) {
     if (got == bytes.size()) {
       if (bytes.size() > kMaxSettingsBytes) return Failed(kSettingsTooLarge);
-      bytes.resize(std::min(kMaxSettingsBytes + 1, std::max<std::size_t>(4096, bytes.size() * 2)));
+      bytes.resize(
+          std::min(kMaxSettingsBytes + 1, bytes.size() + std::max<std::size_t>(4096, got)));
     }
     const ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
     if (n < 0) {
@@ -127,7 +133,10 @@ bool WriteProfileString(const std::string& section, const std::string& key,
   const IniEncoding encoding = read.text.encoding;
   IniDocument doc = IniDocument::Parse(std::move(read.text.text));
   doc.Set(section, key, ValueIn(value, encoding));
-  const std::string bytes = EncodeIni(doc.Serialize(), encoding);
+  // Plain text is written as it stands, without a copy.
+  const std::string encoded =
+      encoding == IniEncoding::kBytes ? std::string() : EncodeIni(doc.Serialize(), encoding);
+  const std::string& bytes = encoding == IniEncoding::kBytes ? doc.Serialize() : encoded;
   return !WriteFileAtomically(path,
                               {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
