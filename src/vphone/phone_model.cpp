@@ -171,15 +171,16 @@ void PhoneModel::OnLine(const std::string& line, std::vector<Emission>& out) {
   // Any other line ends a transfer that was under way, as on a real phone
   // whose reader gave up.
   state_ = State::kCommands;
-  const std::size_t first = out.size();
+  std::size_t first = out.size();
   OnCommand(line, out);
-  // --late: the whole answer waits, the echo too.
+  // --late: the echo goes out as the line comes, as a modem echoes; what
+  // follows waits while the phone carries the command out.
   const std::optional<Command> parsed = ParseCommand(line);
-  if (parsed && parsed->command && out.size() > first) {
-    if (const auto late = config_.lateBy.find(*parsed->command); late != config_.lateBy.end()) {
-      out[first].delayMs += late->second;
-    }
-  }
+  if (!parsed || !parsed->command) return;
+  const auto late = config_.lateBy.find(*parsed->command);
+  if (late == config_.lateBy.end()) return;
+  if (first < out.size() && out[first].bytes == line + "\r\n") ++first;
+  if (first < out.size()) out[first].delayMs += late->second;
 }
 
 void PhoneModel::OnCommand(const std::string& line, std::vector<Emission>& out) {

@@ -74,7 +74,7 @@ struct PhoneConfig {
   bool headerTwice = false;               // the file header line goes out twice
   bool headerUnquoted = false;            // the file header's name without its quotes
   std::set<PhoneCommand> floodAt;         // behind these echoes, bytes without end (kFloodBlock)
-  std::map<PhoneCommand, std::uint32_t> lateBy;  // these answered only this many ms later
+  std::map<PhoneCommand, std::uint32_t> lateBy;  // the answer behind the echo this much later
 };
 
 // What a flood repeats: no line end, no "OK", nothing a reader could take

@@ -53,7 +53,7 @@ void Report(std::string_view what, int error) {
 }
 
 class Fd {
-public:
+ public:
   Fd() = default;
   explicit Fd(int fd) : fd_(fd) {}
   Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
@@ -71,7 +71,7 @@ public:
     fd_ = -1;
   }
 
-private:
+ private:
   int fd_ = -1;
 };
 
@@ -87,7 +87,7 @@ bool MakeRaw(int fd) {
 // The stop signals are held back except while the loop waits, so that one
 // arriving between two waits is not lost.
 class StopSignals {
-public:
+ public:
   StopSignals() {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
@@ -102,7 +102,7 @@ public:
   }
   const sigset_t* WhileWaiting() const { return &waiting_; }
 
-private:
+ private:
   static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
   sigset_t waiting_{};
 };
@@ -110,7 +110,7 @@ private:
 // A symbolic link to the terminal, put in place atomically and removed again
 // only while it still points at this phone's terminal.
 class TerminalLink {
-public:
+ public:
   TerminalLink() = default;
   TerminalLink(const TerminalLink&) = delete;
   TerminalLink& operator=(const TerminalLink&) = delete;
@@ -142,19 +142,19 @@ public:
     path_.clear();
   }
 
-private:
+ private:
   std::string path_;
   std::string target_;
 };
 
 class Server {
-public:
+ public:
   Server(PhoneModel& phone, const ServeOptions& options)
       : phone_(phone), options_(options), pacer_(options.baud) {}
 
   int Run();
 
-private:
+ private:
   bool Open();
   bool OnInput();
 

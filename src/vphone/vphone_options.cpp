@@ -149,23 +149,24 @@ constexpr std::array kOptions{
            [](VphoneOptions& o, std::string_view v) {
              return AddCommand("--flood-at", v, o.phone.floodAt);
            }},
-    Option{"--late", "CMD=MS",
-           "answer CMD (atz, sos, fsif, fscd, fsfr, fsfe) only MS ms after it came, the echo too; "
-           "repeatable",
-           [](VphoneOptions& o, std::string_view v) {
-             const std::size_t equals = v.find('=');
-             std::set<PhoneCommand> named;
-             const std::optional<std::uint32_t> ms =
-                 equals == std::string_view::npos
-                     ? std::nullopt
-                     : Number<std::uint32_t>(v.substr(equals + 1), 0, kMaxU32);
-             if (!ms || !AddCommand("--late", v.substr(0, equals), named).empty()) {
-               return "--late wants CMD=MS with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, not \"" +
-                      std::string(v) + "\"";
-             }
-             o.phone.lateBy[*named.begin()] = *ms;
-             return std::string();
-           }},
+    Option{
+        "--late", "CMD=MS",
+        "echo CMD (atz, sos, fsif, fscd, fsfr, fsfe) at once, but give the rest of the answer "
+        "only MS ms later, as a phone busy carrying it out; repeatable",
+        [](VphoneOptions& o, std::string_view v) {
+          const std::size_t equals = v.find('=');
+          std::set<PhoneCommand> named;
+          const std::optional<std::uint32_t> ms =
+              equals == std::string_view::npos
+                  ? std::nullopt
+                  : Number<std::uint32_t>(v.substr(equals + 1), 0, kMaxU32);
+          if (!ms || !AddCommand("--late", v.substr(0, equals), named).empty()) {
+            return "--late wants CMD=MS with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, not \"" +
+                   std::string(v) + "\"";
+          }
+          o.phone.lateBy[*named.begin()] = *ms;
+          return std::string();
+        }},
     Option{"--no-file", "", "AT+SOS answers OK but saves nothing",
            [](VphoneOptions& o, std::string_view) {
              o.phone.noFile = true;

@@ -34,9 +34,10 @@ std::string ReceivedText(const std::vector<std::string>& lines) {
 }
 
 std::string Printed(const CliResult& result) {
-  return "exit " + std::to_string(result.exitCode) + " after " +
-         std::to_string(result.elapsed.count()) + " ms\n--- stderr:\n" + result.err +
-         "--- stdout (" + std::to_string(result.out.size()) + " bytes):\n" +
+  const std::string end = result.signal != 0 ? "ended by signal " + std::to_string(result.signal)
+                                             : "exit " + std::to_string(result.exitCode);
+  return end + " after " + std::to_string(result.elapsed.count()) + " ms\n--- stderr:\n" +
+         result.err + "--- stdout (" + std::to_string(result.out.size()) + " bytes):\n" +
          (result.out.size() < 2000 ? result.out : std::string("(long)")) + "\n";
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,10 +94,14 @@ CliProcess::~CliProcess() {
 bool CliProcess::Ended() {
   if (waited_) return true;
   if (pid_ <= 0) return true;
-  if (waitpid(pid_, &status_, WNOHANG) != pid_) return false;
+  if (wait4(pid_, &status_, WNOHANG, &usage_) != pid_) return false;
   elapsed_ = std::chrono::steady_clock::now() - start_;
   waited_ = true;
   return true;
+}
+
+void CliProcess::Signal(int signal) {
+  if (pid_ > 0 && !waited_) kill(pid_, signal);
 }
 
 CliResult CliProcess::Wait(std::chrono::milliseconds limit) {
@@ -105,7 +110,7 @@ CliResult CliProcess::Wait(std::chrono::milliseconds limit) {
   while (!Ended()) {
     if (std::chrono::steady_clock::now() - start_ > limit) {
       kill(pid_, SIGKILL);
-      waitpid(pid_, &status_, 0);
+      wait4(pid_, &status_, 0, &usage_);
       elapsed_ = std::chrono::steady_clock::now() - start_;
       waited_ = true;
       break;
@@ -114,6 +119,12 @@ CliResult CliProcess::Wait(std::chrono::milliseconds limit) {
   }
   result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed_);
   if (WIFEXITED(status_)) result.exitCode = WEXITSTATUS(status_);
+  if (WIFSIGNALED(status_)) result.signal = WTERMSIG(status_);
+  const auto ms = [](const timeval& t) {
+    return std::chrono::milliseconds(std::int64_t{t.tv_sec} * 1000 + t.tv_usec / 1000);
+  };
+  result.cpu = ms(usage_.ru_utime) + ms(usage_.ru_stime);
+  result.peakKb = usage_.ru_maxrss;
   result.out = ReadAll(outputDir_.File("out"));
   result.err = ReadAll(outputDir_.File("err"));
   return result;

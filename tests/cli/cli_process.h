@@ -3,6 +3,7 @@
 // without anyone draining pipes.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -15,9 +16,12 @@ namespace zorvik::testing {
 
 struct CliResult {
   int exitCode = -1;  // -1 when it was killed or didn't start
+  int signal = 0;     // the signal that ended it, 0 when it exited
   std::string out;    // standard output, bytes as written
   std::string err;    // standard error
   std::chrono::milliseconds elapsed{0};
+  std::chrono::milliseconds cpu{0};  // its user and system time
+  long peakKb = 0;                   // the most memory it held, in KiB
 };
 
 struct CliOptions {
@@ -46,10 +50,15 @@ class CliProcess {
   // sees the end, so that runs polled together each get their own.
   bool Ended();
 
+  // Sends `signal` to it, if it still runs.
+  void Signal(int signal);
+  pid_t Pid() const { return pid_; }
+
  private:
   pid_t pid_ = -1;
   int terminal_ = -1;  // the master side when standard output is a terminal
   int status_ = 0;
+  rusage usage_{};
   std::chrono::steady_clock::duration elapsed_{};
   TempDir outputDir_;  // where its standard output and error go
   std::chrono::steady_clock::time_point start_;

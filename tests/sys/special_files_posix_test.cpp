@@ -5,6 +5,7 @@
 // making them needs root (as CI runs), so those rows are skipped otherwise.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -81,6 +82,9 @@ TEST(AtomicWriteOnSpecialFiles, APipeIsWrittenIntoAndOneNobodyReadsFailsAtOnce) 
   std::future<std::vector<std::uint8_t>> read = std::async(std::launch::async, [reader] {
     std::vector<std::uint8_t> got;
     std::uint8_t block[4096];
+    // Until a writer comes, a read would give the end at once.
+    pollfd ready{reader, POLLIN, 0};
+    ::poll(&ready, 1, 20000);
     // To the end of the file, which comes once the writer has closed its end.
     for (ssize_t n; (n = ::read(reader, block, sizeof block)) > 0;) {
       got.insert(got.end(), block, block + n);

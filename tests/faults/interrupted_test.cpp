@@ -1,0 +1,131 @@
+// zorvik-cli ended by a signal in the middle of a capture, as a user's Ctrl+C,
+// a `kill` or a closed terminal ends it: the port's own settings come back
+// and it is released, the process dies of that signal, the next capture at
+// once succeeds although the phone's late answers to the first are still on
+// their way, and no temporary file is left behind.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "cli_fixture.h"
+#include "time_factor.h"
+
+namespace zorvik::testing {
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+termios SettingsOf(const std::string& port) {
+  termios settings{};
+  const int fd = open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  EXPECT_GE(fd, 0) << port;
+  EXPECT_EQ(tcgetattr(fd, &settings), 0);
+  close(fd);
+  return settings;
+}
+
+std::size_t Count(const std::vector<std::string>& lines, std::string_view line) {
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+// Waits until the phone has heard `line` `times` times in all.
+bool HeardTimes(const VphoneProcess& phone, std::string_view line, std::size_t times) {
+  const auto start = Clock::now();
+  while (Clock::now() - start < Ceiling(milliseconds(5000))) {
+    if (Count(phone.ReceivedLines(), line) >= times) return true;
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  return false;
+}
+
+// The phone takes its time to save its screen (within the second its OK is
+// waited for); the first capture is ended while it waits, the second starts
+// at once and meets the late OK meant for the first.
+TEST(InterruptedCapture, ThePortComesBackAndTheNextCaptureSucceedsAtOnce) {
+  std::optional<VphoneProcess> phone = VphoneProcess::Start({"--late", "sos=800"});
+  ASSERT_TRUE(phone);
+  const termios before = SettingsOf(phone->Path());
+  TempDir out;
+  std::size_t saves = 0;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    CliProcess first({"capture", "--port", phone->Path(), "-o", out.File("first.png")});
+    ASSERT_TRUE(HeardTimes(*phone, "AT+SOS", ++saves)) << ReceivedText(*phone);
+    first.Signal(signal);
+    const CliResult ended = first.Wait(milliseconds(5000));
+    EXPECT_EQ(ended.signal, signal) << Printed(ended);
+
+    const termios after = SettingsOf(phone->Path());
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag & ~static_cast<tcflag_t>(HUPCL));
+    EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+
+    const std::string picture = out.File("second.png");
+    const CliResult second = RunCli({"capture", "--port", phone->Path(), "-o", picture});
+    ++saves;
+    ASSERT_EQ(second.exitCode, 0) << Printed(second) << ReceivedText(*phone);
+    std::string why;
+    const std::optional<DecodedImage> image = DecodePng(ReadFileBytes(picture), why);
+    ASSERT_TRUE(image) << why;
+    EXPECT_EQ(CompareImages(*image, TestCardPicture()), "");
+    EXPECT_FALSE(std::filesystem::exists(out.File("first.png")));
+    std::filesystem::remove(picture);
+  }
+}
+
+// Ended while its files are written: a phone file of 4 MiB makes the write
+// of the raw file long enough to be caught in the middle, the moment its
+// temporary file appears.
+TEST(InterruptedCapture, NoTemporaryFileIsLeftBehind) {
+  TempDir phoneDir;
+  const std::string screen = phoneDir.File("screen.raw");
+  std::vector<std::uint8_t> big(4u << 20);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 7);
+  WriteFileBytes(screen, big);
+  std::optional<VphoneProcess> phone = VphoneProcess::Start({"--raw", screen});
+  ASSERT_TRUE(phone);
+
+  int caught = 0;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    TempDir out;
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, out.Path().c_str(), IN_CREATE), 0);
+    CliProcess cli({"capture", "--port", phone->Path(), "-o", out.File("screen.png"), "--raw",
+                    out.File("screen.raw")});
+    // The first file created in the folder is the raw file's temporary one.
+    alignas(inotify_event) char events[4096];
+    pollfd wait{watch, POLLIN, 0};
+    if (poll(&wait, 1, static_cast<int>(Ceiling(milliseconds(20000)).count())) == 1 &&
+        read(watch, events, sizeof events) > 0) {
+      cli.Signal(signal);
+    }
+    close(watch);
+    const CliResult result = cli.Wait(milliseconds(20000));
+    const std::vector<std::string> left = out.Names();
+    for (const std::string& name : left) {
+      EXPECT_TRUE(name == "screen.png" || name == "screen.raw") << name << "\n" << Printed(result);
+    }
+    // What is there is whole.
+    if (std::filesystem::exists(out.File("screen.raw"))) {
+      EXPECT_EQ(ReadFileBytes(out.File("screen.raw")), big);
+    }
+    if (result.signal == signal && !std::filesystem::exists(out.File("screen.raw"))) ++caught;
+  }
+  std::printf("[ figures  ] %d of 6 ended in the middle of the raw file's write\n", caught);
+  EXPECT_GE(caught, 1) << "no run was ended while its file was written: the test proves nothing";
+}
+
+}  // namespace
+}  // namespace zorvik::testing
