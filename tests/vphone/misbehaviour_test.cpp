@@ -78,6 +78,37 @@ TEST(Misbehaviour, EchoOnlyAndHangAtStopAnsweringWhereTheySay) {
   EXPECT_EQ(Say(hung.model, kRead), "");
 }
 
+// Behind the echo, bytes without end; the phone hears nothing but a reset,
+// which ends the flood before it answers.
+TEST(Misbehaviour, FloodAtSendsBytesWithoutEndUntilTheNextReset) {
+  Phone phone([](PhoneConfig& c) { c.floodAt = {PhoneCommand::kChangeDir}; });
+  EXPECT_EQ(Emissions(phone.model, "AT+FSCD=\"/\""),
+            (std::vector{Emission::Send("AT+FSCD=\"/\"\r\n"),
+                         Emission::Flood(std::string(kFloodBlock))}));
+  EXPECT_EQ(kFloodBlock.find_first_of("\r\n"), std::string_view::npos);
+  EXPECT_EQ(kFloodBlock.find("OK"), std::string_view::npos);
+  EXPECT_TRUE(Emissions(phone.model, kRead).empty());
+  EXPECT_TRUE(Emissions(phone.model, "AT").empty());
+  EXPECT_EQ(Emissions(phone.model, "ATZ"),
+            (std::vector{Emission::EndFloods(), Emission::Send("ATZ\r\n"),
+                         Emission::Send("OK\r\n")}));
+  EXPECT_EQ(Say(phone.model, "AT"), "AT\r\nOK\r\n");
+  // A reset with no flood under way ends none.
+  EXPECT_EQ(Say(phone.model, "ATZ"), "ATZ\r\nOK\r\n");
+}
+
+TEST(Misbehaviour, LateEchoesAtOnceAndAnswersTheRestLater) {
+  Phone phone([](PhoneConfig& c) {
+    c.lateBy = {{PhoneCommand::kSaveScreen, 800}, {PhoneCommand::kDeleteFile, 50}};
+  });
+  EXPECT_EQ(Emissions(phone.model, "AT+SOS"),
+            (std::vector{Emission::Send("AT+SOS\r\n"), Emission::After(800, "OK\r\n")}));
+  EXPECT_EQ(Emissions(phone.model, "AT+FSFE=-1,\"nothing\""),
+            (std::vector{Emission::Send("AT+FSFE=-1,\"nothing\"\r\n"),
+                         Emission::After(50, "+CME ERROR: 11\r\n")}));
+  EXPECT_EQ(Say(phone.model, "ATZ"), "ATZ\r\nOK\r\n");
+}
+
 TEST(Misbehaviour, HeaderUnquotedLeavesTheQuotesOut) {
   Phone phone([](PhoneConfig& c) { c.headerUnquoted = true; });
   EXPECT_EQ(Say(phone.model, kRead), std::string(kEcho) + "+FSFR: screenshot.raw,0,0,0,2500\r\n");

@@ -40,7 +40,8 @@ TEST(VphoneOptions, SetsWhatEachOptionSays) {
             "--link /tmp/phone --log l.txt --silent --no-echo --no-echo-for sos --no-file "
             "--bad-crc 2 --bad-crc=5 --negative-crc --stall-after 0 --ok-after-stall 6000 "
             "--cme fscd=5 --cme=fsfe=-4 --pull-at body --announce -7 --header-name other.raw "
-            "--echo-only fsfe --hang-at fsif --hang-at=fscd --header-unquoted"));
+            "--echo-only fsfe --hang-at fsif --hang-at=fscd --header-unquoted --flood-at fsfr "
+            "--late sos=800 --late=fsfe=0"));
   EXPECT_EQ(o.rawFile, "a.raw");
   EXPECT_EQ(o.phone.screenDir, "/Pictures");
   EXPECT_EQ(o.phone.directories, (std::vector<std::string>{"/x", "/y"}));
@@ -61,6 +62,9 @@ TEST(VphoneOptions, SetsWhatEachOptionSays) {
   EXPECT_EQ(o.phone.echoOnlyFor, std::set{PhoneCommand::kDeleteFile});
   EXPECT_EQ(o.phone.hangAt, (std::set{PhoneCommand::kPimsMode, PhoneCommand::kChangeDir}));
   EXPECT_TRUE(o.phone.headerUnquoted);
+  EXPECT_EQ(o.phone.floodAt, std::set{PhoneCommand::kReadFile});
+  EXPECT_EQ(o.phone.lateBy, (std::map<PhoneCommand, std::uint32_t>{
+                                {PhoneCommand::kSaveScreen, 800}, {PhoneCommand::kDeleteFile, 0}}));
   EXPECT_FALSE(o.help);
   EXPECT_TRUE(Parse({"--help"}).help);
 }
@@ -85,6 +89,12 @@ TEST(VphoneOptions, NamesWhatIsWrong) {
       {{"--cme", "cd=5"},
        "--cme wants CMD=CODE with CMD one of atz, sos, fsif, fscd, fsfr, "
        "fsfe, not \"cd=5\""},
+      {{"--late", "sos"},
+       "--late wants CMD=MS with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, not \"sos\""},
+      {{"--late", "sos=-1"},
+       "--late wants CMD=MS with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, not \"sos=-1\""},
+      {{"--flood-at", "all"},
+       "--flood-at wants one of atz, sos, fsif, fscd, fsfr, fsfe, not \"all\""},
       {{"--no-echo-for", "all"},
        "--no-echo-for wants one of atz, sos, fsif, fscd, fsfr, fsfe, not \"all\""},
       {{"--hang-at", "fsxx"},

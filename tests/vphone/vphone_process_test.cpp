@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "time_factor.h"
+#include "vphone/phone_model.h"
 
 namespace zorvik::testing {
 namespace {
@@ -121,6 +122,26 @@ TEST(VphoneProcess, APulledCableEndsThePhoneAndTheLine) {
   EXPECT_EQ(port.Read(1, 2000ms), "");
   EXPECT_TRUE(port.Ended());
   EXPECT_FALSE(std::filesystem::is_symlink(link));
+}
+
+// Over the terminal a flood goes on for as long as the client reads, and a
+// reset ends it: the answer to the reset follows what was on its way.
+TEST(VphoneProcess, AFloodGoesOnUntilAReset) {
+  std::optional<VphoneProcess> phone = VphoneProcess::Start({"--flood-at", "sos"});
+  ASSERT_TRUE(phone);
+  Port port(phone->Path());
+  port.Send("AT+SOS\r\n");
+  const std::string flood = port.Read(300000);
+  ASSERT_EQ(flood.size(), 300000u);
+  EXPECT_EQ(flood.substr(8, vphone::kFloodBlock.size()), vphone::kFloodBlock);
+  EXPECT_EQ(flood.find_first_of("\r\n", 8), std::string::npos);
+  port.Send("ATZ\r\n");
+  std::string rest;
+  for (int read = 0; read < 100 && !rest.ends_with("ATZ\r\nOK\r\n"); ++read) {
+    rest += port.Read(4096, 100ms);
+  }
+  ASSERT_TRUE(rest.ends_with("ATZ\r\nOK\r\n")) << "no answer to the reset";
+  EXPECT_EQ(port.Read(1, 300ms), "") << "the flood went on after the reset";
 }
 
 TEST(VphoneProcess, SendsAtTheLineRate) {
