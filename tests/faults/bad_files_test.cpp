@@ -122,6 +122,21 @@ TEST(BadSettingsFiles, CaptureTakesWhatCanBeReadAndTheDefaultsForTheRest) {
        },
        false, "/", true, true},
       {"a folder named zorvik.ini", nullptr, true, "/", false, false, true},
+      // A byte-order mark hides nothing: the first section is seen.
+      {"a UTF-8 byte-order mark",
+       [](const std::string& port) {
+         return Bytes("\xEF\xBB\xBF[General]\r\nComPort=" + port + "\r\nPIMS_mode=1\r\n");
+       },
+       false, "/", true},
+      {"UTF-16LE with its mark, as Windows' editors save it",
+       [](const std::string& port) {
+         std::vector<std::uint8_t> bytes{0xFF, 0xFE};
+         for (const char c : "[General]\r\nComPort=" + port + "\r\nPIMS_mode=1\r\n") {
+           bytes.insert(bytes.end(), {static_cast<std::uint8_t>(c), 0});
+         }
+         return bytes;
+       },
+       false, "/", true},
   };
   for (const SettingsRow& row : rows) {
     SCOPED_TRACE(row.name);
