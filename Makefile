@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 
-.PHONY: all deps deps-demo configure build demo test gui window-png bench fuzz test-asan clean
+.PHONY: all deps deps-demo configure build demo test soak gui window-png bench fuzz test-asan clean
 
 all: build
 
@@ -31,6 +31,12 @@ test: deps
 	@$(MAKE) --no-print-directory build
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 	@if [ -x scripts/wine-test.sh ]; then JOBS=$(JOBS) scripts/wine-test.sh $(BUILD); fi
+
+# 200 captures back to back against one misbehaving virtual phone, some
+# ended by signals, every promise checked after each (tests/soak/soak.cpp).
+soak: deps
+	@$(MAKE) --no-print-directory build
+	$(BUILD)/zorvik-soak $(SOAK_ARGS)
 
 gui:
 	@scripts/install-deps.sh gui

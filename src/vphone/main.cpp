@@ -65,6 +65,18 @@ int main(int argc, char** argv) {
     options.phone.screen = MakeTestCard();
   }
 
+  if (options.planFile) {
+    const std::optional<std::vector<std::uint8_t>> text = ReadWholeFile(*options.planFile);
+    if (!text) return 1;
+    PlanResult plan =
+        ParsePlan(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
+    if (!plan.error.empty()) {
+      std::fprintf(stderr, "zorvik-vphone: %s: %s\n", options.planFile->c_str(),
+                   plan.error.c_str());
+      return 2;
+    }
+    options.phone.plan = std::move(plan.plan);
+  }
   PhoneModel phone(std::move(options.phone));
   return ServePhone(phone, {options.linkPath, options.logPath, options.baud});
 }

@@ -158,11 +158,26 @@ PhoneAnswer PhoneModel::Receive(std::string_view text) {
 PhoneAnswer PhoneModel::Receive(std::span<const std::uint8_t> bytes) {
   PhoneAnswer answer;
   splitter_.Feed(bytes, answer.lines);
-  for (const std::string& line : answer.lines) OnLine(line, answer.emissions);
+  for (const std::string& line : answer.lines) OnLine(line, answer);
   return answer;
 }
 
-void PhoneModel::OnLine(const std::string& line, std::vector<Emission>& out) {
+void PhoneModel::NextPlanEntry() {
+  PhoneConfig next = config_.plan[planResets_++ % config_.plan.size()];
+  next.screen = std::move(config_.screen);
+  next.screenDir = std::move(config_.screenDir);
+  next.directories = std::move(config_.directories);
+  next.plan = std::move(config_.plan);
+  next.chunk = std::clamp<std::size_t>(next.chunk, 1, kMaxChunk);
+  config_ = std::move(next);
+  hung_ = false;
+}
+
+void PhoneModel::OnLine(const std::string& line, PhoneAnswer& answer) {
+  std::vector<Emission>& out = answer.emissions;
+  notes_ = &answer.notes;
+  const std::optional<Command> reset = ParseCommand(line);
+  if (!config_.plan.empty() && reset && reset->command == PhoneCommand::kReset) NextPlanEntry();
   if (config_.silent || hung_) return;
   if (line == kPrompt && state_ != State::kCommands) {
     OnPrompt(out);
@@ -230,7 +245,15 @@ void PhoneModel::OnCommand(const std::string& line, std::vector<Emission>& out) 
       break;
     case PhoneCommand::kSaveScreen:
       if (!config_.noFile) {
-        files_.Write(ResolvePath(config_.screenDir, kScreenFile), config_.screen);
+        std::vector<std::uint8_t> screen = config_.screen;
+        if (!config_.plan.empty()) {
+          ++saves_;
+          for (std::size_t i = 0; i < 4 && i < screen.size(); ++i) {
+            screen[i] = static_cast<std::uint8_t>(saves_ >> (8 * i));
+          }
+          notes_->push_back("saved screen " + std::to_string(saves_));
+        }
+        files_.Write(ResolvePath(config_.screenDir, kScreenFile), screen);
       }
       break;
     case PhoneCommand::kPimsMode:
@@ -248,12 +271,15 @@ void PhoneModel::OnCommand(const std::string& line, std::vector<Emission>& out) 
     case PhoneCommand::kReadFile:
       StartTransfer(parsed->name, out);
       return;
-    case PhoneCommand::kDeleteFile:
-      if (!files_.Remove(ResolvePath(currentDir_, parsed->name))) {
+    case PhoneCommand::kDeleteFile: {
+      const std::string path = ResolvePath(currentDir_, parsed->name);
+      if (!files_.Remove(path)) {
         SendCme(out, kDeleteNotFound);
         return;
       }
+      if (!config_.plan.empty()) notes_->push_back("deleted " + path);
       break;
+    }
   }
   SendLine(out, "OK");
 }

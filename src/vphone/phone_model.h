@@ -75,6 +75,13 @@ struct PhoneConfig {
   bool headerUnquoted = false;            // the file header's name without its quotes
   std::set<PhoneCommand> floodAt;         // behind these echoes, bytes without end (kFloodBlock)
   std::map<PhoneCommand, std::uint32_t> lateBy;  // the answer behind the echo this much later
+
+  // A plan of misbehaviours, one a capture: each ATZ the phone hears puts the
+  // next entry's misbehaviours (and chunk size) in place of the last one's,
+  // round and round. Every screen then saved carries its number, counted
+  // from 1, in its first word, so that a picture shows which save it is;
+  // the phone notes each save and each deletion (PhoneAnswer::notes).
+  std::vector<PhoneConfig> plan;
 };
 
 // What a flood repeats: no line end, no "OK", nothing a reader could take
@@ -105,6 +112,9 @@ struct Emission {
 struct PhoneAnswer {
   std::vector<std::string> lines;  // the command lines these bytes completed
   std::vector<Emission> emissions;
+  // What the phone did with its files, for its log (with a plan only):
+  // "saved screen N", "deleted PATH".
+  std::vector<std::string> notes;
 };
 
 class PhoneModel {
@@ -121,8 +131,10 @@ class PhoneModel {
  private:
   enum class State { kCommands, kTransfer, kStalled };
 
-  void OnLine(const std::string& line, std::vector<Emission>& out);
+  void OnLine(const std::string& line, PhoneAnswer& answer);
   void OnCommand(const std::string& line, std::vector<Emission>& out);
+  // The next entry of the plan, at a reset.
+  void NextPlanEntry();
   void OnPrompt(std::vector<Emission>& out);
   void StartTransfer(std::string_view name, std::vector<Emission>& out);
   // The chunk's header line, its CRC and the comma: everything before the data.
@@ -135,6 +147,9 @@ class PhoneModel {
   bool pimsMode_ = false;
   bool hung_ = false;      // --hang-at: deaf and dumb from then on
   bool flooding_ = false;  // --flood-at: a flood is under way
+  std::size_t planResets_ = 0;
+  std::uint32_t saves_ = 0;
+  std::vector<std::string>* notes_ = nullptr;  // the answer being made
 
   State state_ = State::kCommands;
   std::vector<std::uint8_t> sending_;  // the file being read, up to what is sent of it

@@ -245,6 +245,7 @@ bool Server::OnInput() {
   }
   PhoneAnswer answer = phone_.Receive(std::span(buffer, static_cast<std::size_t>(count)));
   for (const std::string& line : answer.lines) Log(line);
+  for (const std::string& note : answer.notes) Log("# " + note);
   for (Emission& emission : answer.emissions) {
     if (emission.endsFloods) {
       EndFloods();

@@ -167,6 +167,14 @@ constexpr std::array kOptions{
           o.phone.lateBy[*named.begin()] = *ms;
           return std::string();
         }},
+    Option{"--plan", "FILE",
+           "a misbehaviour for each capture: line K of FILE holds the options of the K-th ATZ "
+           "(round and round); each screen saved is numbered in its first word, and the log "
+           "notes saves and deletions",
+           [](VphoneOptions& o, std::string_view v) {
+             o.planFile = std::string(v);
+             return std::string();
+           }},
     Option{"--no-file", "", "AT+SOS answers OK but saves nothing",
            [](VphoneOptions& o, std::string_view) {
              o.phone.noFile = true;
@@ -330,6 +338,38 @@ OptionsResult ParseVphoneOptions(const std::vector<std::string>& args) {
     return {std::nullopt, "--ok-after-stall needs --stall-after"};
   }
   return {std::move(options), {}};
+}
+
+PlanResult ParsePlan(std::string_view text) {
+  PlanResult result;
+  std::size_t number = 0;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    ++number;
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < line.size();) {
+      const std::size_t start = line.find_first_not_of(" \t\r", at);
+      if (start == std::string_view::npos) break;
+      const std::size_t stop = std::min(line.find_first_of(" \t\r", start), line.size());
+      words.emplace_back(line.substr(start, stop - start));
+      at = stop;
+    }
+    OptionsResult parsed = ParseVphoneOptions(words);
+    const bool ownOptions = parsed.options && !parsed.options->rawFile &&
+                            parsed.options->linkPath.empty() && parsed.options->logPath.empty() &&
+                            parsed.options->baud == 0 && !parsed.options->planFile &&
+                            !parsed.options->help;
+    if (!parsed.options || !ownOptions) {
+      return {{},
+              "plan line " + std::to_string(number) + ": " +
+                  (parsed.options ? "only misbehaviours belong here" : parsed.error)};
+    }
+    result.plan.push_back(std::move(parsed.options->phone));
+  }
+  if (result.plan.empty()) result.error = "the plan has no line";
+  return result;
 }
 
 std::string VphoneHelpText() {

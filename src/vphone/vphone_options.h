@@ -12,11 +12,12 @@
 namespace zorvik::vphone {
 
 struct VphoneOptions {
-  PhoneConfig phone;                   // its screen stays empty: see rawFile
-  std::optional<std::string> rawFile;  // the screen's bytes; the test card without it
-  std::string linkPath;                // empty: no link
-  std::string logPath;                 // empty: no log
-  std::uint32_t baud = 0;              // 0: unpaced
+  PhoneConfig phone;                    // its screen stays empty: see rawFile
+  std::optional<std::string> rawFile;   // the screen's bytes; the test card without it
+  std::string linkPath;                 // empty: no link
+  std::string logPath;                  // empty: no log
+  std::optional<std::string> planFile;  // a misbehaviour for each capture (ParsePlan)
+  std::uint32_t baud = 0;               // 0: unpaced
   bool help = false;
 };
 
@@ -29,5 +30,16 @@ struct OptionsResult {
 OptionsResult ParseVphoneOptions(const std::vector<std::string>& args);
 
 std::string VphoneHelpText();
+
+struct PlanResult {
+  std::vector<PhoneConfig> plan;  // one entry a line; empty after an error
+  std::string error;
+};
+
+// A plan file's text: on each line the misbehaviour options of one capture,
+// separated by blanks ("--bad-crc 3", "--flood-at fscd"); an empty line is a
+// capture without misbehaviour. Only options of the phone's own behaviour
+// count there.
+PlanResult ParsePlan(std::string_view text);
 
 }  // namespace zorvik::vphone

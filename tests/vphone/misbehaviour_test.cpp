@@ -89,12 +89,42 @@ TEST(Misbehaviour, FloodAtSendsBytesWithoutEndUntilTheNextReset) {
   EXPECT_EQ(kFloodBlock.find("OK"), std::string_view::npos);
   EXPECT_TRUE(Emissions(phone.model, kRead).empty());
   EXPECT_TRUE(Emissions(phone.model, "AT").empty());
-  EXPECT_EQ(Emissions(phone.model, "ATZ"),
-            (std::vector{Emission::EndFloods(), Emission::Send("ATZ\r\n"),
-                         Emission::Send("OK\r\n")}));
+  EXPECT_EQ(
+      Emissions(phone.model, "ATZ"),
+      (std::vector{Emission::EndFloods(), Emission::Send("ATZ\r\n"), Emission::Send("OK\r\n")}));
   EXPECT_EQ(Say(phone.model, "AT"), "AT\r\nOK\r\n");
   // A reset with no flood under way ends none.
   EXPECT_EQ(Say(phone.model, "ATZ"), "ATZ\r\nOK\r\n");
+}
+
+// One misbehaviour a capture: each reset takes the next entry, round and
+// round; the screens saved are numbered, and saves and deletions noted.
+TEST(Misbehaviour, APlanChangesTheMisbehaviourAtEachReset) {
+  PhoneConfig config;
+  config.screen = Pattern(100);
+  config.plan.resize(2);
+  config.plan[0].cme = {{PhoneCommand::kDeleteFile, 4}};
+  config.plan[1].hangAt = {PhoneCommand::kChangeDir};
+  PhoneModel phone(config);
+  constexpr std::string_view kDelete = "AT+FSFE=-1,\"screenshot.raw\"";
+  const auto notes = [&phone](std::string_view line) {
+    return phone.Receive(std::string(line) + "\r\n").notes;
+  };
+  for (std::uint8_t capture = 1; capture <= 3; ++capture) {
+    SCOPED_TRACE(capture);
+    EXPECT_EQ(Say(phone, "ATZ"), "ATZ\r\nOK\r\n");
+    EXPECT_EQ(notes("AT+SOS"), std::vector<std::string>{"saved screen " + std::to_string(capture)});
+    EXPECT_EQ(phone.Files().Find("/screenshot.raw")->front(), capture);
+    if (capture % 2 == 1) {
+      EXPECT_EQ(Say(phone, kDelete), std::string(kDelete) + "\r\n+CME ERROR: 4\r\n");
+    } else {
+      EXPECT_EQ(Say(phone, "AT+FSCD=\"/\""), "");
+    }
+  }
+  // Without a plan nothing is numbered or noted.
+  Phone plain;
+  EXPECT_TRUE(plain.model.Receive("AT+SOS\r\n").notes.empty());
+  EXPECT_EQ(plain.model.Files().Find("/screenshot.raw")->front(), plain.screen.front());
 }
 
 TEST(Misbehaviour, LateEchoesAtOnceAndAnswersTheRestLater) {

@@ -69,6 +69,19 @@ TEST(VphoneOptions, SetsWhatEachOptionSays) {
   EXPECT_TRUE(Parse({"--help"}).help);
 }
 
+TEST(VphonePlan, OneCaptureALineAndOnlyMisbehaviours) {
+  const PlanResult plan = ParsePlan("--bad-crc 3\n\n  --flood-at fscd\t--chunk 97\r\n");
+  ASSERT_EQ(plan.error, "");
+  ASSERT_EQ(plan.plan.size(), 3u);
+  EXPECT_EQ(plan.plan[0].badCrc, std::set<std::uint32_t>{3});
+  EXPECT_TRUE(plan.plan[1].badCrc.empty());
+  EXPECT_EQ(plan.plan[2].floodAt, std::set{PhoneCommand::kChangeDir});
+  EXPECT_EQ(plan.plan[2].chunk, 97u);
+  EXPECT_EQ(ParsePlan("--silent\n--bogus\n").error, "plan line 2: unknown option \"--bogus\"");
+  EXPECT_EQ(ParsePlan("--log x\n").error, "plan line 1: only misbehaviours belong here");
+  EXPECT_EQ(ParsePlan("").error, "the plan has no line");
+}
+
 TEST(VphoneOptions, NamesWhatIsWrong) {
   struct Case {
     std::vector<std::string> args;
