@@ -240,10 +240,12 @@ int Soak::Run() {
     const std::string picture = (out / (std::to_string(capture) + ".png")).string();
     const std::string raw = (out / (std::to_string(capture) + ".raw")).string();
     const std::size_t logFrom = phone_->ReceivedLines().size();
-    // One capture in seven is ended by a signal, somewhere in its first 600 ms.
-    const bool interrupt = random_() % 7 == 0;
+    // One capture in six is ended by a signal, somewhere in its first 250 ms
+    // (a clean capture takes some 130 ms: the quiet before the reset, then
+    // the dialogue).
+    const bool interrupt = random_() % 6 == 0;
     const int signal = kSignals[random_() % 3];
-    const auto signalAt = milliseconds(20 + random_() % 580);
+    const auto signalAt = milliseconds(random_() % 250);
 
     CliProcess cli({"capture", "--port", phone_->Path(), "-o", picture, "--raw", raw});
     const auto start = Clock::now();
