@@ -27,6 +27,7 @@
 #include "save_target.h"
 #include "settings/profile.h"
 #include "settings/settings_path.h"
+#include "window_icon.h"
 
 namespace zorvik::app {
 namespace {
@@ -115,6 +116,7 @@ TMain::TMain(const WindowOptions& options)
 void TMain::BuildControls() {
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(kCaption);
+  setWindowIcon(WindowIcon());
   setFixedSize(302, 252);
   move(463, 284);
   setFont(WindowFont());

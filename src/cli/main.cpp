@@ -16,6 +16,7 @@
 #include "exit_status.h"
 #include "help_text.h"
 #include "ports_command.h"
+#include "settings/settings_path.h"
 #include "stderr_reporter.h"
 
 namespace {
@@ -62,7 +63,9 @@ int Run(const Command& command) {
                         [&](const CaptureCommand& c) { return RunCapture(c, reporter); },
                         [&](const ConvertCommand& c) { return RunConvert(c, reporter); },
                         [&](const PortsCommand&) { return RunPorts(); },
-                        [&](const HelpCommand& c) { return ShowText(HelpText(c.topic)); },
+                        [&](const HelpCommand& c) {
+                          return ShowText(HelpText(c.topic, zorvik::SharedSettingsPath()));
+                        },
                         [&](const VersionCommand&) { return ShowText(VersionText()); },
                         [&](const UsageError& e) { return ShowUsageError(e); },
                     },

@@ -28,4 +28,8 @@ std::string SharedSettingsPath() {
   return folder + "zorvik.ini";
 }
 
+std::string_view SettingsLocationText() {
+  return "The settings are kept in zorvik.ini beside the executable.";
+}
+
 }  // namespace zorvik

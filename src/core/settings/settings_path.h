@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zorvik {
 
@@ -13,6 +14,9 @@ std::string SettingsPathFor(const std::string& executablePath);
 // zorvik.ini in the folder of this process's executable: the file that the
 // window keeps, which the command line reads.
 std::string SharedSettingsPath();
+
+// Where the settings file is looked for, in a sentence for the help.
+std::string_view SettingsLocationText();
 
 // Section and key names of the settings file.
 namespace settings_keys {
