@@ -25,7 +25,9 @@ struct CliOptions {
   std::string workDir;  // empty: this process's
   // Standard error is no terminal here; the locale is pinned to UTF-8 so that
   // names pass through as they are.
+  // Each replaces a variable of the same name.
   std::vector<std::string> env = {"LC_ALL=C.UTF-8"};
+  std::vector<std::string> unset;  // names of variables the program does not get
   // Standard output on a pseudo-terminal instead of a file; `out` stays empty.
   bool stdoutOnTerminal = false;
 };
