@@ -77,10 +77,12 @@ for test in $integration; do
   echo "== $test under valgrind"
   # The command line that a test starts runs under valgrind too; the virtual
   # phone, which only plays the other end of the cable, does not. Everything
-  # under valgrind is several times slower, the more so on few cores with a
-  # test's many programs starting at once: ceilings are stretched, and a
-  # test that hangs is stopped all the same.
-  if ! (cd "$plain" && ZORVIK_TIME_FACTOR=4 timeout 1200 valgrind --error-exitcode=86 --leak-check=full \
+  # under valgrind is several times slower: ceilings are stretched, and a
+  # test that hangs is stopped all the same. A program under valgrind keeps
+  # that pace only with a core of its own, so a test runs no more of them at
+  # once than there are cores; with more, each waits for the others and the
+  # ceilings would hold only on a large machine.
+  if ! (cd "$plain" && ZORVIK_TIME_FACTOR=4 ZORVIK_RUNS_AT_ONCE="$jobs" timeout 1200 valgrind --error-exitcode=86 --leak-check=full \
       --errors-for-leak-kinds=definite --show-leak-kinds=definite \
       --trace-children=yes --trace-children-skip='*zorvik-vphone*' \
       --log-file="$vglogs/$test.%p.log" "./$test" >"$vglogs/$test.out" 2>&1); then

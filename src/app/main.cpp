@@ -8,6 +8,7 @@
 #include "entry.h"
 #include "settings/settings_path.h"
 #include "start_options.h"
+#include "sys/executable_path.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   switch (ParseStartArguments(args)) {
     case StartAction::kShowHelp:
-      return Print(WindowHelpText(zorvik::SharedSettingsPath()));
+      return Print(WindowHelpText(zorvik::SettingsPathFor(zorvik::ExecutablePath())));
     case StartAction::kShowVersion:
       return Print(WindowVersionText());
     case StartAction::kOpenWindow:

@@ -1,6 +1,6 @@
 #include "start_options.h"
 
-#include "settings/settings_help.h"
+#include "settings/settings.h"
 
 namespace zorvik::app {
 

@@ -1,6 +1,6 @@
 #include "help_text.h"
 
-#include "settings/settings_help.h"
+#include "settings/settings.h"
 
 namespace zorvik::cli {
 namespace {

@@ -1,7 +1,7 @@
 // zorvik-cli capture against a misbehaving virtual phone: each way a capture
 // fails, with its words on standard error, its exit status, and whether the
 // phone's copy was deleted (only after a whole, CRC-clean read). The rows run
-// at once: the slow ones wait out the phone's time limits by design.
+// side by side: the slow ones wait out the phone's time limits by design.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "cli_fixture.h"
+#include "run_pool.h"
 #include "time_factor.h"
 
 namespace zorvik::testing {
@@ -150,32 +151,32 @@ TEST(CaptureFailuresTest, EachFailureSaysWhyExitsAndLeavesTheCopyOnThePhone) {
   TempDir out;
   std::vector<Running> runs;
   for (const Row& row : kRows) {
-    Running run{&row, std::nullopt, out.File(std::to_string(runs.size()) + ".png"), std::nullopt};
-    if (!row.noPhone) {
-      run.phone = VphoneProcess::Start(row.phone);
-      ASSERT_TRUE(run.phone) << row.name;
-    }
-    runs.push_back(std::move(run));
+    runs.push_back(
+        {&row, std::nullopt, out.File(std::to_string(runs.size()) + ".png"), std::nullopt});
   }
-  for (Running& run : runs) {
+  const auto start = [&](std::size_t i) {
+    Running& run = runs[i];
+    if (!run.row->noPhone) {
+      run.phone = VphoneProcess::Start(run.row->phone);
+      if (!run.phone) {
+        ADD_FAILURE() << "the virtual phone did not start: " << run.row->name;
+        return;
+      }
+    }
     std::vector<std::string> args{"capture", "--port",
                                   run.phone ? run.phone->Path() : std::string(kMissingPort), "-o",
                                   run.output};
     args.insert(args.end(), run.row->cli.begin(), run.row->cli.end());
     run.cli.emplace(std::move(args));
-  }
-
-  // Polled together, so that each run's time is its own.
-  const auto deadline = std::chrono::steady_clock::now() + seconds(60);
-  for (bool all = false; !all && std::chrono::steady_clock::now() < deadline;) {
-    all = true;
-    for (Running& run : runs) all = run.cli->Ended() && all;
-    std::this_thread::sleep_for(milliseconds(2));
-  }
+  };
+  const auto ended = [&](std::size_t i) { return !runs[i].cli || runs[i].cli->Ended(); };
+  // Each run's time is its own, taken when its end is first seen.
+  EXPECT_TRUE(RunRows(runs.size(), start, ended, Ceiling(seconds(240))));
 
   for (Running& run : runs) {
     const Row& row = *run.row;
     SCOPED_TRACE(row.name);
+    if (!run.cli) continue;
     const CliResult result = run.cli->Wait(seconds(60));
     const std::vector<std::string> heard =
         run.phone ? run.phone->ReceivedLinesOnceQuiet() : std::vector<std::string>{};

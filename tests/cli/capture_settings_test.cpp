@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "cli_fixture.h"
+#include "run_pool.h"
+#include "time_factor.h"
 
 namespace zorvik::testing {
 namespace {
@@ -132,34 +134,41 @@ TEST(CaptureSettingsTest, LineSpeedComesFromTheFileAndBaudOverridesIt) {
     speed_t initial = B0;
   };
   std::vector<Running> runs;
-  for (const Row& row : rows) {
-    Running run{&row, VphoneProcess::Start({"--silent"}), nullptr, nullptr, std::nullopt, B0};
-    ASSERT_TRUE(run.phone) << row.name;
-    run.watcher = std::make_unique<SpeedWatcher>(run.phone->Path());
-    ASSERT_TRUE(run.watcher->Ok()) << row.name;
-    run.initial = run.watcher->Now();
-    ASSERT_NE(run.initial, row.expected) << "pick another speed: the terminal starts at it";
-    run.cli = std::make_unique<CliCopy>(Ini("ComPort=" + run.phone->Path() + "\r\n" + row.baudKey));
-    std::vector<std::string> args{"capture", "-o", "x.png"};
-    args.insert(args.end(), row.args.begin(), row.args.end());
-    run.process.emplace(std::move(args), run.cli->Options());
-    runs.push_back(std::move(run));
-  }
-
+  for (const Row& row : rows)
+    runs.push_back({&row, std::nullopt, nullptr, nullptr, std::nullopt, B0});
   std::vector<std::optional<speed_t>> seen(runs.size());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (std::chrono::steady_clock::now() < deadline) {
-    bool all = true;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-      const speed_t now = runs[i].watcher->Now();
-      if (!seen[i] && now != runs[i].initial) seen[i] = now;
-      all = all && seen[i];
+  const auto start = [&](std::size_t i) {
+    Running& run = runs[i];
+    run.phone = VphoneProcess::Start({"--silent"});
+    if (!run.phone) {
+      ADD_FAILURE() << "the virtual phone did not start: " << run.row->name;
+      return;
     }
-    if (all) break;
-    std::this_thread::sleep_for(milliseconds(2));
-  }
+    run.watcher = std::make_unique<SpeedWatcher>(run.phone->Path());
+    if (!run.watcher->Ok()) {
+      ADD_FAILURE() << "cannot watch " << run.phone->Path();
+      return;
+    }
+    run.initial = run.watcher->Now();
+    EXPECT_NE(run.initial, run.row->expected) << "pick another speed: the terminal starts at it";
+    run.cli =
+        std::make_unique<CliCopy>(Ini("ComPort=" + run.phone->Path() + "\r\n" + run.row->baudKey));
+    std::vector<std::string> args{"capture", "-o", "x.png"};
+    args.insert(args.end(), run.row->args.begin(), run.row->args.end());
+    run.process.emplace(std::move(args), run.cli->Options());
+  };
+  // A row is done once its speed was seen and the capture has given up.
+  const auto ended = [&](std::size_t i) {
+    Running& run = runs[i];
+    if (!run.process) return true;
+    const speed_t now = run.watcher->Now();
+    if (!seen[i] && now != run.initial) seen[i] = now;
+    return run.process->Ended();
+  };
+  EXPECT_TRUE(RunRows(runs.size(), start, ended, Ceiling(std::chrono::seconds(60))));
   for (std::size_t i = 0; i < runs.size(); ++i) {
     SCOPED_TRACE(runs[i].row->name);
+    if (!runs[i].process) continue;
     const CliResult result = runs[i].process->Wait();
     EXPECT_EQ(result.exitCode, 1) << Printed(result);
     EXPECT_EQ(seen[i], runs[i].row->expected) << Printed(result);
