@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   switch (ParseStartArguments(args)) {
     case StartAction::kShowHelp:
-      return Print(WindowHelpText(zorvik::SettingsPathFor(zorvik::ExecutablePath())));
+      return Print(WindowHelpText(zorvik::SettingsFile(zorvik::ExecutablePath())));
     case StartAction::kShowVersion:
       return Print(WindowVersionText());
     case StartAction::kOpenWindow:

@@ -207,7 +207,8 @@ TEST_F(WindowLayoutTest, EscClosesTheWindowAndSavesTheSettings) {
   EXPECT_FALSE(main.isVisible());
   EXPECT_FALSE(IniExists()) << "written once, when the window is destroyed";
   CloseWindow();
-  EXPECT_NE(ReadIni().find("ComPort=COM1"), std::string::npos) << ReadIni();
+  EXPECT_NE(ReadIni(UserIniPath()).find("ComPort=COM1"), std::string::npos)
+      << ReadIni(UserIniPath());
 }
 
 TEST_F(WindowLayoutTest, CtrlCCopiesThePicture) {

@@ -26,8 +26,8 @@ std::string ReadAll(const std::string& path) {
 std::string_view VariableName(std::string_view entry) { return entry.substr(0, entry.find('=')); }
 
 // This process's environment less the variables that `options` unsets or
-// sets, then those it sets: a variable named twice would be read as the
-// first, the inherited one.
+// sets, then those it sets, the last of a name winning: a variable named
+// twice would be read as the first.
 std::vector<std::string> ChildEnvironment(const CliOptions& options) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
@@ -38,7 +38,11 @@ std::vector<std::string> ChildEnvironment(const CliOptions& options) {
       env.emplace_back(*e);
     }
   }
-  env.insert(env.end(), options.env.begin(), options.env.end());
+  for (auto set = options.env.begin(); set != options.env.end(); ++set) {
+    const std::string_view name = VariableName(*set);
+    const auto later = [name](const std::string& entry) { return VariableName(entry) == name; };
+    if (std::none_of(set + 1, options.env.end(), later)) env.push_back(*set);
+  }
   return env;
 }
 

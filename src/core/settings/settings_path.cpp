@@ -25,8 +25,4 @@ std::string WindowExecutableBeside(const std::string& executablePath) {
   return folder + "zorvik";
 }
 
-std::string_view SettingsLocationText() {
-  return "The settings are kept in zorvik.ini beside the executable.";
-}
-
 }  // namespace zorvik
