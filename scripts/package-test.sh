@@ -154,8 +154,7 @@ quietly "$tmp/installed.log" as_user /usr/bin/zorvik-cli capture --port "$tmp/ph
 quietly "$tmp/built.log" as_user "$build/zorvik-cli" capture --port "$tmp/phone" \
   --raw "$tmp/built.raw" -o "$tmp/built.png"
 cmp "$tmp/installed.raw" "$tmp/built.raw" || fail "the installed capture read another file"
-"$build/zorvik-png-compare" "$tmp/installed.png" "$tmp/built.png" ||
-  fail "the installed capture differs from the build's"
+quietly "$tmp/compare.log" "$build/zorvik-png-compare" "$tmp/installed.png" "$tmp/built.png"
 
 say "the manual pages and the completion"
 for page in zorvik zorvik-cli zorvik-vphone; do
@@ -178,7 +177,8 @@ until DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1; do
   [ $n -le 100 ] || fail "Xvfb did not start"
   sleep 0.1
 done
-# Opens the window, waits for it, and closes it with Esc, which writes the settings.
+# Opens the window, waits for it, and closes it with its exit button, which
+# writes the settings.
 run_window() {
   as_user DISPLAY="$display" QT_QPA_PLATFORM=xcb /usr/bin/zorvik >"$tmp/window.log" 2>&1 &
   window_pid=$!
@@ -192,14 +192,17 @@ run_window() {
     }
     sleep 0.1
   done
+  # "Выход" stands at 200,200 and is 89 x 25. (Without a window manager no
+  # window is active, so keys would not reach it.)
   sleep 0.3
-  DISPLAY=$display xdotool key --window "$(head -n 1 "$tmp/window.id")" Escape 2>/dev/null || true
+  DISPLAY=$display xdotool mousemove --window "$(head -n 1 "$tmp/window.id")" 244 212 click 1 \
+    2>/dev/null || true
   n=0
   while kill -0 "$window_pid" 2>/dev/null; do
     n=$((n + 1))
     [ $n -le 100 ] || {
       kill "$window_pid" 2>/dev/null || true
-      fail "the installed window did not close on Esc"
+      fail "the installed window did not close with its exit button"
     }
     sleep 0.1
   done
