@@ -2,14 +2,17 @@
 # Tab completion of zorvik-cli for zsh: its commands and options, the ports
 # that `zorvik-cli ports` lists, the window's line speeds and file names.
 
+# The program as it was typed (set in _zorvik_cli before the words shift), so
+# that a build's own copy answers.
 _zorvik_cli_ports() {
   local -a ports
-  ports=(${(f)"$(_call_program ports ${words[1]} ports 2>/dev/null)"})
+  ports=(${(f)"$(_call_program ports ${~_zorvik_cli_program} ports 2>/dev/null)"})
   _describe -t ports 'serial port' ports
 }
 
 _zorvik_cli() {
   local curcontext=$curcontext state line
+  local _zorvik_cli_program=$words[1]
   local -a commands
   commands=(
     'capture:capture the phone'\''s screen into a PNG or BMP file'
