@@ -19,25 +19,8 @@ absolute() { case $1 in /*) echo "$1" ;; *) echo "$root/$1" ;; esac; }
 build=$(absolute "${1:-${BUILD:-build}}")
 jobs=${JOBS:-$(nproc)}
 
-say() { echo "package-test: $*"; }
-fail() {
-  say "FAILED: $*" >&2
-  exit 1
-}
-skip() {
-  [ -z "${ZORVIK_CI:-}" ] || fail "cannot run: $*"
-  say "skipped: $*"
-  exit 0
-}
-# Runs a command with its output in a log, shown only when it fails.
-quietly() {
-  log=$1
-  shift
-  "$@" >"$log" 2>&1 || {
-    cat "$log" >&2
-    fail "$*"
-  }
-}
+check=package-test
+. "$root/scripts/check-helpers.sh"
 
 for tool in dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian help2man:help2man \
   rsvg-convert:librsvg2-bin desktop-file-validate:desktop-file-utils appstreamcli:appstream \
@@ -50,6 +33,7 @@ done
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/zorvik-package.XXXXXX")
 pids=""
+window_pid=""
 installed_by_us=""
 sudo=""
 stop_all() {
@@ -58,6 +42,7 @@ stop_all() {
   pids=""
 }
 cleanup() {
+  [ -z "$window_pid" ] || kill "$window_pid" 2>/dev/null || true
   stop_all
   if [ -n "$installed_by_us" ]; then remove_packages || true; fi
   rm -rf "$tmp"
@@ -140,15 +125,7 @@ as_user() { env -u XDG_CONFIG_HOME HOME="$home" XDG_RUNTIME_DIR="$tmp/runtime" "
 say "a capture from the installed virtual phone"
 as_user /usr/bin/zorvik-vphone --link "$tmp/phone" >"$tmp/vphone.log" 2>&1 &
 pids="$pids $!"
-n=0
-until [ -e "$tmp/phone" ]; do
-  n=$((n + 1))
-  [ $n -le 100 ] || {
-    cat "$tmp/vphone.log" >&2
-    fail "the installed virtual phone did not start"
-  }
-  sleep 0.05
-done
+wait_for "the installed virtual phone did not start" "$tmp/vphone.log" test -e "$tmp/phone"
 quietly "$tmp/installed.log" as_user /usr/bin/zorvik-cli capture --port "$tmp/phone" \
   --raw "$tmp/installed.raw" -o "$tmp/installed.png"
 quietly "$tmp/built.log" as_user "$build/zorvik-cli" capture --port "$tmp/phone" \
@@ -171,42 +148,25 @@ say "the installed window keeps its settings in ~/.config/zorvik"
 display=":$(($$ % 400 + 500))"
 Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
 pids="$pids $!"
-n=0
-until DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1; do
-  n=$((n + 1))
-  [ $n -le 100 ] || fail "Xvfb did not start"
-  sleep 0.1
-done
+wait_for "Xvfb did not start" "$tmp/xvfb.log" env DISPLAY="$display" xdotool getdisplaygeometry
 # Opens the window, waits for it, and closes it with its exit button, which
 # writes the settings.
+window_found() { DISPLAY=$display xdotool search --onlyvisible --name '^Zorvik$' >"$tmp/window.id"; }
+window_gone() { ! kill -0 "$window_pid"; }
 run_window() {
   as_user DISPLAY="$display" QT_QPA_PLATFORM=xcb /usr/bin/zorvik >"$tmp/window.log" 2>&1 &
   window_pid=$!
-  n=0
-  until DISPLAY=$display xdotool search --onlyvisible --name '^Zorvik$' >"$tmp/window.id" 2>/dev/null; do
-    n=$((n + 1))
-    [ $n -le 100 ] || {
-      kill "$window_pid" 2>/dev/null || true
-      cat "$tmp/window.log" >&2
-      fail "the installed window did not open"
-    }
-    sleep 0.1
-  done
+  wait_for "the installed window did not open" "$tmp/window.log" window_found
   # "Выход" stands at 200,200 and is 89 x 25. (Without a window manager no
   # window is active, so keys would not reach it.)
   sleep 0.3
   DISPLAY=$display xdotool mousemove --window "$(head -n 1 "$tmp/window.id")" 244 212 click 1 \
     2>/dev/null || true
-  n=0
-  while kill -0 "$window_pid" 2>/dev/null; do
-    n=$((n + 1))
-    [ $n -le 100 ] || {
-      kill "$window_pid" 2>/dev/null || true
-      fail "the installed window did not close with its exit button"
-    }
-    sleep 0.1
-  done
-  wait "$window_pid" || fail "the installed window ended with status $?"
+  wait_for "the installed window did not close with its exit button" "$tmp/window.log" window_gone
+  status=0
+  wait "$window_pid" || status=$?
+  window_pid=""
+  [ "$status" -eq 0 ] || fail "the installed window ended with status $status"
 }
 ini=$home/.config/zorvik/zorvik.ini
 run_window
