@@ -8,10 +8,10 @@
 
 #include "frame/frame.h"
 #include "phone/phone_dialogue.h"
+#include "phone/wire.h"
 
 namespace zorvik {
 
-inline constexpr std::string_view kScreenFileName = "screenshot.raw";
 inline constexpr std::string_view kDefaultImagePath = "/";
 
 struct CaptureRequest {
