@@ -252,8 +252,8 @@ void PhoneModel::StartTransfer(std::string_view name, std::vector<Emission>& out
                                   : file->size();
   sending_.assign(file->begin(), file->begin() + static_cast<std::ptrdiff_t>(serving));
 
-  std::string header =
-      FormatFileHeader(config_.headerName ? std::string_view(*config_.headerName) : name, announced);
+  std::string header = FormatFileHeader(
+      config_.headerName ? std::string_view(*config_.headerName) : name, announced);
   if (config_.headerUnquoted) std::erase(header, '"');
   if (config_.pullAt == PullPoint::kHeader) {
     out.push_back(Emission::Send(header.substr(0, header.size() / 2)));
@@ -287,7 +287,8 @@ void PhoneModel::OnPrompt(std::vector<Emission>& out) {
   if (config_.stallAfter && chunksSent_ >= *config_.stallAfter) {
     state_ = State::kStalled;
     if (config_.okAfterStallMs) {
-      out.push_back(Emission::After(*config_.okAfterStallMs, std::string(kOkLine) + std::string(kLineEnd)));
+      out.push_back(
+          Emission::After(*config_.okAfterStallMs, std::string(kOkLine) + std::string(kLineEnd)));
     }
     return;
   }

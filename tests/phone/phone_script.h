@@ -31,7 +31,8 @@ inline std::string Header(std::string_view name, std::int64_t size) {
 inline std::string FileReply(std::string_view name, std::string_view data,
                              std::size_t chunkSize = 1000) {
   std::string reply = Line(FormatReadFile(name)) + Header(name, data.size());
-  for (std::size_t at = 0; at < data.size(); at += chunkSize) reply += Chunk(data.substr(at, chunkSize));
+  for (std::size_t at = 0; at < data.size(); at += chunkSize)
+    reply += Chunk(data.substr(at, chunkSize));
   return reply + Line("OK");
 }
 

@@ -36,8 +36,9 @@ FileHeaderResult ParseFileHeader(std::string_view line) {
 
 // The prefix itself is not examined: the number begins behind its length.
 std::int32_t ParseChunkLength(std::string_view line) {
-  return line.size() > kChunkHeaderPrefix.size() ? ParseDecimal(line.substr(kChunkHeaderPrefix.size()))
-                                                 : 0;
+  return line.size() > kChunkHeaderPrefix.size()
+             ? ParseDecimal(line.substr(kChunkHeaderPrefix.size()))
+             : 0;
 }
 
 }  // namespace zorvik
