@@ -145,7 +145,7 @@ PhoneModel::PhoneModel(PhoneConfig config) : config_(std::move(config)) {
   config_.screenDir = ResolvePath("/", config_.screenDir);
   files_.MakeDirectory(config_.screenDir);
   for (const std::string& directory : config_.directories) files_.MakeDirectory(directory);
-  config_.chunk = std::clamp<std::size_t>(config_.chunk, 1, kMaxChunk);
+  config_.chunk = std::clamp<std::size_t>(config_.chunk, 1, kMaxChunkLength);
 }
 
 PhoneAnswer PhoneModel::Receive(std::string_view text) {

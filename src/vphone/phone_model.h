@@ -46,7 +46,6 @@ enum class PullPoint { kEcho, kHeader, kBody, kFinal };
 enum class Noise { kNul, kEightBit, kLoneCr, kLoneLf, kLongLine, kFlood, kUnended };
 
 inline constexpr std::size_t kDefaultChunk = 1000;
-inline constexpr std::size_t kMaxChunk = kMaxChunkLength;
 
 struct PhoneConfig {
   std::vector<std::uint8_t> screen;  // what AT+SOS saves
