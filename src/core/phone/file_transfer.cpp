@@ -43,23 +43,31 @@ enum class BarAfter {
 };
 
 struct FailureExit {
+  Failure failure;
   bool box;  // the failure's text in an error box
   StatusAfter status;
   bool release;
   BarAfter bar;
 };
 
-// Indexed by Failure. The actions run in the order of the columns, except
-// that a bar reset comes after the release.
-constexpr std::array<FailureExit, 7> kFailureExits{{
-    {false, StatusAfter::kFailureText, true, BarAfter::kReset},  // kNoEcho
-    {true, StatusAfter::kEmptied, true, BarAfter::kReset},       // kBadEcho
-    {false, StatusAfter::kKept, false, BarAfter::kReset},        // kNoReply
-    {true, StatusAfter::kEmptied, true, BarAfter::kUntouched},   // kBadHeader
-    {true, StatusAfter::kEmptied, true, BarAfter::kReset},       // kBrokenChunk
-    {true, StatusAfter::kEmptied, true, BarAfter::kHidden},      // kChunkReadFailed
-    {true, StatusAfter::kEmptied, false, BarAfter::kReset},      // kPhoneSaid
-}};
+// The actions run in the order of the columns, except that a bar reset
+// comes after the release.
+constexpr std::array kFailureExits{
+    FailureExit{Failure::kNoEcho, false, StatusAfter::kFailureText, true, BarAfter::kReset},
+    FailureExit{Failure::kBadEcho, true, StatusAfter::kEmptied, true, BarAfter::kReset},
+    FailureExit{Failure::kNoReply, false, StatusAfter::kKept, false, BarAfter::kReset},
+    FailureExit{Failure::kBadHeader, true, StatusAfter::kEmptied, true, BarAfter::kUntouched},
+    FailureExit{Failure::kBrokenChunk, true, StatusAfter::kEmptied, true, BarAfter::kReset},
+    FailureExit{Failure::kChunkReadFailed, true, StatusAfter::kEmptied, true, BarAfter::kHidden},
+    FailureExit{Failure::kPhoneSaid, true, StatusAfter::kEmptied, false, BarAfter::kReset},
+};
+constexpr bool RowsInFailureOrder() {
+  for (std::size_t i = 0; i < kFailureExits.size(); ++i) {
+    if (kFailureExits[i].failure != static_cast<Failure>(i)) return false;
+  }
+  return true;
+}
+static_assert(RowsInFailureOrder(), "the failure table is indexed by Failure");
 
 std::string_view BrokenBodyText(BrokenBody why) {
   switch (why) {
