@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "phone/reply.h"
+#include "phone/wire.h"
 #include "vphone/phone_model.h"
 
 namespace zorvik::vphone::testing {
@@ -50,15 +51,9 @@ inline std::vector<Emission> Emissions(PhoneModel& phone, std::string_view line)
   return phone.Receive(std::string(line) + "\r\n").emissions;
 }
 
-// The chunk as the phone writes it:
-//   "+FSRD: " length CR LF, crc text "," data, CR LF "+FSRD: END" CR LF.
-inline std::string ChunkBytes(std::string_view data, const std::string& crcText) {
-  return "+FSRD: " + std::to_string(data.size()) + "\r\n" + crcText + "," + std::string(data) +
-         "\r\n+FSRD: END\r\n";
-}
-
+// The chunk as the phone writes it, with the reference CRC.
 inline std::string ChunkBytes(std::string_view data) {
-  return ChunkBytes(data, std::to_string(ReferenceCrc(data)));
+  return FormatChunk(data, std::to_string(ReferenceCrc(data)));
 }
 
 struct ReadChunk {
