@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "byte_pattern.h"
 #include "crc/crc32.h"
 #include "phone/wire.h"
 
@@ -34,12 +35,6 @@ inline std::string FileReply(std::string_view name, std::string_view data,
   for (std::size_t at = 0; at < data.size(); at += chunkSize)
     reply += Chunk(data.substr(at, chunkSize));
   return reply + Line("OK");
-}
-
-inline std::string Pattern(std::size_t n) {
-  std::string s(n, '\0');
-  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
-  return s;
 }
 
 }  // namespace zorvik::testing

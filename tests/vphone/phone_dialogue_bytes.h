@@ -10,18 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "byte_pattern.h"
 #include "phone/reply.h"
 #include "phone/wire.h"
 #include "vphone/phone_model.h"
 
 namespace zorvik::vphone::testing {
 
-// Bytes in which every value occurs, CR, LF, comma, quote and zero among them.
-inline std::vector<std::uint8_t> Pattern(std::size_t size) {
-  std::vector<std::uint8_t> bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
-  return bytes;
-}
+using zorvik::testing::Pattern;
 
 inline std::string Text(const std::vector<std::uint8_t>& bytes, std::size_t from = 0,
                         std::size_t count = std::string::npos) {
