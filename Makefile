@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 
-.PHONY: all deps deps-demo configure build demo test soak gui window-png bench fuzz test-asan clean
+.PHONY: all deps deps-demo configure build demo test soak gui window-png bench deb fuzz test-asan clean
 
 all: build
 
@@ -31,6 +31,7 @@ test: deps
 	@$(MAKE) --no-print-directory build
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 	@if [ -x scripts/wine-test.sh ]; then JOBS=$(JOBS) scripts/wine-test.sh $(BUILD); fi
+	@JOBS=$(JOBS) scripts/package-test.sh $(BUILD)
 
 # 200 captures back to back against one misbehaving virtual phone, some
 # ended by signals, every promise checked after each (tests/soak/soak.cpp).
@@ -53,6 +54,11 @@ bench:
 	@$(MAKE) --no-print-directory build
 	@scripts/bench.sh $(BUILD)
 
+# The Debian packages in dist/ (docs/packaging.md).
+deb:
+	@scripts/install-deps.sh deb
+	@JOBS=$(JOBS) scripts/make-deb.sh
+
 fuzz: deps
 	@scripts/fuzz.sh
 
@@ -60,4 +66,4 @@ test-asan: deps
 	@scripts/test-asan.sh
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-win64
+	rm -rf $(BUILD) build-asan build-fuzz build-win64 dist

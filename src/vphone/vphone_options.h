@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vphone/phone_model.h"
@@ -19,6 +20,7 @@ struct VphoneOptions {
   std::optional<std::string> planFile;  // a misbehaviour for each capture (ParsePlan)
   std::uint32_t baud = 0;               // 0: unpaced
   bool help = false;
+  bool version = false;
 };
 
 struct OptionsResult {
@@ -30,6 +32,8 @@ struct OptionsResult {
 OptionsResult ParseVphoneOptions(const std::vector<std::string>& args);
 
 std::string VphoneHelpText();
+// "zorvik-vphone <version>" and a line end.
+std::string_view VphoneVersionText();
 
 struct PlanResult {
   std::vector<PhoneConfig> plan;  // one entry a line; empty after an error

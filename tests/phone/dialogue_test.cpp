@@ -253,9 +253,7 @@ TEST_F(DialogueTest, DeleteOutcomes) {
     if (c.box.empty()) {
       EXPECT_TRUE(r.boxes.empty());
     } else {
-      ASSERT_EQ(r.boxes.size(), 1u);
-      EXPECT_EQ(r.boxes[0].text, c.box);
-      EXPECT_EQ(r.boxes[0].caption, "Zorvik");
+      EXPECT_TRUE(OneZorvikBox(r, c.box));
       EXPECT_EQ(r.status, "");
     }
   }
