@@ -65,6 +65,10 @@ TEST(PortsThatAreNoPorts, AreRefusedAtOnceAndNothingIsWrittenToThem) {
     EXPECT_LE(result.elapsed, Ceiling(milliseconds(2000))) << Printed(result);
     EXPECT_LE(result.cpu, Ceiling(milliseconds(500))) << Printed(result);
     EXPECT_FALSE(std::filesystem::exists(out));
+    std::printf("[ figures  ] port %-10s refused after %3lld ms, CPU %3lld ms\n",
+                std::filesystem::path(port).filename().c_str(),
+                static_cast<long long>(result.elapsed.count()),
+                static_cast<long long>(result.cpu.count()));
   }
   EXPECT_EQ(ReadFileBytes(victim), TestCardBytes());
 }
@@ -168,7 +172,9 @@ TEST(SettingsThatCantBeRead, AreNamedAndNeverBlockOrFillTheMemory) {
     EXPECT_TRUE(HasLine(noPort.err, "zorvik-cli: no port: give --port")) << Printed(noPort);
     EXPECT_EQ(noPort.err.find("ComPort"), std::string::npos) << Printed(noPort);
     EXPECT_LE(noPort.elapsed, Ceiling(milliseconds(3000))) << Printed(noPort);
-    EXPECT_LE(noPort.peakKb, 64 * 1024) << Printed(noPort);
+    // Far below what a read of the whole device or file took (16 GB, 1 GB),
+    // and above what the sanitizers and valgrind add to a small program.
+    EXPECT_LE(noPort.peakKb, 400 * 1024) << Printed(noPort);
 
     const std::string picture = cli.Dir().File("b.png");
     const CliResult withPort =

@@ -235,6 +235,11 @@ long StatusKb(std::string_view field) {
 // feeds, the most lines a file can hold, costs about what it weighs. Run in
 // a child, so that the peak is this read's own.
 TEST(PosixProfile, MemoryIsAtMostTwiceTheFileWhateverItsLines) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the sanitizer's quarantine keeps freed memory resident";
+#endif
+#endif
   TempDir folder;
   const std::string path = folder.File("lines.ini");
   WriteText(path, std::string(kMaxSettingsBytes, '\n'));
