@@ -12,6 +12,7 @@
 
 #include "dialogs.h"
 #include "frame/frame.h"
+#include "input_guard.h"
 #include "link/serial_link.h"
 #include "phone/phone_dialogue.h"
 #include "window_reporter.h"
@@ -104,6 +105,7 @@ class TMain final : public QWidget {
   std::string executablePath_;
 
   std::string iniFileName_;
+  InputGuard inputGuard_{*this};
   WindowReporter reporter_;
   std::unique_ptr<SerialLink> portLink_;
   std::unique_ptr<PhoneDialogue> phone_;

@@ -46,15 +46,20 @@ void WindowReporter::AdvanceProgress(std::int32_t by) {
   ProcessMessages();
 }
 
+// While busy, input reaches the guard and is dropped there; held back
+// instead, it would all be carried out once the capture is over.
 void WindowReporter::ProcessMessages() {
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QCoreApplication::processEvents(
+      window_.inputGuard_.Active() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 void WindowReporter::SetBusy(bool busy) {
   if (busy) {
     window_.bnGetScreenShot->setEnabled(false);
     window_.setEnabled(false);
+    window_.inputGuard_.Begin();
   } else {
+    window_.inputGuard_.End();
     window_.setEnabled(true);
     window_.bnGetScreenShot->setEnabled(true);
   }
