@@ -14,7 +14,9 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 #include <algorithm>
 #include <exception>
 
@@ -25,6 +27,7 @@
 #include "picture_view.h"
 #include "port_combo_box.h"
 #include "save_target.h"
+#include "screen_place.h"
 #include "settings/profile.h"
 #include "settings/settings_path.h"
 
@@ -116,7 +119,7 @@ void TMain::BuildControls() {
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(kCaption);
   setFixedSize(302, 252);
-  move(463, 284);
+  PlaceOnScreen();
   setFont(WindowFont());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
@@ -291,6 +294,28 @@ void TMain::bnGetScreenShotClick() {
 
 void TMain::ShowError(const QString& text, const QString& caption, bool foreground) {
   dialogs_->ShowError(this, Message{text, caption, foreground});
+}
+
+void TMain::PlaceOnScreen() {
+  const QSize frame = frameGeometry().size();
+  QScreen* screen = QGuiApplication::screenAt(QRect(kHomePosition, frame).center());
+  if (screen == nullptr) screen = QGuiApplication::screenAt(kHomePosition);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) {
+    move(kHomePosition);
+    return;
+  }
+  move(FitOnScreen(kHomePosition, frame, screen->availableGeometry()));
+}
+
+// Once the native window exists its frame is known (on Windows at least), so
+// the place is checked again with the frame before the window appears.
+void TMain::showEvent(QShowEvent* event) {
+  if (!shownOnce_ && !event->spontaneous()) {
+    shownOnce_ = true;
+    PlaceOnScreen();
+  }
+  QWidget::showEvent(event);
 }
 
 void TMain::CopyPicture() { QGuiApplication::clipboard()->setImage(Img->Image()); }

@@ -87,6 +87,7 @@ class TMain final : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -94,6 +95,8 @@ class TMain final : public QWidget {
   friend class WindowReporter;
 
   void BuildControls();
+  // At its own place, or as near as the screen that holds it allows.
+  void PlaceOnScreen();
   void FormCreate();
   void CopyPicture();
   // Runs a handler; an exception that leaves it is shown captioned "Zorvik".
@@ -111,6 +114,7 @@ class TMain final : public QWidget {
   std::unique_ptr<PhoneDialogue> phone_;
   std::unique_ptr<FrameBuffer> frameBuffer_;
   Picture picture_;
+  bool shownOnce_ = false;
 };
 
 // The greeting on the status line at start.

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "link/port_list.h"
+#include "screen_place.h"
 #include "vphone_process.h"
 #include "window_fixture.h"
 #include "x_server.h"
@@ -99,6 +100,26 @@ TEST_F(WindowXServerTest, InputDuringACaptureIsDropped) {
   x->Click(Middle(*main.Button1));
   x->Sync();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !main.isVisible(); }, 3000));
+}
+
+// A 1366 x 768 screen at 1.5 times is 910 x 512 of the window's pixels: the
+// window would end below it at its own place, so it moves up just enough,
+// and no further left than needed.
+TEST_F(WindowXServerTest, WindowIsWhollyOnASmallScaledScreen) {
+  TMain& main = MakeWindow();
+  ASSERT_NO_FATAL_FAILURE(ShowAndActivate(main));
+  const QRect screen(QPoint(0, 0), x->ScreenSize());
+  const QRect shown = x->WindowRect(main.winId());
+  EXPECT_TRUE(screen.contains(shown))
+      << "the server shows the window at " << shown.x() << ", " << shown.y() << ", "
+      << shown.width() << " x " << shown.height() << " on " << screen.width() << " x "
+      << screen.height();
+  const QRect available = main.screen()->availableGeometry();
+  EXPECT_TRUE(available.contains(main.frameGeometry()));
+  if (available.width() >= kHomePosition.x() + main.frameGeometry().width()) {
+    EXPECT_EQ(main.pos().x(), kHomePosition.x());
+  }
+  EXPECT_EQ(main.frameGeometry().bottom(), available.bottom());
 }
 
 }  // namespace
