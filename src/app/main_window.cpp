@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 #include <exception>
 
 #include "frame/file_output.h"
+#include "frame/frame_texts.h"
 #include "frame/raw_file.h"
 #include "link/port_list.h"
 #include "phone/capture.h"
@@ -250,12 +252,19 @@ void TMain::bnOpenClick() {
 }
 
 void TMain::OpenRawFile(const QString& path) {
-  const RawLoadResult result = LoadRawFile(QFile::encodeName(path).toStdString(), *frameBuffer_);
+  RawFileSize size;
+  const RawLoadResult result =
+      LoadRawFile(QFile::encodeName(path).toStdString(), *frameBuffer_, size);
   if (result != RawLoadResult::kOk) {
     ShowError(FromUtf8(RawLoadMessage(result)), QString(), false);
     return;
   }
   ShowFrame();
+  // A file that is not one whole frame is shown all the same; the status
+  // says so, since the picture alone can't.
+  SetStatus(size.bytes == RawFrameSize && !size.atLeast
+                ? FromUtf8(texts::kFileOpened) + QFileInfo(path).fileName()
+                : FromUtf8(RawSizeNote(size)));
 }
 
 void TMain::ShowFrame() {
@@ -274,7 +283,15 @@ void TMain::bnSaveClick() {
       WriteFileAtomically(target.path, EncodeImage(picture_, target.format));
   if (!failure.empty()) {
     ShowError(FromUtf8(failure), kCaption, true);
+    return;
   }
+  SetStatus(FromUtf8(texts::kPictureSaved) +
+            QFileInfo(QFile::decodeName(target.path.c_str())).fileName());
+}
+
+void TMain::SetStatus(const QString& text) {
+  lbStatus->setText(text);
+  emit statusShown(text);
 }
 
 void TMain::Button1Click() { close(); }

@@ -77,6 +77,8 @@ class TMain final : public QWidget {
   // Opens a stored raw file as bnOpenClick does once a name is chosen.
   void OpenRawFile(const QString& path);
   void ShowFrame();
+  // The status line, as every status is shown (statusShown).
+  void SetStatus(const QString& text);
   // A modal error box captioned "Zorvik" or, with an empty caption, the one the
   // toolkit gives a box without a caption of its own.
   void ShowError(const QString& text, const QString& caption, bool foreground);

@@ -17,11 +17,7 @@ QString FromUtf8(std::string_view text) {
 
 }  // namespace
 
-void WindowReporter::SetStatus(std::string_view text) {
-  const QString shown = FromUtf8(text);
-  window_.lbStatus->setText(shown);
-  emit window_.statusShown(shown);
-}
+void WindowReporter::SetStatus(std::string_view text) { window_.SetStatus(FromUtf8(text)); }
 
 void WindowReporter::ShowError(std::string_view text, std::string_view caption) {
   window_.ShowError(FromUtf8(text), FromUtf8(caption), !caption.empty());

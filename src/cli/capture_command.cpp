@@ -6,6 +6,7 @@
 
 #include "exit_status.h"
 #include "frame/file_output.h"
+#include "frame/frame_texts.h"
 #include "link/port_backend.h"
 #include "link/port_list.h"
 #include "link/serial_link.h"
@@ -21,9 +22,6 @@ namespace zorvik::cli {
 namespace {
 
 namespace keys = settings_keys;
-
-constexpr std::string_view kPictureSaved = "Снимок сохранён: ";
-constexpr std::string_view kRawSaved = "Файл телефона сохранён: ";
 
 std::string Prefixed(std::string_view text) {
   std::string line = kProgramPrefix;
@@ -107,9 +105,9 @@ class FrameKeeper {
   // Told once the capture has ended, below its last status. Scripts read the
   // picture's path from standard output; people read both on the terminal.
   void TellWhereItIs() {
-    if (rawWritten_) reporter_.Message(std::string(kRawSaved) + *raw_);
+    if (rawWritten_) reporter_.Message(std::string(texts::kRawSaved) + *raw_);
     if (saved_.empty()) return;
-    reporter_.Message(std::string(kPictureSaved) + saved_);
+    reporter_.Message(std::string(texts::kPictureSaved) + saved_);
     PrintPathOnStdout(saved_);
   }
 
@@ -117,7 +115,7 @@ class FrameKeeper {
   bool Fail(std::string_view error) {
     reporter_.ShowError(Prefixed(error), kAppCaption);
     // What was written stays; say so, as it would otherwise go unnoticed.
-    if (rawWritten_) reporter_.Message(std::string(kRawSaved) + *raw_);
+    if (rawWritten_) reporter_.Message(std::string(texts::kRawSaved) + *raw_);
     return false;
   }
 
