@@ -3,9 +3,9 @@
 # Usage: install-deps.sh demo|gui|bench|test|screenshot
 set -eu
 set_demo="build-essential cmake pkg-config libpng-dev zlib1g-dev"
-set_gui="$set_demo qt6-base-dev"
+set_gui="$set_demo qt6-base-dev qt6-translations-l10n"
 set_bench="$set_demo libbenchmark-dev"
-set_test="$set_demo libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth libxtst-dev
+set_test="$set_demo libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-translations-l10n xvfb xauth libxtst-dev
   clang libclang-rt-14-dev valgrind g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64"
 
 set_screenshot="$set_test xdotool imagemagick"
