@@ -179,7 +179,7 @@ void TMain::BuildControls() {
   connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
   connect(bnGetScreenShot, &QPushButton::clicked, this,
           [this] { Guarded([this] { bnGetScreenShotClick(); }); });
-  connect(cbComPort, &QComboBox::currentTextChanged, cbComPort, &QWidget::setToolTip);
+  connect(cbComPort, &QComboBox::currentIndexChanged, this, &TMain::ShowPortTip);
 
   // Esc is the exit button's key; Ctrl+C copies the picture.
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, Button1,
@@ -197,7 +197,17 @@ void TMain::FormCreate() {
       GetProfileString(keys::kGeneral, keys::kComPort, "", iniFileName_, kSettingsBuffer);
 
   for (const std::string& port : listPorts_(storedPort)) {
-    cbComPort->addItem(QString::fromLocal8Bit(port.data(), qsizetype(port.size())));
+    const QString name = QString::fromLocal8Bit(port.data(), qsizetype(port.size()));
+    cbComPort->addItem(name, name);
+  }
+  // A stored port that is only unplugged stays, marked, so that the phone
+  // can be plugged in later and the setting is not lost at exit. Another
+  // spelling of a listed port ("com3", "COM3:") is no port of its own.
+  const QString stored = QString::fromLocal8Bit(storedPort.data(), qsizetype(storedPort.size()));
+  if (!stored.isEmpty() && cbComPort->findData(stored) < 0 && !SpellsListedPort(stored)) {
+    cbComPort->addItem(stored + FromUtf8(kNotPresentMark), stored);
+    cbComPort->setItemData(cbComPort->count() - 1, stored + FromUtf8(kNotPresentTip),
+                           Qt::ToolTipRole);
   }
   if (cbComPort->count() == 0) {
     bnGetScreenShot->setEnabled(false);
@@ -206,11 +216,12 @@ void TMain::FormCreate() {
   }
   // Byte by byte and case-sensitive: "com3" does not pick COM3.
   for (int i = 0; i < cbComPort->count(); ++i) {
-    if (Local8Bit(cbComPort->itemText(i)) == storedPort) {
+    if (Local8Bit(cbComPort->itemData(i).toString()) == storedPort) {
       cbComPort->setCurrentIndex(i);
       break;
     }
   }
+  ShowPortTip();
 
   const int baud = GetProfileInt(keys::kGeneral, keys::kBaudRate, keys::kDefaultBaud, iniFileName_);
   const QString baudText = QString::number(baud);
@@ -237,8 +248,7 @@ TMain::~TMain() {
   phone_.reset();
   portLink_.reset();
   // The results are not examined: a folder without write access keeps nothing.
-  WriteProfileString(keys::kGeneral, keys::kComPort, Local8Bit(cbComPort->currentText()),
-                     iniFileName_);
+  WriteProfileString(keys::kGeneral, keys::kComPort, SelectedPort(), iniFileName_);
   WriteProfileString(keys::kGeneral, keys::kBaudRate, Local8Bit(cbBaudRate->currentText()),
                      iniFileName_);
   WriteProfileString(keys::kGeneral, keys::kPimsMode, pimsMode ? "1" : "0", iniFileName_);
@@ -298,7 +308,7 @@ void TMain::Button1Click() { close(); }
 
 void TMain::bnGetScreenShotClick() {
   CaptureRequest request;
-  request.port = Local8Bit(cbComPort->currentText());
+  request.port = SelectedPort();
   request.baudText = Local8Bit(cbBaudRate->currentText());
   // Read at every capture, so that a folder added by hand counts at once.
   request.imagePath = [this] {
@@ -311,6 +321,24 @@ void TMain::bnGetScreenShotClick() {
 
 void TMain::ShowError(const QString& text, const QString& caption, bool foreground) {
   dialogs_->ShowError(this, Message{text, caption, foreground});
+}
+
+void TMain::ShowPortTip() {
+  const QVariant tip = cbComPort->currentData(Qt::ToolTipRole);
+  cbComPort->setToolTip(tip.isValid() ? tip.toString() : cbComPort->currentText());
+}
+
+std::string TMain::SelectedPort() const { return Local8Bit(cbComPort->currentData().toString()); }
+
+bool TMain::SpellsListedPort(const QString& name) const {
+  for (int i = 0; i < cbComPort->count(); ++i) {
+    const QString item = cbComPort->itemData(i).toString();
+    if (item.compare(name, Qt::CaseInsensitive) == 0 ||
+        (item + QLatin1Char(':')).compare(name, Qt::CaseInsensitive) == 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void TMain::PlaceOnScreen() {

@@ -97,6 +97,13 @@ class TMain final : public QWidget {
   friend class WindowReporter;
 
   void BuildControls();
+  // The closed list may show only the end of a long name: the whole of it,
+  // and whether the port is there, is its tip.
+  void ShowPortTip();
+  // The port name of cbComPort's selected item (its text may carry a mark).
+  std::string SelectedPort() const;
+  // Whether `name` is a listed port in another letter case or with a colon.
+  bool SpellsListedPort(const QString& name) const;
   // At its own place, or as near as the screen that holds it allows.
   void PlaceOnScreen();
   void FormCreate();
@@ -118,6 +125,10 @@ class TMain final : public QWidget {
   Picture picture_;
   bool shownOnce_ = false;
 };
+
+// Behind a stored port that was not found at start, in the port list and its tip.
+inline constexpr const char* kNotPresentMark = " (нет)";
+inline constexpr const char* kNotPresentTip = ": порт не найден при запуске";
 
 // The greeting on the status line at start.
 inline constexpr const char* kGreeting = "Подключите телефон и нажмите «Снимок...»";
