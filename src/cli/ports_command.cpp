@@ -4,18 +4,14 @@
 
 #include "exit_status.h"
 #include "link/port_list.h"
-#include "settings/profile.h"
-#include "settings/settings_path.h"
+#include "settings/settings.h"
 
 namespace zorvik::cli {
 
-int RunPorts() {
-  namespace keys = settings_keys;
+int RunPorts(const std::string& settingsPath) {
   // The stored port joins the list when it is a device that opens, as in the
   // window (a pseudo-terminal, a by-id link).
-  const std::string stored =
-      GetProfileString(keys::kGeneral, keys::kComPort, "", SharedSettingsPath());
-  for (const std::string& port : ListPorts(stored)) {
+  for (const std::string& port : ListPorts(Settings::Load(settingsPath).port)) {
     std::fputs(port.c_str(), stdout);
     std::fputs("\n", stdout);
   }

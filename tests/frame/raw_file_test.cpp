@@ -7,23 +7,19 @@
 #include <cstdio>
 #include <optional>
 
+#include "byte_pattern.h"
 #include "sys/std_file.h"
-#include "temp_folder.h"
+#include "temp_dir.h"
 
 namespace zorvik {
 namespace {
 
+using testing::Pattern;
 using testing::ReadBytes;
-using testing::TempFolder;
+using testing::TempDir;
 using testing::WriteBytes;
 
 constexpr std::uint8_t kOld = 0xA5;  // what the frame held before
-
-std::vector<std::uint8_t> Pattern(std::size_t size) {
-  std::vector<std::uint8_t> bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
-  return bytes;
-}
 
 FrameBuffer OldFrame() {
   FrameBuffer frame;
@@ -33,7 +29,7 @@ FrameBuffer OldFrame() {
 
 // The bytes read replace the start of the frame; the rest stays as it was.
 TEST(LoadRawFile, ReplacesAsMuchOfTheStartAsTheFileHolds) {
-  TempFolder folder;
+  TempDir folder;
   for (std::size_t size : {std::size_t{1}, std::size_t{3}, std::size_t{100}, RawFrameSize - 1,
                            RawFrameSize, RawFrameSize + 1, std::size_t{10} << 20}) {
     const std::string path = folder.File("screen-" + std::to_string(size) + ".raw");
@@ -53,7 +49,7 @@ TEST(LoadRawFile, ReplacesAsMuchOfTheStartAsTheFileHolds) {
 }
 
 TEST(LoadRawFile, AHundredBytesAreTheFirstTwentyFivePixels) {
-  TempFolder folder;
+  TempDir folder;
   const std::string path = folder.File("short.raw");
   WriteBytes(path, std::vector<std::uint8_t>(100, 0xFF));
   FrameBuffer frame = OldFrame();
@@ -63,7 +59,7 @@ TEST(LoadRawFile, AHundredBytesAreTheFirstTwentyFivePixels) {
 }
 
 TEST(LoadRawFile, WhatCannotBeReadLeavesTheFrameAlone) {
-  TempFolder folder;
+  TempDir folder;
   const std::string empty = folder.File("empty.raw");
   WriteBytes(empty, {});
   const std::filesystem::path directory = folder.Path() / "a folder.raw";
@@ -103,7 +99,7 @@ TEST(LoadRawFile, EachFailureHasItsMessageBoxText) {
 // The whole file is measured, also past the frame: by counting up to the
 // limit, and for an ordinary file beyond it by its size on disk.
 TEST(LoadRawFile, GivesTheSizeOfTheWholeFile) {
-  TempFolder folder;
+  TempDir folder;
   for (std::uint64_t size : {std::uint64_t{1}, std::uint64_t{100}, std::uint64_t{RawFrameSize},
                              std::uint64_t{RawFrameSize} + 1, kRawCountLimit + 5}) {
     const std::string path = folder.File("screen.raw");
@@ -119,7 +115,7 @@ TEST(LoadRawFile, GivesTheSizeOfTheWholeFile) {
 
 // A stream (standard input) can't be measured beyond the count: it says so.
 TEST(LoadRawStream, CountsAStreamUpToTheLimit) {
-  TempFolder folder;
+  TempDir folder;
   for (std::uint64_t size :
        {std::uint64_t{100}, std::uint64_t{RawFrameSize} * 3 + 7, kRawCountLimit + RawFrameSize}) {
     const std::string path = folder.File("stream.raw");
