@@ -33,6 +33,7 @@
 #include "settings/settings.h"
 #include "settings/settings_path.h"
 #include "sys/atomic_file.h"
+#include "text/fill_in.h"
 
 namespace zorvik::app {
 namespace {
@@ -45,6 +46,11 @@ QString FromUtf8(std::string_view text) {
 
 // Names of files, ports and phone folders are 8-bit text in the system's code page.
 std::string Local8Bit(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+// A file name as the file system has it, for a text.
+std::string Utf8Name(const std::string& path) {
+  return QFile::decodeName(path.c_str()).toStdString();
+}
 
 QFont WindowFont() {
   const QString family = QStringLiteral("MS Sans Serif");
@@ -289,7 +295,9 @@ void TMain::bnSaveClick() {
   const std::optional<Error> failure =
       image ? WriteFileAtomically(target.path, *image) : image.error();
   if (failure) {
-    ShowError(FromUtf8(failure->text), kCaption, true);
+    const std::string reason = failure->reason.empty() ? failure->text : failure->reason;
+    ShowError(FromUtf8(FillIn(texts::kCannotWriteFile, {Utf8Name(target.path), reason})), kCaption,
+              true);
     return;
   }
   SetStatus(FromUtf8(texts::kPictureSaved) +

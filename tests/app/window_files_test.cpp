@@ -5,6 +5,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "save_target.h"
@@ -239,8 +241,11 @@ TEST_F(WindowFilesTest, UnwritableFileIsReportedAndTheProgramGoesOn) {
   MakeWindow();
   Save("no-such-folder/x.bmp", kBmpFilter);
   ASSERT_TRUE(ShownZorvikBox(dialogs.errors));
-  EXPECT_TRUE(dialogs.errors[0].text.contains(QStringLiteral("No such file or directory")))
-      << dialogs.errors[0].text.toStdString();
+  const std::string text = dialogs.errors[0].text.toStdString();
+  EXPECT_TRUE(
+      text.starts_with("Не могу записать файл " + Path("no-such-folder/x.bmp").string() + ": "))
+      << text;
+  EXPECT_NE(text.find(std::strerror(ENOENT)), std::string::npos) << text;
   EXPECT_FALSE(std::filesystem::exists(Path("no-such-folder")));
   // The window still works.
   Save("y.bmp", kBmpFilter);
