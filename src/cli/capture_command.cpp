@@ -3,10 +3,10 @@
 #include <ctime>
 
 #include "exit_status.h"
-#include "frame/frame_texts.h"
 #include "link/port_backend.h"
 #include "link/port_list.h"
 #include "link/serial_link.h"
+#include "messages.h"
 #include "output_naming.h"
 #include "phone/capture.h"
 #include "phone/phone_dialogue.h"
@@ -50,7 +50,7 @@ class FrameKeeper {
   bool Keep(const FrameBuffer& frame, std::span<const std::uint8_t> received) {
     if (raw_) {
       if (const std::optional<Error> error = WriteFileAtomically(*raw_, received)) {
-        return Fail(error->text);
+        return Fail(WriteError(*raw_, *error).text);
       }
       rawWritten_ = true;
     }
@@ -65,9 +65,9 @@ class FrameKeeper {
   // Told once the capture has ended, below its last status. Scripts read the
   // picture's path from standard output; people read both on the terminal.
   void TellWhereItIs() {
-    if (rawWritten_) reporter_.Message(std::string(texts::kRawSaved) + *raw_);
+    if (rawWritten_) reporter_.Message(std::string(Text(Msg::kRawSaved)) + *raw_);
     if (saved_.empty()) return;
-    reporter_.Message(std::string(texts::kPictureSaved) + saved_);
+    reporter_.Message(std::string(Text(Msg::kPictureSaved)) + saved_);
     PrintPath(saved_);
   }
 
@@ -75,7 +75,7 @@ class FrameKeeper {
   bool Fail(std::string_view error) {
     reporter_.ShowError(Prefixed(error), kAppCaption);
     // What was written stays; say so, as it would otherwise go unnoticed.
-    if (rawWritten_) reporter_.Message(std::string(texts::kRawSaved) + *raw_);
+    if (rawWritten_) reporter_.Message(std::string(Text(Msg::kRawSaved)) + *raw_);
     return false;
   }
 
@@ -95,12 +95,12 @@ std::string OpenReason(const std::string& port, const std::string& error) {
 }
 
 int NoPortError(const std::string& iniPath, StderrReporter& reporter) {
-  reporter.Message(Prefixed("no port: give --port or set ComPort in " + iniPath));
+  reporter.Message(Prefixed(Text(Msg::kNoPort, {iniPath})));
   const std::vector<std::string> ports = ListPorts("");
   if (ports.empty()) {
-    reporter.Message("no serial port can be opened now");
+    reporter.Message(Text(Msg::kNoPortOpensNow));
   } else {
-    reporter.Message("ports that can be opened now:");
+    reporter.Message(Text(Msg::kPortsThatOpen));
     for (const std::string& port : ports) reporter.Message("  " + port);
   }
   return kExitUsage;
@@ -153,11 +153,12 @@ int RunCapture(const CaptureCommand& command, const std::string& iniPath,
   // The engine says nothing when the port can't be opened, and nothing on a
   // few quiet failures; a command line has to end with a reason.
   if (!phone.OpenError().empty()) {
-    reporter.ShowError(Prefixed("cannot open " + settings.port + ": " +
-                                OpenReason(settings.port, phone.OpenError())),
-                       kAppCaption);
+    reporter.ShowError(
+        Prefixed(Text(Msg::kCannotOpenPort,
+                      {settings.port, OpenReason(settings.port, phone.OpenError())})),
+        kAppCaption);
   } else if (!reporter.ErrorShown() && reporter.Status() != texts::kNoAnswer) {
-    reporter.Message(Prefixed("capture failed"));
+    reporter.Message(Prefixed(Text(Msg::kCaptureFailed)));
   }
   return kExitFailed;
 }

@@ -1,14 +1,15 @@
 // What `zorvik-cli --help` and each command's --help print.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "cli_options.h"
 
 namespace zorvik::cli {
 
-// The full help of the tool or of one command.
-std::string_view HelpText(Topic topic);
+// The full help of the tool or of one command, its usage line first.
+std::string HelpText(Topic topic);
 
 // The one usage line shown under a usage error.
 std::string_view UsageLine(Topic topic);

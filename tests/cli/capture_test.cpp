@@ -52,7 +52,7 @@ TEST_F(CaptureTest, WritesPngAndBmpOfTheCardPixelExact) {
     EXPECT_EQ(result.out, path + "\n");
     EXPECT_NE(result.err.find("Готово."), std::string::npos) << result.err;
     // Where it is comes last, below the capture's own lines.
-    EXPECT_TRUE(result.err.ends_with("Готово.\nСнимок сохранён: " + path + "\n")) << result.err;
+    EXPECT_TRUE(result.err.ends_with("Готово.\nPicture saved: " + path + "\n")) << result.err;
 
     std::string why;
     const std::optional<DecodedImage> image = row.decode(ReadFileBytes(path), why);
@@ -66,7 +66,7 @@ TEST_F(CaptureTest, KeepsTheReceivedFileByteForByte) {
   const CliResult result = Capture({"-o", out_.File("card.png"), "--raw", out_.File("card.raw")});
   ASSERT_EQ(result.exitCode, 0) << Printed(result);
   EXPECT_EQ(ReadFileBytes(out_.File("card.raw")), TestCardBytes());
-  EXPECT_NE(result.err.find("Файл телефона сохранён: " + out_.File("card.raw") + "\n"),
+  EXPECT_NE(result.err.find("Phone's file saved: " + out_.File("card.raw") + "\n"),
             std::string::npos)
       << result.err;
   // Scripts find the picture on standard output; the raw file they named themselves.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -36,8 +37,18 @@ CliProcess::CliProcess(std::vector<std::string> args, CliOptions options) {
 
   std::vector<std::string> argv{options.program};
   argv.insert(argv.end(), args.begin(), args.end());
+  // The options' variables replace this process's of the same name.
+  const auto given = [&options](std::string_view entry) {
+    const std::string_view name = entry.substr(0, entry.find('='));
+    for (const std::string& own : options.env) {
+      if (std::string_view(own).substr(0, own.find('=')) == name) return true;
+    }
+    return false;
+  };
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    if (!given(*e)) env.emplace_back(*e);
+  }
   env.insert(env.end(), options.env.begin(), options.env.end());
   std::vector<char*> argvPtr = Pointers(argv);
   std::vector<char*> envPtr = Pointers(env);
@@ -55,7 +66,8 @@ CliProcess::CliProcess(std::vector<std::string> args, CliOptions options) {
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
-    const int in = open("/dev/null", O_RDONLY);
+    const int in =
+        open(options.stdinPath.empty() ? "/dev/null" : options.stdinPath.c_str(), O_RDONLY);
     const int out = terminalPath.empty() ? open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
                                          : open(terminalPath.c_str(), O_RDWR | O_NOCTTY);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

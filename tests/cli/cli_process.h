@@ -24,8 +24,11 @@ struct CliOptions {
   std::string program = ZORVIK_BIN_DIR "/zorvik-cli";
   std::string workDir;  // empty: this process's
   // Standard error is no terminal here; the locale is pinned to UTF-8 so that
-  // names pass through as they are.
+  // names pass through as they are, and the messages are English. Each
+  // replaces this process's variable of the same name.
   std::vector<std::string> env = {"LC_ALL=C.UTF-8"};
+  // Standard input from this file; empty: /dev/null.
+  std::string stdinPath;
   // Standard output on a pseudo-terminal instead of a file; `out` stays empty.
   bool stdoutOnTerminal = false;
 };
