@@ -1,6 +1,9 @@
 #include "capture_command.h"
 
 #include <ctime>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "exit_status.h"
 #include "link/port_backend.h"
@@ -13,6 +16,7 @@
 #include "phone/phone_texts.h"
 #include "picture_output.h"
 #include "sys/atomic_file.h"
+#include "sys/folder_probe.h"
 
 namespace zorvik::cli {
 namespace {
@@ -94,6 +98,27 @@ std::string OpenReason(const std::string& port, const std::string& error) {
   return error;
 }
 
+// The folder a file will be written into must take a new file, tried before
+// the phone is asked for anything: found out after the transfer, the capture
+// would be lost. A device or a pipe given as the file is written in place.
+std::optional<std::string> FolderProblem(std::string_view option, const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
+    return std::nullopt;
+  }
+  // Through a link the file is written where the link leads.
+  const fs::path target = fs::is_symlink(fs::symlink_status(path, error))
+                              ? fs::weakly_canonical(path, error)
+                              : fs::path(path);
+  const std::string folder = target.parent_path().string();
+  const std::optional<Error> problem = ProbeFolderForWriting(folder);
+  if (!problem) return std::nullopt;
+  return Text(Msg::kFolderNotWritable,
+              {option, folder.empty() ? std::string(".") : folder, problem->reason});
+}
+
 int NoPortError(const std::string& iniPath, StderrReporter& reporter) {
   reporter.Message(Prefixed(Text(Msg::kNoPort, {iniPath})));
   const std::vector<std::string> ports = ListPorts("");
@@ -125,6 +150,17 @@ int RunCapture(const CaptureCommand& command, const std::string& iniPath,
     if (const std::optional<Error> error = PrepareStdoutForPicture()) {
       reporter.ShowError(Prefixed(error->text), kAppCaption);
       return error->kind == ErrorKind::kUnsupported ? kExitUsage : kExitFailed;
+    }
+  }
+
+  std::vector<std::pair<std::string_view, std::string>> files;
+  if (command.raw) files.emplace_back("--raw", *command.raw);
+  if (!command.output) files.emplace_back("-o", std::string());  // the current folder
+  if (command.output && *command.output != kStdoutName) files.emplace_back("-o", *command.output);
+  for (const auto& [option, path] : files) {
+    if (const std::optional<std::string> problem = FolderProblem(option, path)) {
+      reporter.ShowError(Prefixed(*problem), kAppCaption);
+      return kExitUsage;
     }
   }
 
