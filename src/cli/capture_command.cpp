@@ -13,7 +13,8 @@
 #include "output_naming.h"
 #include "phone/capture.h"
 #include "phone/phone_dialogue.h"
-#include "phone/phone_texts.h"
+#include "phone/phone_outcome.h"
+#include "phone/wire.h"
 #include "picture_output.h"
 #include "sys/atomic_file.h"
 #include "sys/folder_probe.h"
@@ -90,12 +91,55 @@ class FrameKeeper {
   std::string saved_;  // the picture's path, once written (not for standard output)
 };
 
-// The OS's reason, without the device name that some backends put in front.
-std::string OpenReason(const std::string& port, const std::string& error) {
-  const std::string device = PortDeviceName(port);
-  const std::string prefix = device + ": ";
-  if (error.starts_with(prefix) && error.size() > prefix.size()) return error.substr(prefix.size());
-  return error;
+// "1" for 1000 ms, "1.5" for 1500 ms.
+std::string Seconds(std::uint32_t ms) {
+  std::string text = std::to_string(ms / 1000);
+  if (ms % 1000 != 0) {
+    const std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+    text += "." + fraction.substr(0, fraction.find_last_not_of('0') + 1);
+  }
+  return text;
+}
+
+// The command line's last word on a failed capture, in one line: every
+// failure says why, also those the window shows no message for. Nothing
+// where a box has already said it.
+std::optional<std::string> WhyItFailed(const PhoneOutcome& outcome, const std::string& port,
+                                       const std::string& dir) {
+  const std::string seconds = Seconds(outcome.limitMs);
+  const std::string refusal = std::string(kCmeErrorPrefix) + " " + std::to_string(outcome.code);
+  switch (outcome.ending) {
+    case Ending::kDone:
+    case Ending::kReported:
+      return std::nullopt;
+    case Ending::kPortNotOpened:
+      return Text(Msg::kCannotOpenPort, {port, outcome.reason});
+    case Ending::kNoAnswer:
+      return Text(Msg::kNoAnswerTo, {outcome.command, seconds});
+    case Ending::kRefused:
+      if (outcome.command == kChangeDirCommand) return Text(Msg::kRefusedDir, {dir, refusal});
+      return Text(Msg::kRefusedCommand, {outcome.command, refusal});
+    case Ending::kSilent:
+      break;
+  }
+  switch (outcome.silence) {
+    case Silence::kNoEcho:
+      return Text(Msg::kNoEchoOf, {outcome.command});
+    case Silence::kNoOk:
+      return Text(Msg::kNoOkTo, {outcome.command, seconds});
+    case Silence::kStalled:
+      // Before a file header nothing came at all; after the whole file only
+      // the final "OK" is missing.
+      if (outcome.announced < 0) return Text(Msg::kNoAnswerTo, {outcome.command, seconds});
+      if (outcome.received >= outcome.announced) {
+        return Text(Msg::kNoOkTo, {outcome.command, seconds});
+      }
+      return Text(Msg::kFileArrivedPart,
+                  {std::to_string(outcome.received), std::to_string(outcome.announced)});
+    case Silence::kNone:
+      break;
+  }
+  return std::string(Text(Msg::kCaptureFailed));
 }
 
 // The folder a file will be written into must take a new file, tried before
@@ -169,32 +213,33 @@ int RunCapture(const CaptureCommand& command, const std::string& iniPath,
   request.port = settings.port;
   request.baudText = settings.baudText;
   // Read at capture time, as the window does, so that the file's current value counts.
-  request.imagePath = [&command, &iniPath] {
-    return WithOptions(command, Settings::Load(iniPath)).imagePath;
+  std::string dirUsed;
+  request.imagePath = [&command, &iniPath, &dirUsed] {
+    dirUsed = WithOptions(command, Settings::Load(iniPath)).imagePath;
+    return dirUsed;
   };
   request.keepFrame = [&keeper](const FrameBuffer& frame, std::span<const std::uint8_t> received) {
     return keeper.Keep(frame, received);
   };
 
   SerialLink link;
-  PhoneDialogue phone(link, reporter);
+  PhoneDialogue phone(link, reporter, PhoneTextsInUse());
   phone.PimsMode = settings.pims;
   FrameBuffer frame;
-  if (CaptureScreen(phone, frame, request) == CaptureResult::kFrameShown) {
-    reporter.EndLiveLine();
+  const CaptureOutcome outcome = CaptureScreen(phone, frame, request);
+  reporter.EndLiveLine();
+  if (outcome.Shown()) {
+    const Ending deletion = outcome.deletion.ending;
+    // A box has said why where the phone refused; a silent phone needs a word.
+    if (deletion == Ending::kNoAnswer || deletion == Ending::kSilent) {
+      reporter.Message(Prefixed(std::string(Text(Msg::kWarning)) +
+                                Text(Msg::kDeleteUnconfirmed, {kScreenFileName})));
+    }
     keeper.TellWhereItIs();
     return kExitOk;
   }
-
-  // The engine says nothing when the port can't be opened, and nothing on a
-  // few quiet failures; a command line has to end with a reason.
-  if (!phone.OpenError().empty()) {
-    reporter.ShowError(
-        Prefixed(Text(Msg::kCannotOpenPort,
-                      {settings.port, OpenReason(settings.port, phone.OpenError())})),
-        kAppCaption);
-  } else if (!reporter.ErrorShown() && reporter.Status() != texts::kNoAnswer) {
-    reporter.Message(Prefixed(Text(Msg::kCaptureFailed)));
+  if (const std::optional<std::string> why = WhyItFailed(outcome.result, settings.port, dirUsed)) {
+    reporter.Message(Prefixed(*why));
   }
   return kExitFailed;
 }

@@ -23,6 +23,10 @@ std::string Text(Msg msg, std::initializer_list<std::string_view> values) {
   return FillIn(Text(msg), values);
 }
 
+const PhoneTexts& PhoneTextsInUse() {
+  return current == Language::kRussian ? kRussianPhoneTexts : kEnglishPhoneTexts;
+}
+
 std::string RawSizeText(const RawFileSize& size) {
   if (current == Language::kRussian) return RawSizeNote(size);
   return Text(size.atLeast ? Msg::kRawSizeAtLeast : Msg::kRawSize,

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "language.h"
+#include "phone/phone_texts.h"
 
 namespace zorvik {
 struct RawFileSize;
@@ -71,7 +72,14 @@ enum class Msg {
   kRawSizeAtLeast,    // {1}: the bytes counted, {2}: a frame's
   kStandardInput,
   // The capture.
-  kCannotOpenPort,  // {1}: the port, {2}: the system's reason
+  kCannotOpenPort,     // {1}: the port, {2}: the system's reason
+  kNoAnswerTo,         // {1}: the command, {2}: seconds
+  kNoOkTo,             // {1}: the command, {2}: seconds
+  kNoEchoOf,           // {1}: the command
+  kRefusedDir,         // {1}: the directory, {2}: the phone's error line
+  kRefusedCommand,     // {1}: the command, {2}: the phone's error line
+  kFileArrivedPart,    // {1}: bytes received, {2}: bytes announced
+  kDeleteUnconfirmed,  // {1}: the phone's file
   kCaptureFailed,
   // The progress line.
   kRateUnit,
@@ -89,6 +97,10 @@ std::string Text(Msg msg, std::initializer_list<std::string_view> values);
 // Each catalog's own; Text() picks one.
 std::string_view EnglishText(Msg msg);
 std::string_view RussianText(Msg msg);
+
+// The capture engine's texts: the system's own Russian ones, or English.
+extern const PhoneTexts kEnglishPhoneTexts;
+const PhoneTexts& PhoneTextsInUse();
 
 // "the file is 100 bytes, not 154880" in the current language (Russian
 // counts agree with their number).

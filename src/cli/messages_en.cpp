@@ -3,6 +3,34 @@
 
 namespace zorvik::cli {
 
+const PhoneTexts kEnglishPhoneTexts{
+    .initPhone = "Initialising the phone",
+    .savingScreen = "Saving a copy of the screen",
+    .initPims = "Switching PIMS&FM mode on",
+    .noAnswer = "The phone does not answer",
+    .noAnswerBox = "The phone does not answer.",
+    .done = "Done.",
+    .readingFile = "Reading file: ",
+    .changingDir = "Changing to directory: ",
+    .deletingFile = "Deleting file: ",
+    .badAnswer = "Wrong answer from the phone.",
+    .badName = "Wrong file name in the phone's answer.",
+    .crcError = "Checksum error.",
+    .errorPrefix = "Error: ",
+    .fileNotFound = "File not found.",
+    .chunkTooLong = "Wrong answer from the phone: a data block longer than 1024 bytes.",
+    .chunkPastEnd = "Wrong answer from the phone: more data than announced.",
+    .negativeSize = "Wrong answer from the phone: a negative size.",
+    .nameTooLong = "Wrong answer from the phone: a file name longer than 511 bytes.",
+    .badChunkBody = "Wrong answer from the phone: a data block without a checksum.",
+    .outOfMemory = "Not enough memory for the phone's file.",
+    .incomplete = "The file came incomplete: {1} of {2} bytes.",
+    .noFileHeader = "The phone sent no file.",
+    .noImagePath =
+        "No phone directory: ImagePath in section [Phone] of the settings file is empty.",
+    .unsafeName = "A name that can't go into a phone command (a quote or a control character): ",
+};
+
 std::string_view EnglishText(Msg msg) {
   switch (msg) {
     case Msg::kToolUsage:
@@ -159,6 +187,20 @@ std::string_view EnglishText(Msg msg) {
       return "standard input";
     case Msg::kCannotOpenPort:
       return "cannot open {1}: {2}";
+    case Msg::kNoAnswerTo:
+      return "no answer from the phone to {1} within {2} s";
+    case Msg::kNoOkTo:
+      return "no OK from the phone to {1} within {2} s";
+    case Msg::kNoEchoOf:
+      return "the phone did not echo {1}";
+    case Msg::kRefusedDir:
+      return "the phone refused the directory {1} ({2})";
+    case Msg::kRefusedCommand:
+      return "the phone refused {1} ({2})";
+    case Msg::kFileArrivedPart:
+      return "the phone's file arrived {1} of {2} bytes";
+    case Msg::kDeleteUnconfirmed:
+      return "the phone did not confirm the deletion of {1}: its copy may still be there";
     case Msg::kCaptureFailed:
       return "capture failed";
     case Msg::kRateUnit:

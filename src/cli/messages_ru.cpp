@@ -167,6 +167,20 @@ std::string_view RussianText(Msg msg) {
       return "стандартный ввод";
     case Msg::kCannotOpenPort:
       return "не могу открыть {1}: {2}";
+    case Msg::kNoAnswerTo:
+      return "телефон не ответил на {1} за {2} с";
+    case Msg::kNoOkTo:
+      return "телефон не подтвердил {1} за {2} с";
+    case Msg::kNoEchoOf:
+      return "телефон не повторил команду {1}";
+    case Msg::kRefusedDir:
+      return "телефон отказался перейти в каталог {1} ({2})";
+    case Msg::kRefusedCommand:
+      return "телефон отказался выполнить {1} ({2})";
+    case Msg::kFileArrivedPart:
+      return "файл телефона пришёл не весь: {1} из {2} байт";
+    case Msg::kDeleteUnconfirmed:
+      return "телефон не подтвердил удаление {1}: копия может остаться в телефоне";
     case Msg::kCaptureFailed:
       return "снимок не удался";
     case Msg::kRateUnit:

@@ -50,9 +50,8 @@ TEST_F(CaptureTest, WritesPngAndBmpOfTheCardPixelExact) {
     const CliResult result = Capture({"-o", path});
     ASSERT_EQ(result.exitCode, 0) << Printed(result);
     EXPECT_EQ(result.out, path + "\n");
-    EXPECT_NE(result.err.find("Готово."), std::string::npos) << result.err;
     // Where it is comes last, below the capture's own lines.
-    EXPECT_TRUE(result.err.ends_with("Готово.\nPicture saved: " + path + "\n")) << result.err;
+    EXPECT_TRUE(result.err.ends_with("Done.\nPicture saved: " + path + "\n")) << result.err;
 
     std::string why;
     const std::optional<DecodedImage> image = row.decode(ReadFileBytes(path), why);
@@ -93,7 +92,28 @@ TEST_F(CaptureTest, DashWritesOnlyThePngToStandardOutput) {
   const std::optional<DecodedImage> image = DecodePng(AsBytes(result.out), why);
   ASSERT_TRUE(image) << why;
   EXPECT_EQ(CompareImages(*image, TestCardPicture()), "");
-  EXPECT_NE(result.err.find("Готово."), std::string::npos) << result.err;
+  EXPECT_TRUE(result.err.ends_with("Done.\n")) << result.err;
+}
+
+// Under a Russian locale, installed or not, the capture says what the window
+// says, in the system's own words, and the command line's own lines too.
+TEST_F(CaptureTest, SpeaksTheWindowsRussianUnderARussianLocale) {
+  CliOptions options;
+  options.env = {"LC_ALL=", "LC_MESSAGES=", "LANG=ru_RU.UTF-8"};
+  const std::string path = out_.File("card.png");
+  const CliResult result = Capture({"-o", path}, options);
+  ASSERT_EQ(result.exitCode, 0) << Printed(result);
+  EXPECT_EQ(result.err,
+            "Инициализация телефона\n"
+            "Сохранение копии экрана\n"
+            "Переход в каталог: /\n"
+            "Готово.\n"
+            "Чтение файла: screenshot.raw\n"
+            "Готово.\n"
+            "Удаление файла: screenshot.raw\n"
+            "Готово.\n"
+            "Снимок сохранён: " +
+                path + "\n");
 }
 
 TEST_F(CaptureTest, DashRefusesATerminalBeforeTheCaptureStarts) {

@@ -65,6 +65,16 @@ TEST(Catalogs, EveryTextInBothLanguagesWithTheSamePlaces) {
   }
 }
 
+// The engine's texts are all given in English (the compiler sees to that);
+// the one with places to fill in keeps them.
+TEST(Catalogs, TheEnginesEnglishKeepsItsPlaces) {
+  EXPECT_EQ(Places(kEnglishPhoneTexts.incomplete), Places(kRussianPhoneTexts.incomplete));
+  SetLanguage(kRu);
+  EXPECT_EQ(&PhoneTextsInUse(), &kRussianPhoneTexts);
+  SetLanguage(kEn);
+  EXPECT_EQ(&PhoneTextsInUse(), &kEnglishPhoneTexts);
+}
+
 TEST(Catalogs, TheLanguageSetIsTheOneSpoken) {
   const RawFileSize size{100, false};
   SetLanguage(kRu);
