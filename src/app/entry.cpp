@@ -8,6 +8,8 @@
 #include <exception>
 #include <memory>
 
+#include "window_icon.h"
+
 namespace zorvik::app {
 
 bool InstallQtTranslation() {
@@ -37,6 +39,9 @@ int RunApplication(const WindowOptions& options) {
   const QString caption = QStringLiteral("Zorvik");
   QApplication::setApplicationDisplayName(caption);
   InstallQtTranslation();
+  // Desktops find the window's entry, and with it the icon, by this name.
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
+  QApplication::setWindowIcon(WindowIcon());
   QtDialogs realDialogs;
   Dialogs& dialogs = options.dialogs != nullptr ? *options.dialogs : realDialogs;
   try {

@@ -34,6 +34,7 @@
 #include "settings/settings_path.h"
 #include "sys/atomic_file.h"
 #include "text/fill_in.h"
+#include "window_icon.h"
 
 namespace zorvik::app {
 namespace {
@@ -123,6 +124,7 @@ TMain::TMain(const WindowOptions& options)
 void TMain::BuildControls() {
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(kCaption);
+  setWindowIcon(WindowIcon());
   setFixedSize(302, 252);
   PlaceOnScreen();
   setFont(WindowFont());
@@ -195,7 +197,7 @@ void TMain::BuildControls() {
 // port joins the list when it is a device outside the usual names (a
 // pseudo-terminal, a by-id link).
 void TMain::FormCreate() {
-  iniFileName_ = SettingsPathFor(executablePath_);
+  iniFileName_ = SettingsFile(executablePath_);
   const Settings settings = Settings::Load(iniFileName_);
   const std::string& storedPort = settings.port;
 
@@ -252,8 +254,8 @@ TMain::~TMain() {
   settings.pims = phone_->PimsMode;
   phone_.reset();
   portLink_.reset();
-  // The result is not examined: a folder without write access keeps nothing.
-  static_cast<void>(settings.Save(iniFileName_));
+  // The results are not examined: a folder without write access keeps nothing.
+  if (MakeSettingsFolder(iniFileName_)) static_cast<void>(settings.Save(iniFileName_));
 }
 
 void TMain::bnOpenClick() {

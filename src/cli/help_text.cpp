@@ -1,6 +1,7 @@
 #include "help_text.h"
 
 #include "messages.h"
+#include "settings/settings.h"
 
 namespace zorvik::cli {
 namespace {
@@ -21,7 +22,11 @@ Msg HelpBody(Topic topic) {
 
 }  // namespace
 
-std::string HelpText(Topic topic) {
+std::string HelpText(Topic topic, const std::string& settingsPath) {
+  if (topic == Topic::kTool) {
+    return std::string(Text(Msg::kToolHelp)) + SettingsFileHelp(settingsPath, CurrentLanguage()) +
+           std::string(Text(Msg::kToolHelpEnd));
+  }
   std::string text(UsageLine(topic));
   text += "\n\n";
   text += Text(HelpBody(topic));

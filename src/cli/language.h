@@ -6,9 +6,11 @@
 #include <optional>
 #include <string_view>
 
+#include "text/language.h"
+
 namespace zorvik::cli {
 
-enum class Language { kEnglish, kRussian };
+using zorvik::Language;
 
 // The first of LC_ALL, LC_MESSAGES and LANG that is set and not empty
 // decides, as it does for the C library: Russian when it begins with "ru",

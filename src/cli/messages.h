@@ -24,7 +24,8 @@ enum class Msg {
   kCaptureUsage,
   kConvertUsage,
   kPortsUsage,
-  kToolHelp,
+  kToolHelp,  // the settings file's help follows
+  kToolHelpEnd,
   kCaptureHelp,
   kConvertHelp,
   kPortsHelp,

@@ -43,23 +43,37 @@ std::string_view EnglishText(Msg msg) {
     case Msg::kPortsUsage:
       return "usage: zorvik-cli ports";
     case Msg::kToolHelp:
-      return "Takes a picture of a phone's screen over a serial cable.\n"
+      return "Usage: zorvik-cli <command> [options]\n"
+             "\n"
+             "Takes a picture of a phone's screen over a serial cable.\n"
              "\n"
              "Commands:\n"
              "  capture   capture the phone's screen into a PNG or BMP file\n"
              "  convert   turn stored raw screen files into PNG or BMP files\n"
              "  ports     list the serial ports that can be opened\n"
+             "  help      show the help of a command: zorvik-cli help COMMAND\n"
              "\n"
              "Options:\n"
-             "  -h, --help     show this help; 'zorvik-cli <command> --help' for a command\n"
+             "  -h, --help     show this help\n"
              "  -V, --version  show the version\n"
              "\n"
-             "Defaults come from zorvik.ini beside the executable, the settings file of\n"
-             "the window; the command line reads it and never writes it. Messages are in\n"
-             "Russian under a Russian locale (LC_ALL, LC_MESSAGES, LANG), else in English.\n"
+             "Exit status:\n"
+             "  0  success\n"
+             "  1  a capture or conversion failed\n"
+             "  2  a usage error, or a folder of -o or --raw that can't be written\n"
+             "\n";
+    case Msg::kToolHelpEnd:
+      return "The command line takes its defaults from the window's settings file, reads it\n"
+             "and never writes it; each option of capture overrides its key.\n"
              "\n"
-             "Exit status: 0 on success, 1 when a capture or conversion failed,\n"
-             "2 for a usage error.\n";
+             "It speaks Russian under a Russian locale (the first of LC_ALL, LC_MESSAGES\n"
+             "and LANG that is set begins with \"ru\"), English otherwise.\n"
+             "\n"
+             "Examples:\n"
+             "  $ zorvik-cli ports\n"
+             "  $ zorvik-cli capture --port /dev/ttyUSB0 -o screen.png\n"
+             "  $ zorvik-cli capture --raw screen.raw -o - | display -\n"
+             "  $ zorvik-cli convert --format bmp -o pictures/ *.raw\n";
     case Msg::kCaptureHelp:
       return "Captures the phone's screen: the phone saves a copy of its screen, which is\n"
              "read back over the cable, written out and then deleted on the phone.\n"

@@ -222,7 +222,8 @@ TEST(CaptureFailuresTest, EachFailureSaysWhyExitsAndLeavesTheCopyOnThePhone) {
                                   run.output};
     args.insert(args.end(), run.row->cli.begin(), run.row->cli.end());
     CliOptions options;
-    if (run.russian) options.env = kRussianLocale;
+    if (run.russian)
+      options.env.insert(options.env.end(), kRussianLocale.begin(), kRussianLocale.end());
     run.cli.emplace(std::move(args), options);
   };
   const auto ended = [&](std::size_t i) { return !runs[i].cli || runs[i].cli->Ended(); };

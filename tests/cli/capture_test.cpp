@@ -99,7 +99,8 @@ TEST_F(CaptureTest, DashWritesOnlyThePngToStandardOutput) {
 // says, in the system's own words, and the command line's own lines too.
 TEST_F(CaptureTest, SpeaksTheWindowsRussianUnderARussianLocale) {
   CliOptions options;
-  options.env = {"LC_ALL=", "LC_MESSAGES=", "LANG=ru_RU.UTF-8"};
+  // Later variables win over the earlier ones of the same name.
+  options.env.insert(options.env.end(), {"LC_ALL=", "LC_MESSAGES=", "LANG=ru_RU.UTF-8"});
   const std::string path = out_.File("card.png");
   const CliResult result = Capture({"-o", path}, options);
   ASSERT_EQ(result.exitCode, 0) << Printed(result);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,29 @@ std::string ReadAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string_view VariableName(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+// This process's environment less the variables that `options` unsets or
+// sets, then those it sets, the last of a name winning: a variable named
+// twice would be read as the first.
+std::vector<std::string> ChildEnvironment(const CliOptions& options) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view name = VariableName(*e);
+    const auto named = [name](const std::string& entry) { return VariableName(entry) == name; };
+    if (std::none_of(options.env.begin(), options.env.end(), named) &&
+        std::none_of(options.unset.begin(), options.unset.end(), named)) {
+      env.emplace_back(*e);
+    }
+  }
+  for (auto set = options.env.begin(); set != options.env.end(); ++set) {
+    const std::string_view name = VariableName(*set);
+    const auto later = [name](const std::string& entry) { return VariableName(entry) == name; };
+    if (std::none_of(set + 1, options.env.end(), later)) env.push_back(*set);
+  }
+  return env;
+}
+
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
   std::vector<char*> pointers;
   for (std::string& s : strings) pointers.push_back(s.data());
@@ -37,19 +61,7 @@ CliProcess::CliProcess(std::vector<std::string> args, CliOptions options) {
 
   std::vector<std::string> argv{options.program};
   argv.insert(argv.end(), args.begin(), args.end());
-  // The options' variables replace this process's of the same name.
-  const auto given = [&options](std::string_view entry) {
-    const std::string_view name = entry.substr(0, entry.find('='));
-    for (const std::string& own : options.env) {
-      if (std::string_view(own).substr(0, own.find('=')) == name) return true;
-    }
-    return false;
-  };
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    if (!given(*e)) env.emplace_back(*e);
-  }
-  env.insert(env.end(), options.env.begin(), options.env.end());
+  std::vector<std::string> env = ChildEnvironment(options);
   std::vector<char*> argvPtr = Pointers(argv);
   std::vector<char*> envPtr = Pointers(env);
 

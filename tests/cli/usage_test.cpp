@@ -56,7 +56,7 @@ TEST(UsageTest, HelpAndUsageErrorsFollowTheLocale) {
   } rows[] = {
       {{"LC_ALL=", "LC_MESSAGES=", "LANG=ru_RU.UTF-8"},
        {"--help"},
-       "использование: zorvik-cli <capture|convert|ports> [параметры]\n"},
+       "Использование: zorvik-cli <команда> [параметры]\n"},
       {{"LC_ALL=", "LC_MESSAGES=ru_RU.UTF-8", "LANG=C.UTF-8"},
        {"capture", "--bogus"},
        "zorvik-cli: неизвестный параметр '--bogus'\n"},
@@ -65,7 +65,7 @@ TEST(UsageTest, HelpAndUsageErrorsFollowTheLocale) {
   };
   for (const auto& row : rows) {
     CliOptions options;
-    options.env = row.env;
+    options.env.insert(options.env.end(), row.env.begin(), row.env.end());
     const CliResult result = RunCli(row.args, options);
     const std::string& printed = result.exitCode == 0 ? result.out : result.err;
     EXPECT_TRUE(printed.starts_with(row.says)) << Printed(result);
