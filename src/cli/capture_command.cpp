@@ -1,23 +1,26 @@
 #include "capture_command.h"
 
 #include <ctime>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "exit_status.h"
 #include "link/port_backend.h"
 #include "link/port_list.h"
 #include "link/serial_link.h"
+#include "messages.h"
 #include "output_naming.h"
 #include "phone/capture.h"
 #include "phone/phone_dialogue.h"
-#include "phone/phone_texts.h"
+#include "phone/phone_outcome.h"
+#include "phone/wire.h"
 #include "picture_output.h"
 #include "sys/atomic_file.h"
+#include "sys/folder_probe.h"
 
 namespace zorvik::cli {
 namespace {
-
-constexpr std::string_view kPictureSaved = "Снимок сохранён: ";
-constexpr std::string_view kRawSaved = "Файл телефона сохранён: ";
 
 std::string Prefixed(std::string_view text) {
   std::string line = kProgramPrefix;
@@ -52,7 +55,7 @@ class FrameKeeper {
   bool Keep(const FrameBuffer& frame, std::span<const std::uint8_t> received) {
     if (raw_) {
       if (const std::optional<Error> error = WriteFileAtomically(*raw_, received)) {
-        return Fail(error->text);
+        return Fail(WriteError(*raw_, *error).text);
       }
       rawWritten_ = true;
     }
@@ -67,9 +70,9 @@ class FrameKeeper {
   // Told once the capture has ended, below its last status. Scripts read the
   // picture's path from standard output; people read both on the terminal.
   void TellWhereItIs() {
-    if (rawWritten_) reporter_.Message(std::string(kRawSaved) + *raw_);
+    if (rawWritten_) reporter_.Message(std::string(Text(Msg::kRawSaved)) + *raw_);
     if (saved_.empty()) return;
-    reporter_.Message(std::string(kPictureSaved) + saved_);
+    reporter_.Message(std::string(Text(Msg::kPictureSaved)) + saved_);
     PrintPath(saved_);
   }
 
@@ -77,7 +80,7 @@ class FrameKeeper {
   bool Fail(std::string_view error) {
     reporter_.ShowError(Prefixed(error), kAppCaption);
     // What was written stays; say so, as it would otherwise go unnoticed.
-    if (rawWritten_) reporter_.Message(std::string(kRawSaved) + *raw_);
+    if (rawWritten_) reporter_.Message(std::string(Text(Msg::kRawSaved)) + *raw_);
     return false;
   }
 
@@ -88,24 +91,88 @@ class FrameKeeper {
   std::string saved_;  // the picture's path, once written (not for standard output)
 };
 
-// The OS's reason, without the device name that some backends put in front.
-std::string OpenReason(const std::string& port, const std::string& error) {
-  const std::string device = PortDeviceName(port);
-  const std::string prefix = device + ": ";
-  if (error.starts_with(prefix) && error.size() > prefix.size()) return error.substr(prefix.size());
-  return error;
+// "1" for 1000 ms, "1.5" for 1500 ms.
+std::string Seconds(std::uint32_t ms) {
+  std::string text = std::to_string(ms / 1000);
+  if (ms % 1000 != 0) {
+    const std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+    text += "." + fraction.substr(0, fraction.find_last_not_of('0') + 1);
+  }
+  return text;
+}
+
+// The command line's last word on a failed capture, in one line: every
+// failure says why, also those the window shows no message for. Nothing
+// where a box has already said it.
+std::optional<std::string> WhyItFailed(const PhoneOutcome& outcome, const std::string& port,
+                                       const std::string& dir) {
+  const std::string seconds = Seconds(outcome.limitMs);
+  const std::string refusal = std::string(kCmeErrorPrefix) + " " + std::to_string(outcome.code);
+  switch (outcome.ending) {
+    case Ending::kDone:
+    case Ending::kReported:
+      return std::nullopt;
+    case Ending::kPortNotOpened:
+      return Text(Msg::kCannotOpenPort, {port, outcome.reason});
+    case Ending::kNoAnswer:
+      return Text(Msg::kNoAnswerTo, {outcome.command, seconds});
+    case Ending::kRefused:
+      if (outcome.command == kChangeDirCommand) return Text(Msg::kRefusedDir, {dir, refusal});
+      return Text(Msg::kRefusedCommand, {outcome.command, refusal});
+    case Ending::kSilent:
+      break;
+  }
+  switch (outcome.silence) {
+    case Silence::kNoEcho:
+      return Text(Msg::kNoEchoOf, {outcome.command});
+    case Silence::kNoOk:
+      return Text(Msg::kNoOkTo, {outcome.command, seconds});
+    case Silence::kStalled:
+      // Before a file header nothing came at all; after the whole file only
+      // the final "OK" is missing.
+      if (outcome.announced < 0) return Text(Msg::kNoAnswerTo, {outcome.command, seconds});
+      if (outcome.received >= outcome.announced) {
+        return Text(Msg::kNoOkTo, {outcome.command, seconds});
+      }
+      return Text(Msg::kFileArrivedPart,
+                  {std::to_string(outcome.received), std::to_string(outcome.announced)});
+    case Silence::kNone:
+      break;
+  }
+  return std::string(Text(Msg::kCaptureFailed));
+}
+
+// The folder a file will be written into must take a new file, tried before
+// the phone is asked for anything: found out after the transfer, the capture
+// would be lost. A device or a pipe given as the file is written in place.
+std::optional<std::string> FolderProblem(std::string_view option, const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
+    return std::nullopt;
+  }
+  // Through a link the file is written where the link leads.
+  const fs::path target = fs::is_symlink(fs::symlink_status(path, error))
+                              ? fs::weakly_canonical(path, error)
+                              : fs::path(path);
+  const std::string folder = target.parent_path().string();
+  const std::optional<Error> problem = ProbeFolderForWriting(folder);
+  if (!problem) return std::nullopt;
+  return Text(Msg::kFolderNotWritable,
+              {option, folder.empty() ? std::string(".") : folder, problem->reason});
 }
 
 // A settings file that can't be read has been named already: its ComPort is
 // not missing, only unread.
 int NoPortError(const std::string& iniPath, bool unreadable, StderrReporter& reporter) {
-  reporter.Message(Prefixed(unreadable ? std::string("no port: give --port")
-                                       : "no port: give --port or set ComPort in " + iniPath));
+  reporter.Message(
+      Prefixed(unreadable ? std::string(Text(Msg::kNoPortGiven)) : Text(Msg::kNoPort, {iniPath})));
   const std::vector<std::string> ports = ListPorts("");
   if (ports.empty()) {
-    reporter.Message("no serial port can be opened now");
+    reporter.Message(Text(Msg::kNoPortOpensNow));
   } else {
-    reporter.Message("ports that can be opened now:");
+    reporter.Message(Text(Msg::kPortsThatOpen));
     for (const std::string& port : ports) reporter.Message("  " + port);
   }
   return kExitUsage;
@@ -125,7 +192,9 @@ int RunCapture(const CaptureCommand& command, const std::string& iniPath,
                StderrReporter& reporter) {
   // Read all the same: its keys are the defaults then.
   const std::optional<Error> unreadable = Settings::FileProblem(iniPath);
-  if (unreadable) reporter.Message(Prefixed(unreadable->text));
+  if (unreadable) {
+    reporter.Message(Prefixed(Text(Msg::kCannotReadSettings, {iniPath, unreadable->reason})));
+  }
   const Settings settings = WithOptions(command, Settings::Load(iniPath));
   if (settings.port.empty()) return NoPortError(iniPath, unreadable.has_value(), reporter);
 
@@ -136,36 +205,49 @@ int RunCapture(const CaptureCommand& command, const std::string& iniPath,
     }
   }
 
+  std::vector<std::pair<std::string_view, std::string>> files;
+  if (command.raw) files.emplace_back("--raw", *command.raw);
+  if (!command.output) files.emplace_back("-o", std::string());  // the current folder
+  if (command.output && *command.output != kStdoutName) files.emplace_back("-o", *command.output);
+  for (const auto& [option, path] : files) {
+    if (const std::optional<std::string> problem = FolderProblem(option, path)) {
+      reporter.ShowError(Prefixed(*problem), kAppCaption);
+      return kExitUsage;
+    }
+  }
+
   FrameKeeper keeper(command, reporter);
   CaptureRequest request;
   request.port = settings.port;
   request.baudText = settings.baudText;
   // Read at capture time, as the window does, so that the file's current value counts.
-  request.imagePath = [&command, &iniPath] {
-    return WithOptions(command, Settings::Load(iniPath)).imagePath;
+  std::string dirUsed;
+  request.imagePath = [&command, &iniPath, &dirUsed] {
+    dirUsed = WithOptions(command, Settings::Load(iniPath)).imagePath;
+    return dirUsed;
   };
   request.keepFrame = [&keeper](const FrameBuffer& frame, std::span<const std::uint8_t> received) {
     return keeper.Keep(frame, received);
   };
 
   SerialLink link;
-  PhoneDialogue phone(link, reporter);
+  PhoneDialogue phone(link, reporter, PhoneTextsInUse());
   phone.PimsMode = settings.pims;
   FrameBuffer frame;
-  if (CaptureScreen(phone, frame, request) == CaptureResult::kFrameShown) {
-    reporter.EndLiveLine();
+  const CaptureOutcome outcome = CaptureScreen(phone, frame, request);
+  reporter.EndLiveLine();
+  if (outcome.Shown()) {
+    const Ending deletion = outcome.deletion.ending;
+    // A box has said why where the phone refused; a silent phone needs a word.
+    if (deletion == Ending::kNoAnswer || deletion == Ending::kSilent) {
+      reporter.Message(Prefixed(std::string(Text(Msg::kWarning)) +
+                                Text(Msg::kDeleteUnconfirmed, {kScreenFileName})));
+    }
     keeper.TellWhereItIs();
     return kExitOk;
   }
-
-  // The engine says nothing when the port can't be opened, and nothing on a
-  // few quiet failures; a command line has to end with a reason.
-  if (!phone.OpenError().empty()) {
-    reporter.ShowError(Prefixed("cannot open " + settings.port + ": " +
-                                OpenReason(settings.port, phone.OpenError())),
-                       kAppCaption);
-  } else if (!reporter.ErrorShown() && reporter.Status() != texts::kNoAnswer) {
-    reporter.Message(Prefixed("capture failed"));
+  if (const std::optional<std::string> why = WhyItFailed(outcome.result, settings.port, dirUsed)) {
+    reporter.Message(Prefixed(*why));
   }
   return kExitFailed;
 }

@@ -1,8 +1,11 @@
 #include "cli_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string_view>
+
+#include "messages.h"
 
 namespace zorvik::cli {
 namespace {
@@ -60,23 +63,20 @@ bool IsOption(std::string_view arg) { return arg.size() > 1 && arg.front() == '-
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
 
-std::string Quoted(std::string_view text) {
-  std::string s = "'";
-  s += text;
-  s += "'";
-  return s;
+UsageError Usage(Topic topic, Msg msg, std::string_view value = {}) {
+  return {Text(msg, {value}), topic};
 }
 
 UsageError MissingValue(std::string_view option, Topic topic) {
-  return {"option " + Quoted(option) + " needs a value", topic};
+  return Usage(topic, Msg::kNeedsValue, option);
 }
 
 UsageError UnknownOption(std::string_view option, Topic topic) {
-  return {"unknown option " + Quoted(option), topic};
+  return Usage(topic, Msg::kUnknownOption, option);
 }
 
 UsageError NoValueAllowed(std::string_view option, Topic topic) {
-  return {"option " + Quoted(option) + " takes no value", topic};
+  return Usage(topic, Msg::kTakesNoValue, option);
 }
 
 // A line speed: a whole positive decimal number that fits 32 bits.
@@ -107,7 +107,7 @@ Command ParseCapture(ArgCursor& cursor) {
     const std::string_view arg = cursor.Next();
     if (TakeEndOfOptions(cursor, arg)) continue;
     if (cursor.OptionsEnded() || !IsOption(arg)) {
-      return UsageError{"unexpected argument " + Quoted(arg), kTopic};
+      return Usage(kTopic, Msg::kUnexpectedArgument, arg);
     }
     if (IsHelp(arg)) return HelpCommand{kTopic};
 
@@ -136,20 +136,17 @@ Command ParseCapture(ArgCursor& cursor) {
     *target = std::move(*value);
   }
 
-  if (command.port && command.port->empty()) return UsageError{"--port needs a port name", kTopic};
+  if (command.port && command.port->empty()) return Usage(kTopic, Msg::kPortNeedsName);
   if (command.baudText && !IsBaud(*command.baudText)) {
-    return UsageError{
-        "--baud needs a line speed in bits per second, not " + Quoted(*command.baudText), kTopic};
+    return Usage(kTopic, Msg::kBaudNeedsSpeed, *command.baudText);
   }
   // An empty directory would make the phone's directory change fail without a word.
-  if (command.dir && command.dir->empty()) return UsageError{"--dir needs a directory", kTopic};
+  if (command.dir && command.dir->empty()) return Usage(kTopic, Msg::kDirNeedsDir);
   if (command.output && *command.output != kStdoutName && !FormatForPath(*command.output)) {
-    return UsageError{
-        "cannot tell the image format of " + Quoted(*command.output) + ": name it .png or .bmp",
-        kTopic};
+    return Usage(kTopic, Msg::kUnknownFormat, *command.output);
   }
   if (command.raw && (command.raw->empty() || *command.raw == kStdoutName)) {
-    return UsageError{"--raw needs a file name", kTopic};
+    return Usage(kTopic, Msg::kRawNeedsName);
   }
   return command;
 }
@@ -169,24 +166,27 @@ Command ParseConvert(ArgCursor& cursor) {
     if (arg == "-o" || arg == "--output") {
       std::optional<std::string> value = cursor.Value();
       if (!value) return MissingValue(arg, kTopic);
-      if (value->empty()) return UsageError{"option " + Quoted(arg) + " needs a name", kTopic};
+      if (value->empty()) return Usage(kTopic, Msg::kNeedsName, arg);
       command.output = std::move(*value);
     } else if (arg == "--format") {
       std::optional<std::string> value = cursor.Value();
       if (!value) return MissingValue(arg, kTopic);
       command.format = FormatByName(*value);
       if (!command.format) {
-        return UsageError{"--format is png or bmp, not " + Quoted(*value), kTopic};
+        return Usage(kTopic, Msg::kFormatIsPngOrBmp, *value);
       }
     } else {
       return UnknownOption(arg, kTopic);
     }
   }
 
-  if (command.inputs.empty()) return UsageError{"no raw file given", kTopic};
+  if (command.inputs.empty()) return Usage(kTopic, Msg::kNoRawFile);
   if (command.output && *command.output == kStdoutName && command.inputs.size() > 1) {
-    return UsageError{"'-o -' takes one raw file only", kTopic};
+    return Usage(kTopic, Msg::kStdoutTakesOne);
   }
+  const bool fromStdin =
+      std::find(command.inputs.begin(), command.inputs.end(), kStdinName) != command.inputs.end();
+  if (fromStdin && command.inputs.size() > 1) return Usage(kTopic, Msg::kStdinAlone);
   return command;
 }
 
@@ -196,7 +196,7 @@ Command ParsePorts(ArgCursor& cursor) {
     const std::string_view arg = cursor.Next();
     if (IsHelp(arg)) return HelpCommand{kTopic};
     if (IsOption(arg)) return UnknownOption(arg, kTopic);
-    return UsageError{"unexpected argument " + Quoted(arg), kTopic};
+    return Usage(kTopic, Msg::kUnexpectedArgument, arg);
   }
   return PortsCommand{};
 }
@@ -204,7 +204,7 @@ Command ParsePorts(ArgCursor& cursor) {
 }  // namespace
 
 Command ParseCommandLine(std::span<const std::string> args) {
-  if (args.empty()) return UsageError{"no command given", Topic::kTool};
+  if (args.empty()) return Usage(Topic::kTool, Msg::kNoCommand);
   const std::string_view first = args.front();
   ArgCursor rest(args.subspan(1));
 
@@ -216,13 +216,13 @@ Command ParseCommandLine(std::span<const std::string> args) {
     if (topic == "capture") return HelpCommand{Topic::kCapture};
     if (topic == "convert") return HelpCommand{Topic::kConvert};
     if (topic == "ports") return HelpCommand{Topic::kPorts};
-    return UsageError{"no help for " + Quoted(topic), Topic::kTool};
+    return Usage(Topic::kTool, Msg::kNoHelpFor, topic);
   }
   if (first == "capture") return ParseCapture(rest);
   if (first == "convert") return ParseConvert(rest);
   if (first == "ports") return ParsePorts(rest);
   if (IsOption(first)) return UnknownOption(first, Topic::kTool);
-  return UsageError{"unknown command " + Quoted(first), Topic::kTool};
+  return Usage(Topic::kTool, Msg::kUnknownCommand, first);
 }
 
 }  // namespace zorvik::cli

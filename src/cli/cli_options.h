@@ -18,6 +18,8 @@ namespace zorvik::cli {
 
 // What `-o -` names: the image goes to standard output.
 inline constexpr std::string_view kStdoutName = "-";
+// A raw file named "-" is read from standard input.
+inline constexpr std::string_view kStdinName = "-";
 
 enum class Topic { kTool, kCapture, kConvert, kPorts };
 

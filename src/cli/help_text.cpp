@@ -1,126 +1,50 @@
 #include "help_text.h"
 
+#include "messages.h"
 #include "settings/settings.h"
 
 namespace zorvik::cli {
 namespace {
 
-constexpr std::string_view kToolUsage = "usage: zorvik-cli <capture|convert|ports> [options]";
-constexpr std::string_view kCaptureUsage =
-    "usage: zorvik-cli capture [--port P] [--baud N] [--pims | --no-pims] [--dir D]\n"
-    "                          [-o FILE] [--raw FILE]";
-constexpr std::string_view kConvertUsage =
-    "usage: zorvik-cli convert RAW... [-o OUT] [--format png|bmp]";
-constexpr std::string_view kPortsUsage = "usage: zorvik-cli ports";
-
-constexpr std::string_view kToolHelp =
-    "Usage: zorvik-cli <command> [options]\n"
-    "\n"
-    "Takes a picture of a phone's screen over a serial cable.\n"
-    "\n"
-    "Commands:\n"
-    "  capture   capture the phone's screen into a PNG or BMP file\n"
-    "  convert   turn stored raw screen files into PNG or BMP files\n"
-    "  ports     list the serial ports that can be opened\n"
-    "  help      show the help of a command: zorvik-cli help COMMAND\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help     show this help\n"
-    "  -V, --version  show the version\n"
-    "\n"
-    "Exit status:\n"
-    "  0  success\n"
-    "  1  a capture or conversion failed\n"
-    "  2  a usage error\n"
-    "\n";
-
-// After the settings file's description.
-constexpr std::string_view kToolHelpEnd =
-    "The command line takes its defaults from the window's settings file, reads it\n"
-    "and never writes it; each option of capture overrides its key.\n"
-    "\n"
-    "Examples:\n"
-    "  $ zorvik-cli ports\n"
-    "  $ zorvik-cli capture --port /dev/ttyUSB0 -o screen.png\n"
-    "  $ zorvik-cli capture --raw screen.raw -o - | display -\n"
-    "  $ zorvik-cli convert --format bmp -o pictures/ *.raw\n";
-
-constexpr std::string_view kCaptureHelp =
-    "usage: zorvik-cli capture [--port P] [--baud N] [--pims | --no-pims] [--dir D]\n"
-    "                          [-o FILE] [--raw FILE]\n"
-    "\n"
-    "Captures the phone's screen: the phone saves a copy of its screen, which is\n"
-    "read back over the cable, written out and then deleted on the phone.\n"
-    "\n"
-    "Options (each overrides its key of zorvik.ini):\n"
-    "  --port P        the serial port, e.g. /dev/ttyUSB0       [General] ComPort\n"
-    "  --baud N        the line speed in bits per second        [General] BaudRate\n"
-    "                  (115200 when the key is missing)\n"
-    "  --pims          switch the phone's PIMS&FM mode on       [General] PIMS_mode=1\n"
-    "  --no-pims       leave PIMS&FM mode alone\n"
-    "  --dir D         the phone directory of the screen copy   [Phone] ImagePath\n"
-    "                  (\"/\" when the key is missing)\n"
-    "  -o, --output FILE\n"
-    "                  write the picture to FILE, replacing it; the format follows\n"
-    "                  the extension, .png or .bmp; '-' writes PNG to standard output\n"
-    "  --raw FILE      also keep the file received from the phone, byte for byte\n"
-    "  -h, --help      show this help\n"
-    "\n"
-    "Without -o the picture goes to screenshot-YYYYMMDD-HHMMSS.png in the current\n"
-    "folder, with -2, -3 ... added rather than replacing a file. The path written\n"
-    "is printed on standard output; progress and messages go to standard error.\n";
-
-constexpr std::string_view kConvertHelp =
-    "usage: zorvik-cli convert RAW... [-o OUT] [--format png|bmp]\n"
-    "\n"
-    "Turns stored raw screen files (176 x 220 words of 32 bits) into pictures.\n"
-    "A file shorter than a frame fills its start, the rest stays black; of a\n"
-    "longer one only the first frame is used.\n"
-    "\n"
-    "Options:\n"
-    "  -o, --output OUT  with one RAW: the picture's file ('-' for standard output)\n"
-    "                    or a folder; with several: the folder for the pictures.\n"
-    "                    Without it each picture goes beside its raw file.\n"
-    "  --format F        png or bmp (default: the extension of OUT, else png)\n"
-    "  -h, --help        show this help\n"
-    "\n"
-    "Each picture is named after its raw file and replaces a file of that name.\n"
-    "The paths written are printed on standard output.\n";
-
-constexpr std::string_view kPortsHelp =
-    "usage: zorvik-cli ports\n"
-    "\n"
-    "Lists the serial ports that can be opened now, one a line, together with the\n"
-    "port stored in zorvik.ini when it is a device that opens.\n";
+Msg HelpBody(Topic topic) {
+  switch (topic) {
+    case Topic::kCapture:
+      return Msg::kCaptureHelp;
+    case Topic::kConvert:
+      return Msg::kConvertHelp;
+    case Topic::kPorts:
+      return Msg::kPortsHelp;
+    case Topic::kTool:
+      break;
+  }
+  return Msg::kToolHelp;
+}
 
 }  // namespace
 
 std::string HelpText(Topic topic, const std::string& settingsPath) {
-  switch (topic) {
-    case Topic::kCapture:
-      return std::string(kCaptureHelp);
-    case Topic::kConvert:
-      return std::string(kConvertHelp);
-    case Topic::kPorts:
-      return std::string(kPortsHelp);
-    case Topic::kTool:
-      break;
+  if (topic == Topic::kTool) {
+    return std::string(Text(Msg::kToolHelp)) + SettingsFileHelp(settingsPath, CurrentLanguage()) +
+           std::string(Text(Msg::kToolHelpEnd));
   }
-  return std::string(kToolHelp) + SettingsFileHelp(settingsPath) + std::string(kToolHelpEnd);
+  std::string text(UsageLine(topic));
+  text += "\n\n";
+  text += Text(HelpBody(topic));
+  return text;
 }
 
 std::string_view UsageLine(Topic topic) {
   switch (topic) {
     case Topic::kCapture:
-      return kCaptureUsage;
+      return Text(Msg::kCaptureUsage);
     case Topic::kConvert:
-      return kConvertUsage;
+      return Text(Msg::kConvertUsage);
     case Topic::kPorts:
-      return kPortsUsage;
+      return Text(Msg::kPortsUsage);
     case Topic::kTool:
       break;
   }
-  return kToolUsage;
+  return Text(Msg::kToolUsage);
 }
 
 std::string_view VersionText() { return "zorvik-cli " ZORVIK_VERSION "\n"; }

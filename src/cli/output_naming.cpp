@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "messages.h"
 #include "sys/atomic_file.h"
 
 namespace zorvik::cli {
@@ -29,16 +30,22 @@ std::string NumberedName(const std::string& path, int number) {
   return path.substr(0, dot) + "-" + std::to_string(number) + path.substr(dot);
 }
 
+Error WriteError(const std::string& path, const Error& error) {
+  return {error.kind,
+          Text(Msg::kCannotWrite, {path, error.reason.empty() ? error.text : error.reason}),
+          error.reason};
+}
+
 Result<std::string> WriteUnderFreeName(const std::string& path,
                                        std::span<const std::uint8_t> bytes) {
   for (int number = 1; number <= kMaxNumber; ++number) {
     std::string name = NumberedName(path, number);
     const Result<NewFileOutcome> outcome = WriteNewFile(name, bytes);
-    if (!outcome) return outcome.error();
+    if (!outcome) return WriteError(name, outcome.error());
     if (*outcome == NewFileOutcome::kWritten) return name;
   }
-  return Error{ErrorKind::kSystem, "cannot write " + path + ": every numbered name up to -" +
-                                       std::to_string(kMaxNumber) + " is taken"};
+  return Error{ErrorKind::kSystem,
+               Text(Msg::kAllNumberedNamesTaken, {path, std::to_string(kMaxNumber)})};
 }
 
 }  // namespace zorvik::cli

@@ -19,6 +19,9 @@ std::string DefaultImageName(const std::tm& localTime);
 // folder names and a leading dot of the file name are no extension.
 std::string NumberedName(const std::string& path, int number);
 
+// A failed write of `path` in the command line's words, with the OS's.
+Error WriteError(const std::string& path, const Error& error);
+
 // Writes `bytes` under `path`, or the first of its numbered names (-2, -3 ...)
 // that is free, and gives the name written; else the reason, in the OS's
 // words. An existing file is never touched.

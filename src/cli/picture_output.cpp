@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console.h"
+#include "messages.h"
 #include "output_naming.h"
 #include "sys/atomic_file.h"
 
@@ -20,11 +21,10 @@ bool WriteToStdout(std::span<const std::uint8_t> bytes) {
 std::optional<Error> PrepareStdoutForPicture() {
   // Binary bytes on a terminal garble it; a pipe or a file was meant.
   if (StdoutIsTerminal()) {
-    return Error{ErrorKind::kUnsupported,
-                 "standard output is a terminal: redirect it, or give -o FILE"};
+    return Error{ErrorKind::kUnsupported, std::string(Text(Msg::kStdoutIsTerminal))};
   }
   if (!SetStdoutBinary())
-    return Error{ErrorKind::kSystem, "cannot switch standard output to binary"};
+    return Error{ErrorKind::kSystem, std::string(Text(Msg::kStdoutNotBinary))};
   return std::nullopt;
 }
 
@@ -35,6 +35,7 @@ Result<std::string> WritePicture(const FrameBuffer& frame, const PictureTarget& 
   Result<std::vector<std::uint8_t>> image = EncodeImage(picture, target.format);
   if (!image) {
     Error error = image.error();
+    error.text = Text(Msg::kCannotEncode, {error.text});
     if (!source.empty()) error.text = source + ": " + error.text;
     return error;
   }
@@ -42,11 +43,13 @@ Result<std::string> WritePicture(const FrameBuffer& frame, const PictureTarget& 
   switch (target.kind) {
     case PictureTarget::Kind::kStdout:
       if (!WriteToStdout(*image)) {
-        return Error{ErrorKind::kSystem, "cannot write the picture to standard output"};
+        return Error{ErrorKind::kSystem, std::string(Text(Msg::kCannotWriteStdout))};
       }
       return std::string();
     case PictureTarget::Kind::kReplace:
-      if (std::optional<Error> error = WriteFileAtomically(target.path, *image)) return *error;
+      if (std::optional<Error> error = WriteFileAtomically(target.path, *image)) {
+        return WriteError(target.path, *error);
+      }
       return target.path;
     case PictureTarget::Kind::kFreeName:
       return WriteUnderFreeName(target.path, *image);

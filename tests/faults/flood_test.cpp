@@ -33,7 +33,7 @@ TEST(Flood, EachWaitEndsAtItsBudgetAndNothingIsDeletedUnread) {
     ASSERT_TRUE(phone);
     const PtyCapture capture = CaptureFrom(*phone, row.pims);
     const std::string context = capture.Context();
-    EXPECT_EQ(capture.result == CaptureResult::kFrameShown, row.shown) << context;
+    EXPECT_EQ(capture.result.Shown(), row.shown) << context;
     EXPECT_EQ(capture.Box(), "") << context;
     // The deletion is asked for only after a clean read: the flood at
     // AT+FSFE is the one row where it is sent.

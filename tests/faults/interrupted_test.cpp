@@ -84,8 +84,8 @@ TEST(InterruptedCapture, ThePortComesBackAndTheNextCaptureSucceedsAtOnce) {
 }
 
 // Ended while its files are written: a phone file of 4 MiB makes the write
-// of the raw file long enough to be caught in the middle, the moment its
-// temporary file appears.
+// of the raw file long enough to be caught in the middle, the moment the
+// first bytes go into its temporary file.
 TEST(InterruptedCapture, NoTemporaryFileIsLeftBehind) {
   TempDir phoneDir;
   const std::string screen = phoneDir.File("screen.raw");
@@ -101,10 +101,12 @@ TEST(InterruptedCapture, NoTemporaryFileIsLeftBehind) {
     TempDir out;
     const int watch = inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, out.Path().c_str(), IN_CREATE), 0);
+    ASSERT_GE(inotify_add_watch(watch, out.Path().c_str(), IN_MODIFY), 0);
     CliProcess cli({"capture", "--port", phone->Path(), "-o", out.File("screen.png"), "--raw",
                     out.File("screen.raw")});
-    // The first file created in the folder is the raw file's temporary one.
+    // The first file written in the folder is the raw file's temporary one
+    // (the check that the folder takes a file, before the capture, writes
+    // nothing).
     alignas(inotify_event) char events[4096];
     pollfd wait{watch, POLLIN, 0};
     if (poll(&wait, 1, static_cast<int>(Ceiling(milliseconds(20000)).count())) == 1 &&

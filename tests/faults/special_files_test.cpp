@@ -59,8 +59,7 @@ TEST(PortsThatAreNoPorts, AreRefusedAtOnceAndNothingIsWrittenToThem) {
     const std::string out = dir.File("out.png");
     const CliResult result = RunCli({"capture", "--port", port, "-o", out});
     EXPECT_EQ(result.exitCode, 1) << Printed(result);
-    const std::string said =
-        "zorvik-cli: cannot open " + port + ": " + port + " is not a serial port: ";
+    const std::string said = "zorvik-cli: cannot open " + port + ": not a serial port: ";
     EXPECT_NE(result.err.find(said), std::string::npos) << Printed(result);
     EXPECT_LE(result.elapsed, Ceiling(milliseconds(2000))) << Printed(result);
     EXPECT_LE(result.cpu, Ceiling(milliseconds(500))) << Printed(result);

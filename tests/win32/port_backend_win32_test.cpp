@@ -104,7 +104,7 @@ TEST_F(Win32Backend, WhatIsNoSerialPortIsRefusedUntouched) {
                      "GetFileType(" + handle + ")",
                      "GetCommState(" + handle + ", DCBlength " + std::to_string(sizeof(DCB)) + ")",
                      "CloseHandle(" + handle + ")"}));
-    EXPECT_EQ(backend.LastError(), "COM3 is not a serial port: " + c.reason);
+    EXPECT_EQ(backend.LastError(), "not a serial port: " + c.reason);
   }
 }
 

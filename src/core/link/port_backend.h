@@ -9,11 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zorvik {
 
 class PortBackend {
-public:
+ public:
   virtual ~PortBackend() = default;
 
   // Opens and configures the device for raw 8-bit use at `baud`. Returns a
@@ -39,9 +40,18 @@ public:
   // A monotonic millisecond clock for the read limits.
   virtual std::uint64_t NowMs() = 0;
 
-  // The OS's text for the last failed OpenPort.
+  // The OS's text for the last failed OpenPort, without the device's name
+  // (the caller names it), the same form on every platform.
   virtual std::string LastError() const = 0;
 };
+
+// The reasons a backend gives for a device that opened but can't be used,
+// each written once for both platforms: the device is no serial port (the
+// system's reason follows), or the port kept another speed than asked.
+inline constexpr std::string_view kNotASerialPort = "not a serial port: ";
+inline std::string SpeedNotTaken(std::int32_t baud) {
+  return "the port does not take " + std::to_string(baud) + " bit/s";
+}
 
 // The backend of this platform; one per process.
 PortBackend& SystemPortBackend();

@@ -187,12 +187,10 @@ class PosixPortBackend final : public PortBackend {
   std::string lastError_;
 };
 
-std::int32_t PosixPortBackend::Fail(const std::string& device, int error) {
-  if (error == EBUSY || error == EWOULDBLOCK) {
-    lastError_ = device + ": in use by another program";
-  } else {
-    lastError_ = device + ": " + std::strerror(error);
-  }
+// The reason alone, as the Windows backend gives it: the caller names the port.
+std::int32_t PosixPortBackend::Fail(const std::string& /*device*/, int error) {
+  lastError_ =
+      error == EBUSY || error == EWOULDBLOCK ? "in use by another program" : std::strerror(error);
   return -1;
 }
 
@@ -214,7 +212,7 @@ std::int32_t PosixPortBackend::OpenPort(const std::string& device, std::int32_t 
   if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode) || ::isatty(fd) != 1) {
     const int error = errno;
     ::close(fd);
-    lastError_ = device + " is not a serial port: " + std::strerror(error);
+    lastError_ = std::string(kNotASerialPort) + std::strerror(error);
     return -1;
   }
   // The lock comes before TIOCEXCL: a loser must not touch the flag that the
@@ -232,7 +230,7 @@ std::int32_t PosixPortBackend::OpenPort(const std::string& device, std::int32_t 
     port.original = found;
     posix::WatchPort(fd, found);
     if (!Configure(fd, found, baud, parity)) {
-      return Refuse(fd, device + ": the port does not take " + std::to_string(baud) + " bit/s");
+      return Refuse(fd, SpeedNotTaken(baud));
     }
   }
 

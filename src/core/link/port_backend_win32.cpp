@@ -87,9 +87,7 @@ std::int32_t Win32PortBackend::OpenPort(const std::string& device, std::int32_t 
   const bool comm = api_.getCommState(handle, &dcb) != FALSE;
   if (!character || !comm) {
     const DWORD reason = comm ? ERROR_INVALID_FUNCTION : GetLastError();
-    // "COM3", as the list shows it, not the device name "COM3:".
-    const std::string name = device.ends_with(':') ? device.substr(0, device.size() - 1) : device;
-    return Refuse(handle, name + " is not a serial port: " + Win32ErrorText(reason));
+    return Refuse(handle, std::string(kNotASerialPort) + Win32ErrorText(reason));
   }
 
   api_.setCommMask(handle, 0);
@@ -103,7 +101,7 @@ std::int32_t Win32PortBackend::OpenPort(const std::string& device, std::int32_t 
   taken.DCBlength = sizeof taken;
   if (baud <= 0 || !api_.getCommState(handle, &taken) ||
       taken.BaudRate != static_cast<DWORD>(baud)) {
-    return Refuse(handle, "the port does not take " + std::to_string(baud) + " bit/s");
+    return Refuse(handle, SpeedNotTaken(baud));
   }
 
   COMMTIMEOUTS timeouts{};

@@ -17,6 +17,7 @@ namespace zorvik {
 // is never written over. The settings take a few hundred bytes.
 inline constexpr std::size_t kMaxSettingsBytes = 16u << 20;
 inline constexpr const char* kSettingsTooLarge = "larger than 16 MiB";
+inline constexpr const char* kNotAnOrdinaryFile = "not an ordinary file";
 
 // The value, or `def` when the file, section or key is missing; at most
 // `bufferSize` - 1 bytes.

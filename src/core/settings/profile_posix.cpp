@@ -56,7 +56,7 @@ FileRead ReadWholeFile(const std::string& path) {
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) return Failed(std::strerror(errno));
   if (S_ISDIR(info.st_mode)) return Failed(std::strerror(EISDIR));
-  if (!S_ISREG(info.st_mode)) return Failed("not an ordinary file");
+  if (!S_ISREG(info.st_mode)) return Failed(kNotAnOrdinaryFile);
   if (info.st_size > static_cast<off_t>(kMaxSettingsBytes)) return Failed(kSettingsTooLarge);
 
   // Its size may have changed since, or be unknown (files the kernel makes
@@ -144,7 +144,7 @@ bool WriteProfileString(const std::string& section, const std::string& key,
 std::optional<Error> ProfileFileProblem(const std::string& path) {
   const FileRead read = ReadWholeFile(path);
   if (read.status != FileRead::Status::kFailed) return std::nullopt;
-  return Error{ErrorKind::kSystem, "cannot read " + path + ": " + read.reason};
+  return Error{ErrorKind::kSystem, "cannot read " + path + ": " + read.reason, read.reason};
 }
 
 }  // namespace zorvik

@@ -61,17 +61,19 @@ std::optional<Error> ProfileFileProblem(const std::string& path) {
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return std::nullopt;
-    return Error{ErrorKind::kSystem, "cannot read " + path + ": " + Win32ErrorText(code)};
+    const std::string reason = Win32ErrorText(code);
+    return Error{ErrorKind::kSystem, "cannot read " + path + ": " + reason, reason};
   }
   LARGE_INTEGER size{};
   const bool sized = GetFileSizeEx(file, &size) != FALSE;
   const bool disk = GetFileType(file) == FILE_TYPE_DISK;
   CloseHandle(file);
-  if (!disk) return Error{ErrorKind::kSystem, "cannot read " + path + ": not an ordinary file"};
-  if (sized && size.QuadPart > static_cast<LONGLONG>(kMaxSettingsBytes)) {
-    return Error{ErrorKind::kSystem, "cannot read " + path + ": " + kSettingsTooLarge};
-  }
-  return std::nullopt;
+  const char* reason = !disk ? kNotAnOrdinaryFile
+                       : sized && size.QuadPart > static_cast<LONGLONG>(kMaxSettingsBytes)
+                           ? kSettingsTooLarge
+                           : nullptr;
+  if (reason == nullptr) return std::nullopt;
+  return Error{ErrorKind::kSystem, "cannot read " + path + ": " + reason, reason};
 }
 
 }  // namespace zorvik
