@@ -1,8 +1,11 @@
 #include "cli_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string_view>
+
+#include "workflow_texts.h"
 
 namespace zorvik::cli {
 namespace {
@@ -87,6 +90,10 @@ bool IsBaud(std::string_view text) {
   return !text.empty() && ec == std::errc{} && ptr == end && value > 0;
 }
 
+UsageError BadBaud(std::string_view text, Topic topic) {
+  return {"--baud needs a line speed in bits per second, not " + Quoted(text), topic};
+}
+
 std::optional<ImageFormat> FormatByName(std::string_view name) {
   if (name == "png") return ImageFormat::kPng;
   if (name == "bmp") return ImageFormat::kBmp;
@@ -137,10 +144,7 @@ Command ParseCapture(ArgCursor& cursor) {
   }
 
   if (command.port && command.port->empty()) return UsageError{"--port needs a port name", kTopic};
-  if (command.baudText && !IsBaud(*command.baudText)) {
-    return UsageError{
-        "--baud needs a line speed in bits per second, not " + Quoted(*command.baudText), kTopic};
-  }
+  if (command.baudText && !IsBaud(*command.baudText)) return BadBaud(*command.baudText, kTopic);
   // An empty directory would make the phone's directory change fail without a word.
   if (command.dir && command.dir->empty()) return UsageError{"--dir needs a directory", kTopic};
   if (command.output && *command.output != kStdoutName && !FormatForPath(*command.output)) {
@@ -192,13 +196,38 @@ Command ParseConvert(ArgCursor& cursor) {
 
 Command ParsePorts(ArgCursor& cursor) {
   constexpr Topic kTopic = Topic::kPorts;
+  PortsCommand command;
   while (!cursor.Done()) {
     const std::string_view arg = cursor.Next();
+    if (TakeEndOfOptions(cursor, arg)) continue;
+    if (cursor.OptionsEnded() || !IsOption(arg)) {
+      command.named.emplace_back(arg);
+      continue;
+    }
     if (IsHelp(arg)) return HelpCommand{kTopic};
-    if (IsOption(arg)) return UnknownOption(arg, kTopic);
-    return UsageError{"unexpected argument " + Quoted(arg), kTopic};
+    if (arg == "--probe" || arg == "--only") {
+      if (cursor.HasInlineValue()) return NoValueAllowed(arg, kTopic);
+      (arg == "--probe" ? command.probe : command.onlyNamed) = true;
+    } else if (arg == "--baud") {
+      std::optional<std::string> value = cursor.Value();
+      if (!value) return MissingValue(arg, kTopic);
+      command.baudText = std::move(*value);
+    } else {
+      return UnknownOption(arg, kTopic);
+    }
   }
-  return PortsCommand{};
+  if (!command.probe && (command.baudText || command.onlyNamed || !command.named.empty())) {
+    return UsageError{std::string(texts::kProbeOnlyOptions), kTopic};
+  }
+  if (command.onlyNamed && command.named.empty()) {
+    return UsageError{std::string(texts::kOnlyNeedsPorts), kTopic};
+  }
+  if (command.baudText && !IsBaud(*command.baudText)) return BadBaud(*command.baudText, kTopic);
+  if (std::any_of(command.named.begin(), command.named.end(),
+                  [](const std::string& port) { return port.empty(); })) {
+    return UsageError{"--probe needs port names, not an empty one", kTopic};
+  }
+  return command;
 }
 
 }  // namespace

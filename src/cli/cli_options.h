@@ -37,7 +37,12 @@ struct ConvertCommand {
   std::optional<ImageFormat> format;  // --format; else the output's extension, else PNG
 };
 
-struct PortsCommand {};
+struct PortsCommand {
+  bool probe = false;                   // only the ports where a phone answers
+  std::vector<std::string> named;       // further ports to probe (a pseudo-terminal)
+  bool onlyNamed = false;               // --only: probe the named ports alone
+  std::optional<std::string> baudText;  // the probe's speed; else the settings file's
+};
 
 struct HelpCommand {
   Topic topic = Topic::kTool;

@@ -9,7 +9,8 @@ constexpr std::string_view kCaptureUsage =
     "                          [-o FILE] [--raw FILE]";
 constexpr std::string_view kConvertUsage =
     "usage: zorvik-cli convert RAW... [-o OUT] [--format png|bmp]";
-constexpr std::string_view kPortsUsage = "usage: zorvik-cli ports";
+constexpr std::string_view kPortsUsage =
+    "usage: zorvik-cli ports [--probe [--baud N] [--only] [PORT...]]";
 
 constexpr std::string_view kToolHelp =
     "usage: zorvik-cli <command> [options]\n"
@@ -74,10 +75,22 @@ constexpr std::string_view kConvertHelp =
     "The paths written are printed on standard output.\n";
 
 constexpr std::string_view kPortsHelp =
-    "usage: zorvik-cli ports\n"
+    "usage: zorvik-cli ports [--probe [--baud N] [--only] [PORT...]]\n"
     "\n"
     "Lists the serial ports that can be opened now, one a line, together with the\n"
-    "port stored in zorvik.ini when it is a device that opens.\n";
+    "port stored in zorvik.ini when it is a device that opens. Each line holds the\n"
+    "port's name and, after a tab, what the system knows of it: USB ids, maker,\n"
+    "product, serial number and the stable /dev/serial/by-id/ name on Linux, the\n"
+    "device's name on Windows. Nothing is sent to any port.\n"
+    "\n"
+    "Options:\n"
+    "  --probe     list only the ports where a phone answers \"AT\" with \"OK\"\n"
+    "              within a second; the PORTs named are tried too, after the\n"
+    "              list (a pseudo-terminal, a by-id link). A port that another\n"
+    "              program holds is skipped with a note on standard error\n"
+    "  --baud N    the probe's line speed     [General] BaudRate (115200)\n"
+    "  --only      probe the PORTs named and not the port list\n"
+    "  -h, --help  show this help\n";
 
 }  // namespace
 

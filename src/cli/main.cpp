@@ -61,7 +61,7 @@ int Run(const Command& command) {
   return std::visit(Overloaded{
                         [&](const CaptureCommand& c) { return RunCapture(c, reporter); },
                         [&](const ConvertCommand& c) { return RunConvert(c, reporter); },
-                        [&](const PortsCommand&) { return RunPorts(); },
+                        [&](const PortsCommand& c) { return RunPorts(c, reporter); },
                         [&](const HelpCommand& c) { return ShowText(HelpText(c.topic)); },
                         [&](const VersionCommand&) { return ShowText(VersionText()); },
                         [&](const UsageError& e) { return ShowUsageError(e); },

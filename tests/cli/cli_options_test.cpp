@@ -39,7 +39,12 @@ struct Describe {
     const std::string format = !c.format ? "~" : *c.format == ImageFormat::kPng ? "png" : "bmp";
     return s + " out=" + Opt(c.output) + " format=" + format;
   }
-  std::string operator()(const PortsCommand&) const { return "ports"; }
+  std::string operator()(const PortsCommand& c) const {
+    std::string s = c.probe ? "ports --probe" : "ports";
+    if (c.onlyNamed) s += " --only";
+    for (const std::string& port : c.named) s += " " + port;
+    return s + (c.baudText ? " baud=" + *c.baudText : "");
+  }
   std::string operator()(const HelpCommand& c) const { return "help " + TopicName(c.topic); }
   std::string operator()(const VersionCommand&) const { return "version"; }
   std::string operator()(const UsageError& e) const {
@@ -68,15 +73,33 @@ constexpr const char* kNoOptions = "capture port=~ baud=~ pims=~ dir=~ out=~ raw
 
 INSTANTIATE_TEST_SUITE_P(
     Tool, ParseTest,
-    ::testing::Values(Row{{}, "usage(tool): no command given"}, Row{{"--help"}, "help tool"},
-                      Row{{"-h"}, "help tool"}, Row{{"--version"}, "version"},
-                      Row{{"help", "capture"}, "help capture"},
-                      Row{{"help", "nonsense"}, "usage(tool): no help for 'nonsense'"},
-                      Row{{"shoot"}, "usage(tool): unknown command 'shoot'"},
-                      Row{{"--port", "/dev/x"}, "usage(tool): unknown option '--port'"},
-                      Row{{"ports"}, "ports"}, Row{{"ports", "--help"}, "help ports"},
-                      Row{{"ports", "--all"}, "usage(ports): unknown option '--all'"},
-                      Row{{"ports", "extra"}, "usage(ports): unexpected argument 'extra'"}));
+    ::testing::Values(
+        Row{{}, "usage(tool): no command given"}, Row{{"--help"}, "help tool"},
+        Row{{"-h"}, "help tool"}, Row{{"--version"}, "version"},
+        Row{{"help", "capture"}, "help capture"},
+        Row{{"help", "nonsense"}, "usage(tool): no help for 'nonsense'"},
+        Row{{"shoot"}, "usage(tool): unknown command 'shoot'"},
+        Row{{"--port", "/dev/x"}, "usage(tool): unknown option '--port'"}, Row{{"ports"}, "ports"},
+        Row{{"ports", "--help"}, "help ports"},
+        Row{{"ports", "--all"}, "usage(ports): unknown option '--all'"},
+        Row{{"ports", "extra"},
+            "usage(ports): --baud, --only and ports are named only with --probe"},
+        Row{{"ports", "--probe"}, "ports --probe"},
+        Row{{"ports", "--probe", "/dev/pts/3", "--baud", "9600", "/dev/pts/4"},
+            "ports --probe /dev/pts/3 /dev/pts/4 baud=9600"},
+        Row{{"ports", "--", "--probe"},
+            "usage(ports): --baud, --only and ports are named only with --probe"},
+        Row{{"ports", "--probe", "--", "--odd"}, "ports --probe --odd"},
+        Row{{"ports", "--probe", "--only", "a"}, "ports --probe --only a"},
+        Row{{"ports", "--probe", "--only"}, "usage(ports): --only needs the ports to probe"},
+        Row{{"ports", "--only", "a"},
+            "usage(ports): --baud, --only and ports are named only with --probe"},
+        Row{{"ports", "--baud", "9600"},
+            "usage(ports): --baud, --only and ports are named only with --probe"},
+        Row{{"ports", "--probe", "--baud", "x"},
+            "usage(ports): --baud needs a line speed in bits per second, not 'x'"},
+        Row{{"ports", "--probe=yes"}, "usage(ports): option '--probe' takes no value"},
+        Row{{"ports", "--probe", ""}, "usage(ports): --probe needs port names, not an empty one"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Capture, ParseTest,

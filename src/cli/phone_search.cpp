@@ -1,0 +1,56 @@
+#include "phone_search.h"
+
+#include <algorithm>
+
+#include "exit_status.h"
+#include "link/port_backend.h"
+#include "link/port_list.h"
+#include "phone/port_probe.h"
+#include "workflow_texts.h"
+
+namespace zorvik::cli {
+namespace {
+
+void AddOnce(std::vector<std::string>& ports, const std::string& port) {
+  if (std::find(ports.begin(), ports.end(), port) == ports.end()) ports.push_back(port);
+}
+
+}  // namespace
+
+std::string OpenReason(const std::string& port, const std::string& error) {
+  const std::string prefix = PortDeviceName(port) + ": ";
+  if (error.starts_with(prefix) && error.size() > prefix.size()) return error.substr(prefix.size());
+  return error;
+}
+
+std::vector<std::string> FindPhones(const PhoneSearch& search, StderrReporter& reporter,
+                                    const std::function<void(const std::string&)>& onFound) {
+  std::vector<std::string> candidates;
+  if (!search.onlyNamed) {
+    candidates = ListPorts(search.storedPort);
+    const auto stored = std::find(candidates.begin(), candidates.end(), search.storedPort);
+    if (stored != candidates.end()) std::rotate(candidates.begin(), stored, stored + 1);
+  }
+  for (const std::string& port : search.named) AddOnce(candidates, port);
+  // Held ports are tried too, so that the note says why they are passed over.
+  if (!search.onlyNamed) {
+    for (const std::string& port : ListHeldPorts()) AddOnce(candidates, port);
+  }
+
+  std::vector<std::string> found;
+  for (const std::string& port : candidates) {
+    const ProbeResult result = ProbeForPhone(SystemPortBackend(), port, search.baud);
+    if (result.outcome == ProbeOutcome::kNotOpened) {
+      reporter.Message(kProgramPrefix +
+                       texts::SkippedPort(port, OpenReason(port, result.openError)));
+      continue;
+    }
+    if (result.outcome != ProbeOutcome::kAnswered) continue;
+    found.push_back(port);
+    if (onFound) onFound(port);
+    if (search.firstOnly) break;
+  }
+  return found;
+}
+
+}  // namespace zorvik::cli
