@@ -13,9 +13,11 @@
 #include "phone/capture.h"
 #include "phone/phone_dialogue.h"
 #include "phone/phone_texts.h"
+#include "phone_search.h"
 #include "picture_stdout.h"
 #include "settings/profile.h"
 #include "settings/settings_path.h"
+#include "workflow_texts.h"
 
 namespace zorvik::cli {
 namespace {
@@ -128,14 +130,6 @@ class FrameKeeper {
   std::string saved_;  // the picture's path, once written (not for standard output)
 };
 
-// The OS's reason, without the device name that some backends put in front.
-std::string OpenReason(const std::string& port, const std::string& error) {
-  const std::string device = PortDeviceName(port);
-  const std::string prefix = device + ": ";
-  if (error.starts_with(prefix) && error.size() > prefix.size()) return error.substr(prefix.size());
-  return error;
-}
-
 int NoPortError(const std::string& iniPath, StderrReporter& reporter) {
   reporter.Message(Prefixed("no port: give --port or set ComPort in " + iniPath));
   const std::vector<std::string> ports = ListPorts("");
@@ -166,7 +160,7 @@ CaptureSettings ResolveCaptureSettings(const CaptureCommand& command, const std:
 
 int RunCapture(const CaptureCommand& command, StderrReporter& reporter) {
   const std::string iniPath = SharedSettingsPath();
-  const CaptureSettings settings = ResolveCaptureSettings(command, iniPath);
+  CaptureSettings settings = ResolveCaptureSettings(command, iniPath);
   if (settings.port.empty()) return NoPortError(iniPath, reporter);
 
   if (command.output && *command.output == kStdoutName) {
@@ -175,6 +169,14 @@ int RunCapture(const CaptureCommand& command, StderrReporter& reporter) {
       reporter.ShowError(Prefixed(error), kAppCaption);
       return usage ? kExitUsage : kExitFailed;
     }
+  }
+
+  if (settings.port == cli_texts::kPortAuto) {
+    const std::optional<std::string> found =
+        ChooseAutoPort(GetProfileString(keys::kGeneral, keys::kComPort, "", iniPath),
+                       ProbeBaud(settings.baudText), reporter);
+    if (!found) return kExitFailed;
+    settings.port = *found;
   }
 
   FrameKeeper keeper(command, reporter);

@@ -217,10 +217,10 @@ Command ParsePorts(ArgCursor& cursor) {
     }
   }
   if (!command.probe && (command.baudText || command.onlyNamed || !command.named.empty())) {
-    return UsageError{std::string(texts::kProbeOnlyOptions), kTopic};
+    return UsageError{std::string(cli_texts::kProbeOnlyOptions), kTopic};
   }
   if (command.onlyNamed && command.named.empty()) {
-    return UsageError{std::string(texts::kOnlyNeedsPorts), kTopic};
+    return UsageError{std::string(cli_texts::kOnlyNeedsPorts), kTopic};
   }
   if (command.baudText && !IsBaud(*command.baudText)) return BadBaud(*command.baudText, kTopic);
   if (std::any_of(command.named.begin(), command.named.end(),

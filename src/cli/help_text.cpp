@@ -41,6 +41,8 @@ constexpr std::string_view kCaptureHelp =
     "\n"
     "Options (each overrides its key of zorvik.ini):\n"
     "  --port P        the serial port, e.g. /dev/ttyUSB0       [General] ComPort\n"
+    "                  ('auto': the first port where a phone answers, as\n"
+    "                  'zorvik-cli ports --probe' finds it)\n"
     "  --baud N        the line speed in bits per second        [General] BaudRate\n"
     "                  (115200 when the key is missing)\n"
     "  --pims          switch the phone's PIMS&FM mode on       [General] PIMS_mode=1\n"

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,14 @@ std::string OpenReason(const std::string& port, const std::string& error);
 // are ever opened.
 std::vector<std::string> FindPhones(const PhoneSearch& search, StderrReporter& reporter,
                                     const std::function<void(const std::string&)>& onFound = {});
+
+// The probe's speed from a speed's text, as a capture reads it: the default
+// speed when the text is no positive number.
+std::int32_t ProbeBaud(const std::string& baudText);
+
+// For `--port auto`: the first port where a phone answers, said on
+// `reporter`; nothing, after an error box, when none does.
+std::optional<std::string> ChooseAutoPort(const std::string& storedPort, std::int32_t baud,
+                                          StderrReporter& reporter);
 
 }  // namespace zorvik::cli

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace zorvik::cli::texts {
+namespace zorvik::cli::cli_texts {
 
 // Ports and the probe.
 inline std::string SkippedPort(std::string_view port, std::string_view reason) {
@@ -51,4 +51,4 @@ inline std::string SeriesSummary(std::int64_t done, std::int64_t failed, double 
          std::to_string(failed) + " failed, " + each + " s a capture";
 }
 
-}  // namespace zorvik::cli::texts
+}  // namespace zorvik::cli::cli_texts

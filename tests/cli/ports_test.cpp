@@ -112,5 +112,26 @@ TEST_F(ProbeTest, APortHeldByAnotherProgramIsSkippedWithANote) {
   EXPECT_TRUE(phone_->ReceivedLinesOnceQuiet().empty());
 }
 
+// The stored port is probed first, so here no other port is ever tried.
+TEST(AutoPortTest, CapturesFromTheFirstPortWhereAPhoneAnswers) {
+  std::optional<VphoneProcess> phone = VphoneProcess::Start({});
+  ASSERT_TRUE(phone);
+  CliCopy cli("[General]\r\nComPort=" + phone->Path() + "\r\n");
+  const std::string picture = cli.Dir().File("auto.png");
+  const CliResult result = RunCli({"capture", "--port", "auto", "-o", picture}, cli.Options());
+  ASSERT_EQ(result.exitCode, 0) << Printed(result);
+  EXPECT_TRUE(result.err.starts_with("zorvik-cli: a phone answers on " + phone->Path() +
+                                     "; capturing from it\n"))
+      << Printed(result);
+  std::string why;
+  const std::optional<DecodedImage> image = DecodePng(ReadFileBytes(picture), why);
+  ASSERT_TRUE(image) << why;
+  EXPECT_EQ(CompareImages(*image, TestCardPicture()), "");
+  const std::vector<std::string> heard = phone->ReceivedLinesOnceQuiet();
+  ASSERT_GE(heard.size(), 2u) << ReceivedText(heard);
+  EXPECT_EQ(heard[0], "AT");
+  EXPECT_EQ(heard[1], "ATZ");
+}
+
 }  // namespace
 }  // namespace zorvik::testing
