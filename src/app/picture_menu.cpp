@@ -33,7 +33,8 @@ PictureMenu::PictureMenu(QWidget* picture, QWidget* window, PictureMenuHandlers 
   copyAction->setShortcutContext(Qt::WidgetShortcut);
   zoomAction = AddAction(menu_, kZoomText, "zoomAction", handlers.zoom);
   menu_->addSeparator();
-  chooseFolderAction = AddAction(menu_, kSaveToFolderText, "chooseFolderAction", handlers.chooseFolder);
+  chooseFolderAction =
+      AddAction(menu_, kSaveToFolderText, "chooseFolderAction", handlers.chooseFolder);
   stopSavingAction = AddAction(menu_, kStopSavingText, "stopSavingAction", handlers.stopSaving);
   repeatAction = AddAction(menu_, kRepeatText, "repeatAction", handlers.repeat);
   SetSaving(false);

@@ -8,13 +8,11 @@
 #include <QImage>
 #include <QWidget>
 
+#include "settings/series_settings.h"
+
 class QMenu;
 
 namespace zorvik::app {
-
-inline constexpr int kMinZoom = 1;
-inline constexpr int kMaxZoom = 16;
-inline constexpr int kDefaultZoom = 3;
 
 class ZoomWindow final : public QWidget {
  public:
