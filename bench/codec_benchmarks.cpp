@@ -14,9 +14,10 @@
 
 #include "crc/crc32.h"
 #include "frame/bmp_writer.h"
-#include "frame/file_output.h"
 #include "frame/frame.h"
+#include "frame/image_format.h"
 #include "frame/png_writer.h"
+#include "sys/atomic_file.h"
 #include "vphone/test_card.h"
 
 namespace zorvik::bench {
@@ -78,16 +79,17 @@ void BM_EncodePng(benchmark::State& state) {
 
 // A picture saved as the window and the command line save it. The time is
 // mostly the disk's: the file is flushed before it takes the name.
-template <auto Encode>
+template <ImageFormat kFormat>
 void SavePicture(benchmark::State& state, const char* name) {
   const Picture picture = CardPicture();
   const std::string path =
       (std::filesystem::temp_directory_path() / ("zorvik-bench-" + std::to_string(getpid()) + name))
           .string();
   for (auto _ : state) {
-    const std::string error = WriteFileAtomically(path, Encode(picture));
-    if (!error.empty()) {
-      state.SkipWithError(error.c_str());
+    const Result<std::vector<std::uint8_t>> image = EncodeImage(picture, kFormat);
+    const std::optional<Error> error = image ? WriteFileAtomically(path, *image) : image.error();
+    if (error) {
+      state.SkipWithError(error->text.c_str());
       break;
     }
   }
@@ -95,8 +97,8 @@ void SavePicture(benchmark::State& state, const char* name) {
   std::filesystem::remove(path, ignored);
 }
 
-void BM_SaveBmp(benchmark::State& state) { SavePicture<EncodeBmp>(state, ".bmp"); }
-void BM_SavePng(benchmark::State& state) { SavePicture<EncodePng>(state, ".png"); }
+void BM_SaveBmp(benchmark::State& state) { SavePicture<ImageFormat::kBmp>(state, ".bmp"); }
+void BM_SavePng(benchmark::State& state) { SavePicture<ImageFormat::kPng>(state, ".png"); }
 
 constexpr std::int64_t kChunk = 1024;
 constexpr auto kFrame = static_cast<std::int64_t>(RawFrameSize);

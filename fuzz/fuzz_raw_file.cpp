@@ -70,7 +70,7 @@ void CheckBmp(const Picture& picture) {
 }
 
 void CheckPng(const Picture& picture) {
-  const std::vector<std::uint8_t> png = EncodePng(picture);
+  const std::vector<std::uint8_t> png = EncodePng(picture).value();
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   Require(png_image_begin_read_from_memory(&image, png.data(), png.size()) != 0,

@@ -23,7 +23,7 @@ triple=x86_64-w64-mingw32
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 # The test areas that build for Windows: the virtual phone and the window are
 # not part of the cross build, and the areas guard their POSIX-only tests.
-areas="crc;link;phone;frame;settings;text;cli;win32"
+areas="crc;link;phone;frame;settings;sys;text;cli;win32"
 com=com5
 
 say() { echo "wine-test: $*"; }

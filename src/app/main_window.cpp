@@ -18,22 +18,19 @@
 #include <algorithm>
 #include <exception>
 
-#include "frame/file_output.h"
+#include "frame/image_format.h"
 #include "frame/raw_file.h"
 #include "link/port_list.h"
 #include "phone/capture.h"
 #include "picture_view.h"
 #include "port_combo_box.h"
 #include "save_target.h"
-#include "settings/profile.h"
+#include "settings/settings.h"
 #include "settings/settings_path.h"
+#include "sys/atomic_file.h"
 
 namespace zorvik::app {
 namespace {
-
-namespace keys = settings_keys;
-
-constexpr int kSettingsBuffer = 512;
 
 const QString kCaption = QStringLiteral("Zorvik");
 
@@ -188,8 +185,8 @@ void TMain::BuildControls() {
 // pseudo-terminal, a by-id link).
 void TMain::FormCreate() {
   iniFileName_ = SettingsPathFor(executablePath_);
-  const std::string storedPort =
-      GetProfileString(keys::kGeneral, keys::kComPort, "", iniFileName_, kSettingsBuffer);
+  const Settings settings = Settings::Load(iniFileName_);
+  const std::string& storedPort = settings.port;
 
   for (const std::string& port : listPorts_(storedPort)) {
     cbComPort->addItem(QString::fromLocal8Bit(port.data(), qsizetype(port.size())));
@@ -207,19 +204,18 @@ void TMain::FormCreate() {
     }
   }
 
-  const int baud = GetProfileInt(keys::kGeneral, keys::kBaudRate, keys::kDefaultBaud, iniFileName_);
-  const QString baudText = QString::number(baud);
+  const QString baudText = QString::fromStdString(settings.baudText);
   const int item = cbBaudRate->findText(baudText, Qt::MatchFixedString | Qt::MatchCaseSensitive);
   if (item >= 0) {
     cbBaudRate->setCurrentIndex(item);
-  } else if (baud > 0) {
+  } else if (baudText.toInt() > 0) {
     // A speed of the user's own, such as 500000, joins the list so that it
     // shows, is used and is written back; nonsense leaves 115200 selected.
     cbBaudRate->addItem(baudText);
     cbBaudRate->setCurrentIndex(cbBaudRate->count() - 1);
   }
 
-  phone_->PimsMode = GetProfileInt(keys::kGeneral, keys::kPimsMode, 0, iniFileName_) == 1;
+  phone_->PimsMode = settings.pims;
 }
 
 TMain::~TMain() {
@@ -228,15 +224,14 @@ TMain::~TMain() {
     portLink_->Close(phone_->PortHandle);
     phone_->PortHandle = kNoPort;
   }
-  const bool pimsMode = phone_->PimsMode;
+  Settings settings;
+  settings.port = Local8Bit(cbComPort->currentText());
+  settings.baudText = Local8Bit(cbBaudRate->currentText());
+  settings.pims = phone_->PimsMode;
   phone_.reset();
   portLink_.reset();
-  // The results are not examined: a folder without write access keeps nothing.
-  WriteProfileString(keys::kGeneral, keys::kComPort, Local8Bit(cbComPort->currentText()),
-                     iniFileName_);
-  WriteProfileString(keys::kGeneral, keys::kBaudRate, Local8Bit(cbBaudRate->currentText()),
-                     iniFileName_);
-  WriteProfileString(keys::kGeneral, keys::kPimsMode, pimsMode ? "1" : "0", iniFileName_);
+  // The result is not examined: a folder without write access keeps nothing.
+  static_cast<void>(settings.Save(iniFileName_));
 }
 
 void TMain::bnOpenClick() {
@@ -267,10 +262,11 @@ void TMain::bnSaveClick() {
   }
   const SaveTarget target =
       ResolveSaveTarget(QFile::encodeName(choice->path).toStdString(), choice->filterIndex);
-  const std::string failure =
-      WriteFileAtomically(target.path, EncodeImage(picture_, target.format));
-  if (!failure.empty()) {
-    ShowError(FromUtf8(failure), kCaption, true);
+  const Result<std::vector<std::uint8_t>> image = EncodeImage(picture_, target.format);
+  const std::optional<Error> failure =
+      image ? WriteFileAtomically(target.path, *image) : image.error();
+  if (failure) {
+    ShowError(FromUtf8(failure->text), kCaption, true);
   }
 }
 
@@ -281,10 +277,7 @@ void TMain::bnGetScreenShotClick() {
   request.port = Local8Bit(cbComPort->currentText());
   request.baudText = Local8Bit(cbBaudRate->currentText());
   // Read at every capture, so that a folder added by hand counts at once.
-  request.imagePath = [this] {
-    return GetProfileString(keys::kPhone, keys::kImagePath, std::string(kDefaultImagePath),
-                            iniFileName_, kSettingsBuffer);
-  };
+  request.imagePath = [this] { return Settings::Load(iniFileName_).imagePath; };
   request.showFrame = [this](const FrameBuffer&, std::span<const std::uint8_t>) { ShowFrame(); };
   CaptureScreen(*phone_, *frameBuffer_, request);
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "frame/file_output.h"
+#include "frame/image_format.h"
 
 namespace zorvik::app {
 

@@ -1,11 +1,8 @@
 #include "capture_command.h"
 
-#include <cstdio>
 #include <ctime>
-#include <stdexcept>
 
 #include "exit_status.h"
-#include "frame/file_output.h"
 #include "link/port_backend.h"
 #include "link/port_list.h"
 #include "link/serial_link.h"
@@ -14,15 +11,12 @@
 #include "phone/phone_dialogue.h"
 #include "phone/phone_texts.h"
 #include "phone_search.h"
-#include "picture_stdout.h"
-#include "settings/profile.h"
-#include "settings/settings_path.h"
+#include "picture_output.h"
+#include "sys/atomic_file.h"
 #include "workflow_texts.h"
 
 namespace zorvik::cli {
 namespace {
-
-namespace keys = settings_keys;
 
 constexpr std::string_view kPictureSaved = "Снимок сохранён: ";
 constexpr std::string_view kRawSaved = "Файл телефона сохранён: ";
@@ -33,20 +27,6 @@ std::string Prefixed(std::string_view text) {
   return line;
 }
 
-// Where the picture goes and in which format.
-struct Destination {
-  enum class Kind { kStdout, kNamed, kDefault } kind = Kind::kDefault;
-  std::string path;
-  ImageFormat format = ImageFormat::kPng;
-};
-
-Destination DestinationFor(const std::optional<std::string>& output) {
-  if (!output) return {Destination::Kind::kDefault, {}, ImageFormat::kPng};
-  if (*output == kStdoutName) return {Destination::Kind::kStdout, {}, ImageFormat::kPng};
-  // The parser has refused names of no known format.
-  return {Destination::Kind::kNamed, *output, FormatForPath(*output).value_or(ImageFormat::kPng)};
-}
-
 std::string DefaultNameNow() {
   const std::time_t now = std::time(nullptr);
   // The one thread of the program is the only user of localtime's buffer.
@@ -54,10 +34,14 @@ std::string DefaultNameNow() {
   return local ? DefaultImageName(*local) : std::string("screenshot.png");
 }
 
-void PrintPathOnStdout(const std::string& path) {
-  std::fputs(path.c_str(), stdout);
-  std::fputs("\n", stdout);
-  std::fflush(stdout);
+// Where the picture goes and in which format; the default name is taken
+// when the picture is written.
+PictureTarget TargetFor(const std::optional<std::string>& output) {
+  if (!output) return {PictureTarget::Kind::kFreeName, {}, ImageFormat::kPng};
+  if (*output == kStdoutName) return {PictureTarget::Kind::kStdout, {}, ImageFormat::kPng};
+  // The parser has refused names of no known format.
+  return {PictureTarget::Kind::kReplace, *output,
+          FormatForPath(*output).value_or(ImageFormat::kPng)};
 }
 
 // The files of one capture, written before the phone's copy is deleted, so
@@ -65,45 +49,21 @@ void PrintPathOnStdout(const std::string& path) {
 class FrameKeeper {
  public:
   FrameKeeper(const CaptureCommand& command, StderrReporter& reporter)
-      : raw_(command.raw), destination_(DestinationFor(command.output)), reporter_(reporter) {}
+      : raw_(command.raw), target_(TargetFor(command.output)), reporter_(reporter) {}
 
   bool Keep(const FrameBuffer& frame, std::span<const std::uint8_t> received) {
     if (raw_) {
-      if (const std::string error = WriteFileAtomically(*raw_, received); !error.empty()) {
-        return Fail(error);
+      if (const std::optional<Error> error = WriteFileAtomically(*raw_, received)) {
+        return Fail(error->text);
       }
       rawWritten_ = true;
     }
-
-    Picture picture;
-    ConvertFrame(frame, picture);
-    std::vector<std::uint8_t> image;
-    try {
-      image = EncodeImage(picture, destination_.format);
-    } catch (const std::exception& e) {
-      return Fail(e.what());
-    }
-
-    switch (destination_.kind) {
-      case Destination::Kind::kStdout:
-        if (!WritePictureToStdout(image))
-          return Fail("cannot write the picture to standard output");
-        return true;
-      case Destination::Kind::kNamed:
-        if (const std::string error = WriteFileAtomically(destination_.path, image);
-            !error.empty()) {
-          return Fail(error);
-        }
-        saved_ = destination_.path;
-        return true;
-      case Destination::Kind::kDefault: {
-        const SavedFile saved = WriteUnderFreeName(DefaultNameNow(), image);
-        if (!saved.error.empty()) return Fail(saved.error);
-        saved_ = saved.path;
-        return true;
-      }
-    }
-    return false;
+    PictureTarget target = target_;
+    if (target.kind == PictureTarget::Kind::kFreeName) target.path = DefaultNameNow();
+    const Result<std::string> written = WritePicture(frame, target);
+    if (!written) return Fail(written.error().text);
+    saved_ = *written;
+    return true;
   }
 
   // Told once the capture has ended, below its last status. Scripts read the
@@ -112,7 +72,7 @@ class FrameKeeper {
     if (rawWritten_) reporter_.Message(std::string(kRawSaved) + *raw_);
     if (saved_.empty()) return;
     reporter_.Message(std::string(kPictureSaved) + saved_);
-    PrintPathOnStdout(saved_);
+    PrintPath(saved_);
   }
 
  private:
@@ -124,7 +84,7 @@ class FrameKeeper {
   }
 
   std::optional<std::string> raw_;
-  Destination destination_;
+  PictureTarget target_;
   StderrReporter& reporter_;
   bool rawWritten_ = false;
   std::string saved_;  // the picture's path, once written (not for standard output)
@@ -144,37 +104,30 @@ int NoPortError(const std::string& iniPath, StderrReporter& reporter) {
 
 }  // namespace
 
-CaptureSettings ResolveCaptureSettings(const CaptureCommand& command, const std::string& iniPath) {
-  CaptureSettings settings;
-  settings.port =
-      command.port ? *command.port : GetProfileString(keys::kGeneral, keys::kComPort, "", iniPath);
-  settings.baudText = command.baudText
-                          ? *command.baudText
-                          : std::to_string(GetProfileInt(keys::kGeneral, keys::kBaudRate,
-                                                         keys::kDefaultBaud, iniPath));
-  settings.pims = command.pims ? *command.pims
-                               : GetProfileInt(keys::kGeneral, keys::kPimsMode, 0, iniPath) == 1;
-  settings.dir = command.dir;
-  return settings;
+Settings WithOptions(const CaptureCommand& command, Settings stored) {
+  if (command.port) stored.port = *command.port;
+  if (command.baudText) stored.baudText = *command.baudText;
+  if (command.pims) stored.pims = *command.pims;
+  if (command.dir) stored.imagePath = *command.dir;
+  return stored;
 }
 
-int RunCapture(const CaptureCommand& command, StderrReporter& reporter) {
-  const std::string iniPath = SharedSettingsPath();
-  CaptureSettings settings = ResolveCaptureSettings(command, iniPath);
+int RunCapture(const CaptureCommand& command, const std::string& iniPath,
+               StderrReporter& reporter) {
+  const Settings stored = Settings::Load(iniPath);
+  Settings settings = WithOptions(command, stored);
   if (settings.port.empty()) return NoPortError(iniPath, reporter);
 
   if (command.output && *command.output == kStdoutName) {
-    bool usage = false;
-    if (const std::string error = PrepareStdoutForPicture(usage); !error.empty()) {
-      reporter.ShowError(Prefixed(error), kAppCaption);
-      return usage ? kExitUsage : kExitFailed;
+    if (const std::optional<Error> error = PrepareStdoutForPicture()) {
+      reporter.ShowError(Prefixed(error->text), kAppCaption);
+      return error->kind == ErrorKind::kUnsupported ? kExitUsage : kExitFailed;
     }
   }
 
   if (settings.port == cli_texts::kPortAuto) {
     const std::optional<std::string> found =
-        ChooseAutoPort(GetProfileString(keys::kGeneral, keys::kComPort, "", iniPath),
-                       ProbeBaud(settings.baudText), reporter);
+        ChooseAutoPort(stored.port, settings.baudText, reporter);
     if (!found) return kExitFailed;
     settings.port = *found;
   }
@@ -184,10 +137,8 @@ int RunCapture(const CaptureCommand& command, StderrReporter& reporter) {
   request.port = settings.port;
   request.baudText = settings.baudText;
   // Read at capture time, as the window does, so that the file's current value counts.
-  request.imagePath = [&settings, &iniPath] {
-    return settings.dir ? *settings.dir
-                        : GetProfileString(keys::kPhone, keys::kImagePath,
-                                           std::string(kDefaultImagePath), iniPath);
+  request.imagePath = [&command, &iniPath] {
+    return WithOptions(command, Settings::Load(iniPath)).imagePath;
   };
   request.keepFrame = [&keeper](const FrameBuffer& frame, std::span<const std::uint8_t> received) {
     return keeper.Keep(frame, received);

@@ -2,23 +2,21 @@
 // (and the received file, when asked), with the window's settings as defaults.
 #pragma once
 
+#include <string>
+
 #include "cli_options.h"
+#include "settings/settings.h"
 #include "stderr_reporter.h"
 
 namespace zorvik::cli {
 
-// The settings a capture runs with, once the options have overridden the
-// keys of the settings file.
-struct CaptureSettings {
-  std::string port;  // empty when neither gives one
-  std::string baudText;
-  bool pims = false;
-  std::optional<std::string> dir;  // unset: the settings file's, read at capture time
-};
+// The settings a capture runs with: the file's, each overridden by its
+// option. The phone directory without --dir is the file's, read again at
+// capture time.
+Settings WithOptions(const CaptureCommand& command, Settings stored);
 
-CaptureSettings ResolveCaptureSettings(const CaptureCommand& command, const std::string& iniPath);
-
-// Returns the exit status.
-int RunCapture(const CaptureCommand& command, StderrReporter& reporter);
+// Returns the exit status. The settings file at `settingsPath` is only read.
+int RunCapture(const CaptureCommand& command, const std::string& settingsPath,
+               StderrReporter& reporter);
 
 }  // namespace zorvik::cli

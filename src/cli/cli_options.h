@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "frame/file_output.h"
+#include "frame/image_format.h"
 
 namespace zorvik::cli {
 

@@ -1,15 +1,12 @@
 #include "convert_command.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <set>
-#include <stdexcept>
 
 #include "exit_status.h"
-#include "frame/file_output.h"
 #include "frame/raw_file.h"
 #include "phone/reporter.h"
-#include "picture_stdout.h"
+#include "picture_output.h"
 
 namespace zorvik::cli {
 namespace {
@@ -116,25 +113,12 @@ class Converter {
       return false;
     }
 
-    Picture picture;
-    ConvertFrame(frame, picture);
-    std::vector<std::uint8_t> image;
-    try {
-      image = EncodeImage(picture, job.format);
-    } catch (const std::exception& e) {
-      return Fail(job.input + ": " + e.what());
-    }
-
-    if (job.output.empty()) {
-      if (!WritePictureToStdout(image)) return Fail("cannot write the picture to standard output");
-      return true;
-    }
-    if (const std::string error = WriteFileAtomically(job.output, image); !error.empty()) {
-      return Fail(error);
-    }
-    std::fputs(job.output.c_str(), stdout);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
+    const PictureTarget target{
+        job.output.empty() ? PictureTarget::Kind::kStdout : PictureTarget::Kind::kReplace,
+        job.output, job.format};
+    const Result<std::string> written = WritePicture(frame, target, job.input);
+    if (!written) return Fail(written.error().text);
+    if (!written->empty()) PrintPath(*written);
     return true;
   }
 
@@ -158,10 +142,9 @@ int RunConvert(const ConvertCommand& command, StderrReporter& reporter) {
     return kExitUsage;
   }
   if (command.output && *command.output == kStdoutName) {
-    bool usage = false;
-    if (const std::string error = PrepareStdoutForPicture(usage); !error.empty()) {
-      reporter.Message(Prefixed(error));
-      return usage ? kExitUsage : kExitFailed;
+    if (const std::optional<Error> error = PrepareStdoutForPicture()) {
+      reporter.Message(Prefixed(error->text));
+      return error->kind == ErrorKind::kUnsupported ? kExitUsage : kExitFailed;
     }
   }
 

@@ -16,7 +16,9 @@
 #include "exit_status.h"
 #include "help_text.h"
 #include "ports_command.h"
+#include "settings/settings_path.h"
 #include "stderr_reporter.h"
+#include "sys/executable_path.h"
 
 namespace {
 
@@ -58,15 +60,19 @@ Overloaded(F...) -> Overloaded<F...>;  // clang 14 deduces no aggregate with bas
 
 int Run(const Command& command) {
   StderrReporter reporter(stderr, StderrIsTerminal(), StderrColumns());
-  return std::visit(Overloaded{
-                        [&](const CaptureCommand& c) { return RunCapture(c, reporter); },
-                        [&](const ConvertCommand& c) { return RunConvert(c, reporter); },
-                        [&](const PortsCommand& c) { return RunPorts(c, reporter); },
-                        [&](const HelpCommand& c) { return ShowText(HelpText(c.topic)); },
-                        [&](const VersionCommand&) { return ShowText(VersionText()); },
-                        [&](const UsageError& e) { return ShowUsageError(e); },
-                    },
-                    command);
+  // The window's file, beside this program: the command line only reads it.
+  const std::string settingsPath =
+      zorvik::SettingsPathFor(zorvik::WindowExecutableBeside(zorvik::ExecutablePath()));
+  return std::visit(
+      Overloaded{
+          [&](const CaptureCommand& c) { return RunCapture(c, settingsPath, reporter); },
+          [&](const ConvertCommand& c) { return RunConvert(c, reporter); },
+          [&](const PortsCommand& c) { return RunPorts(c, settingsPath, reporter); },
+          [&](const HelpCommand& c) { return ShowText(HelpText(c.topic)); },
+          [&](const VersionCommand&) { return ShowText(VersionText()); },
+          [&](const UsageError& e) { return ShowUsageError(e); },
+      },
+      command);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "frame/file_output.h"
+#include "sys/atomic_file.h"
 
 namespace zorvik::cli {
 namespace {
@@ -29,20 +29,16 @@ std::string NumberedName(const std::string& path, int number) {
   return path.substr(0, dot) + "-" + std::to_string(number) + path.substr(dot);
 }
 
-SavedFile WriteUnderFreeName(const std::string& path, std::span<const std::uint8_t> bytes) {
+Result<std::string> WriteUnderFreeName(const std::string& path,
+                                       std::span<const std::uint8_t> bytes) {
   for (int number = 1; number <= kMaxNumber; ++number) {
-    SavedFile saved{NumberedName(path, number), {}};
-    switch (WriteNewFile(saved.path, bytes, saved.error)) {
-      case NewFileResult::kWritten:
-        return saved;
-      case NewFileResult::kFailed:
-        return saved;
-      case NewFileResult::kExists:
-        break;
-    }
+    std::string name = NumberedName(path, number);
+    const Result<NewFileOutcome> outcome = WriteNewFile(name, bytes);
+    if (!outcome) return outcome.error();
+    if (*outcome == NewFileOutcome::kWritten) return name;
   }
-  return {path, "cannot write " + path + ": every numbered name up to -" +
-                    std::to_string(kMaxNumber) + " is taken"};
+  return Error{ErrorKind::kSystem, "cannot write " + path + ": every numbered name up to -" +
+                                       std::to_string(kMaxNumber) + " is taken"};
 }
 
 }  // namespace zorvik::cli

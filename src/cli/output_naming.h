@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "sys/error.h"
+
 namespace zorvik::cli {
 
 // "screenshot-YYYYMMDD-HHMMSS.png" for the given local time.
@@ -17,13 +19,10 @@ std::string DefaultImageName(const std::tm& localTime);
 // folder names and a leading dot of the file name are no extension.
 std::string NumberedName(const std::string& path, int number);
 
-struct SavedFile {
-  std::string path;   // the name written, when `error` is empty
-  std::string error;  // the reason, in the OS's words
-};
-
 // Writes `bytes` under `path`, or the first of its numbered names (-2, -3 ...)
-// that is free. An existing file is never touched.
-SavedFile WriteUnderFreeName(const std::string& path, std::span<const std::uint8_t> bytes);
+// that is free, and gives the name written; else the reason, in the OS's
+// words. An existing file is never touched.
+Result<std::string> WriteUnderFreeName(const std::string& path,
+                                       std::span<const std::uint8_t> bytes);
 
 }  // namespace zorvik::cli

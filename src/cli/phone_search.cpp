@@ -1,13 +1,11 @@
 #include "phone_search.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "exit_status.h"
 #include "link/port_backend.h"
 #include "link/port_list.h"
 #include "phone/port_probe.h"
-#include "settings/settings_path.h"
 #include "workflow_texts.h"
 
 namespace zorvik::cli {
@@ -23,14 +21,6 @@ std::string OpenReason(const std::string& port, const std::string& error) {
   const std::string prefix = PortDeviceName(port) + ": ";
   if (error.starts_with(prefix) && error.size() > prefix.size()) return error.substr(prefix.size());
   return error;
-}
-
-std::int32_t ProbeBaud(const std::string& baudText) {
-  std::int32_t baud = 0;
-  const char* end = baudText.data() + baudText.size();
-  const auto [ptr, error] = std::from_chars(baudText.data(), end, baud);
-  if (error != std::errc{} || ptr != end || baud <= 0) return settings_keys::kDefaultBaud;
-  return baud;
 }
 
 std::vector<std::string> FindPhones(const PhoneSearch& search, StderrReporter& reporter,
@@ -49,7 +39,7 @@ std::vector<std::string> FindPhones(const PhoneSearch& search, StderrReporter& r
 
   std::vector<std::string> found;
   for (const std::string& port : candidates) {
-    const ProbeResult result = ProbeForPhone(SystemPortBackend(), port, search.baud);
+    const ProbeResult result = ProbeForPhone(SystemPortBackend(), port, search.baudText);
     if (result.outcome == ProbeOutcome::kNotOpened) {
       reporter.Message(kProgramPrefix +
                        cli_texts::SkippedPort(port, OpenReason(port, result.openError)));
@@ -63,11 +53,11 @@ std::vector<std::string> FindPhones(const PhoneSearch& search, StderrReporter& r
   return found;
 }
 
-std::optional<std::string> ChooseAutoPort(const std::string& storedPort, std::int32_t baud,
-                                          StderrReporter& reporter) {
+std::optional<std::string> ChooseAutoPort(const std::string& storedPort,
+                                          const std::string& baudText, StderrReporter& reporter) {
   PhoneSearch search;
   search.storedPort = storedPort;
-  search.baud = baud;
+  search.baudText = baudText;
   search.firstOnly = true;
   const std::vector<std::string> found = FindPhones(search, reporter);
   if (found.empty()) {

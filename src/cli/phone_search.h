@@ -17,8 +17,8 @@ struct PhoneSearch {
   std::string storedPort;          // joins the list as in the window
   std::vector<std::string> named;  // tried after the list, each once
   bool onlyNamed = false;          // leave the port list alone
-  std::int32_t baud = 115200;
-  bool firstOnly = false;  // stop at the first port that answers
+  std::string baudText;            // the default speed when it is no number
+  bool firstOnly = false;          // stop at the first port that answers
 };
 
 // The OS's reason why `port` did not open, without the device name that
@@ -32,13 +32,9 @@ std::string OpenReason(const std::string& port, const std::string& error);
 std::vector<std::string> FindPhones(const PhoneSearch& search, StderrReporter& reporter,
                                     const std::function<void(const std::string&)>& onFound = {});
 
-// The probe's speed from a speed's text, as a capture reads it: the default
-// speed when the text is no positive number.
-std::int32_t ProbeBaud(const std::string& baudText);
-
 // For `--port auto`: the first port where a phone answers, said on
 // `reporter`; nothing, after an error box, when none does.
-std::optional<std::string> ChooseAutoPort(const std::string& storedPort, std::int32_t baud,
-                                          StderrReporter& reporter);
+std::optional<std::string> ChooseAutoPort(const std::string& storedPort,
+                                          const std::string& baudText, StderrReporter& reporter);
 
 }  // namespace zorvik::cli

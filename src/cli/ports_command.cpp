@@ -6,8 +6,7 @@
 #include "link/port_description.h"
 #include "link/port_list.h"
 #include "phone_search.h"
-#include "settings/profile.h"
-#include "settings/settings_path.h"
+#include "settings/settings.h"
 
 namespace zorvik::cli {
 namespace {
@@ -24,24 +23,19 @@ void PrintPort(const std::string& port) {
 
 }  // namespace
 
-int RunPorts(const PortsCommand& command, StderrReporter& reporter) {
-  namespace keys = settings_keys;
-  const std::string iniPath = SharedSettingsPath();
+int RunPorts(const PortsCommand& command, const std::string& settingsPath,
+             StderrReporter& reporter) {
+  const Settings settings = Settings::Load(settingsPath);
   // The stored port joins the list when it is a device that opens, as in the
   // window (a pseudo-terminal, a by-id link).
-  const std::string stored = GetProfileString(keys::kGeneral, keys::kComPort, "", iniPath);
   if (!command.probe) {
-    for (const std::string& port : ListPorts(stored)) PrintPort(port);
+    for (const std::string& port : ListPorts(settings.port)) PrintPort(port);
   } else {
     PhoneSearch search;
-    search.storedPort = stored;
+    search.storedPort = settings.port;
     search.named = command.named;
     search.onlyNamed = command.onlyNamed;
-    search.baud = command.baudText
-                      ? std::stoi(*command.baudText)
-                      : GetProfileInt(keys::kGeneral, keys::kBaudRate, keys::kDefaultBaud, iniPath);
-    // As a capture does: a stored speed that is no speed means the default.
-    if (search.baud <= 0) search.baud = keys::kDefaultBaud;
+    search.baudText = command.baudText.value_or(settings.baudText);
     // Each port is printed as soon as it answered: the next may take a second.
     FindPhones(search, reporter, PrintPort);
   }

@@ -32,8 +32,7 @@ TEST_F(EntryTest, FailureWhileBuildingShowsOneBoxAndEndsWithZero) {
     windowShown = TheWindow() != nullptr && TheWindow()->isVisible();
   };
   EXPECT_EQ(RunApplication(options), 0);
-  ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_EQ(dialogs.errors[0].caption, QStringLiteral("Zorvik"));
+  ASSERT_TRUE(ShownZorvikBox(dialogs.errors));
   EXPECT_EQ(dialogs.errors[0].text, QString::fromUtf8("Недостаточно памяти"));
   EXPECT_FALSE(windowShown);
   EXPECT_EQ(TheWindow(), nullptr);

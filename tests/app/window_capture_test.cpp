@@ -153,9 +153,8 @@ TEST_F(WindowCaptureTest, FailedCaptureKeepsThePreviousPicture) {
 
   main.bnGetScreenShot->click();
 
-  ASSERT_EQ(dialogs.errors.size(), 1u);
+  ASSERT_TRUE(ShownZorvikBox(dialogs.errors));
   EXPECT_EQ(dialogs.errors[0].text, QString::fromUtf8("Ошибка контрольной суммы."));
-  EXPECT_EQ(dialogs.errors[0].caption, QStringLiteral("Zorvik"));
   EXPECT_TRUE(busyBehindTheBox);
   EXPECT_EQ(main.lbStatus->text(), QString());
   EXPECT_EQ(ComparePictures(Converted(before), main.CurrentPicture()), "");
@@ -178,7 +177,7 @@ TEST_F(WindowCaptureTest, EachCaptureReadsTheImagePathAnew) {
   EXPECT_TRUE(PhoneGot("AT+FSCD=\"/\""));
   const std::vector<std::string> texts = StatusTexts();
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Инициализация режима PIMS&FM"), texts.end());
-  ASSERT_EQ(dialogs.errors.size(), 1u);
+  ASSERT_TRUE(ShownZorvikBox(dialogs.errors));
   Picture white;
   white.FillWhite();
   EXPECT_EQ(ComparePictures(white, main.CurrentPicture()), "");

@@ -231,8 +231,7 @@ TEST_F(WindowFilesTest, SavingOverAFileReplacesItWithoutAQuestion) {
 TEST_F(WindowFilesTest, UnwritableFileIsReportedAndTheProgramGoesOn) {
   MakeWindow();
   Save("no-such-folder/x.bmp", kBmpFilter);
-  ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_EQ(dialogs.errors[0].caption, QStringLiteral("Zorvik"));
+  ASSERT_TRUE(ShownZorvikBox(dialogs.errors));
   EXPECT_TRUE(dialogs.errors[0].text.contains(QStringLiteral("No such file or directory")))
       << dialogs.errors[0].text.toStdString();
   EXPECT_FALSE(std::filesystem::exists(Path("no-such-folder")));
@@ -246,13 +245,11 @@ TEST_F(WindowFilesTest, ExceptionLeavingAHandlerIsShownAndTheProgramGoesOn) {
   MakeWindow();
   dialogs.throwFromDialog = [] { throw std::bad_alloc(); };
   window->bnSave->click();
-  ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_EQ(dialogs.errors[0].caption, QStringLiteral("Zorvik"));
+  ASSERT_TRUE(ShownZorvikBox(dialogs.errors));
   EXPECT_EQ(dialogs.errors[0].text, QStringLiteral("std::bad_alloc"));
   dialogs.throwFromDialog = [] { throw 42; };
   window->bnOpen->click();
-  ASSERT_EQ(dialogs.errors.size(), 2u);
-  EXPECT_EQ(dialogs.errors[1].caption, QStringLiteral("Zorvik"));
+  ASSERT_TRUE(ShownZorvikBox(dialogs.errors, 2));
   EXPECT_TRUE(window->isEnabled());
 }
 

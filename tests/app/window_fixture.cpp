@@ -112,6 +112,18 @@ TMain& WindowTest::MakeWindow() {
 
 void WindowTest::CloseWindow() { window.reset(); }
 
+::testing::AssertionResult ShownZorvikBox(const std::vector<Message>& errors, std::size_t count) {
+  if (errors.size() == count && count > 0 && errors.back().caption == QStringLiteral("Zorvik")) {
+    return ::testing::AssertionSuccess();
+  }
+  ::testing::AssertionResult failure = ::testing::AssertionFailure();
+  failure << "expected " << count << " boxes, the last captioned Zorvik; shown:";
+  for (const Message& box : errors) {
+    failure << "\n  [" << box.caption.toStdString() << "] " << box.text.toStdString();
+  }
+  return failure;
+}
+
 void WindowTest::WriteIni(const std::string& text) const {
   std::ofstream(IniPath(), std::ios::binary) << text;
 }

@@ -41,6 +41,12 @@ class ScriptedDialogs final : public Dialogs {
   std::function<void()> throwFromDialog;
 };
 
+// Passes when exactly `count` boxes have been shown and the last is captioned
+// "Zorvik", the caption of the program's own boxes; its text is the test's
+// to check. The boxes shown are listed when it fails.
+::testing::AssertionResult ShownZorvikBox(const std::vector<Message>& errors,
+                                          std::size_t count = 1);
+
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest();

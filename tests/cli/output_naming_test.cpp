@@ -73,9 +73,9 @@ TEST(OutputNamingTest, NeverReplacesAFileAndLeavesNothingElseBehind) {
 
   std::vector<std::string> written;
   for (const char* content : {"first", "second", "third"}) {
-    const SavedFile saved = WriteUnderFreeName(base, Bytes(content));
-    ASSERT_EQ(saved.error, "");
-    written.push_back(saved.path);
+    const Result<std::string> saved = WriteUnderFreeName(base, Bytes(content));
+    ASSERT_TRUE(saved) << saved.error().text;
+    written.push_back(*saved);
   }
 
   EXPECT_EQ(written, (std::vector<std::string>{base, dir.File("screenshot-20240305-070809-2.png"),
@@ -93,8 +93,11 @@ TEST(OutputNamingTest, NeverReplacesAFileAndLeavesNothingElseBehind) {
 
 TEST(OutputNamingTest, AFolderThatCantTakeTheFileGivesTheReason) {
   TempDir dir;
-  const SavedFile saved = WriteUnderFreeName(dir.File("missing/shot.png"), Bytes("x"));
-  EXPECT_NE(saved.error.find(dir.File("missing/shot.png")), std::string::npos) << saved.error;
+  const Result<std::string> saved = WriteUnderFreeName(dir.File("missing/shot.png"), Bytes("x"));
+  ASSERT_FALSE(saved) << *saved;
+  EXPECT_EQ(saved.error().kind, ErrorKind::kSystem);
+  EXPECT_NE(saved.error().text.find(dir.File("missing/shot.png")), std::string::npos)
+      << saved.error().text;
   EXPECT_TRUE(FileNames(dir.Path()).empty());
 }
 

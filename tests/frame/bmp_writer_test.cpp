@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/file_output.h"
+#include "failure_text.h"
+#include "frame/image_format.h"
 #include "picture_samples.h"
-#include "temp_folder.h"
+#include "sys/atomic_file.h"
+#include "temp_dir.h"
 
 namespace zorvik {
 namespace {
 
+using testing::FailureText;
 using testing::SampleColor;
 using testing::SamplePicture;
 
@@ -36,7 +39,8 @@ DecodedBmp Decode(const std::vector<std::uint8_t>& file) {
   const bool bottomUp = image.height > 0;
   const std::int32_t rows = bottomUp ? image.height : -image.height;
   const std::size_t stride = (std::size_t(image.width) * 3 + 3) / 4 * 4;
-  if (U16(file, 28) != 24 || U32(file, 30) != 0 || offset + stride * std::size_t(rows) > file.size()) {
+  if (U16(file, 28) != 24 || U32(file, 30) != 0 ||
+      offset + stride * std::size_t(rows) > file.size()) {
     return {};
   }
   for (std::int32_t y = 0; y < rows; ++y) {
@@ -95,16 +99,18 @@ TEST(EncodeBmp, DecodesBackToThePicture) {
   }
   // The last row in the file is the top of the picture.
   const std::vector<std::uint8_t> file = EncodeBmp(SamplePicture());
-  const std::size_t pixel5 = 54 + 528 * 219 + 3 * 5;  // (5, 0)
+  const std::size_t pixel5 = 54 + 528 * 219 + 3 * 5;     // (5, 0)
   EXPECT_EQ(file[pixel5 + 0], SampleColor(5, 0) >> 16);  // blue first
   EXPECT_EQ(file[pixel5 + 1], (SampleColor(5, 0) >> 8) & 0xFF);
   EXPECT_EQ(file[pixel5 + 2], SampleColor(5, 0) & 0xFF);
 }
 
 TEST(EncodeBmp, APictureNeverDrawnIsSavedAsAWhiteBitmap) {
-  testing::TempFolder folder;
+  testing::TempDir folder;
   const std::string path = folder.File("white.bmp");
-  ASSERT_EQ(WriteFileAtomically(path, EncodeImage(Picture{}, ImageFormat::kBmp)), "");
+  ASSERT_EQ(
+      FailureText(WriteFileAtomically(path, EncodeImage(Picture{}, ImageFormat::kBmp).value())),
+      "");
   const std::vector<std::uint8_t> file = testing::ReadBytes(path);
   const DecodedBmp image = Decode(file);
   EXPECT_EQ(image.width, 176);

@@ -6,13 +6,16 @@
 
 #include <cstring>
 
-#include "frame/file_output.h"
+#include "failure_text.h"
+#include "frame/image_format.h"
 #include "picture_samples.h"
-#include "temp_folder.h"
+#include "sys/atomic_file.h"
+#include "temp_dir.h"
 
 namespace zorvik {
 namespace {
 
+using testing::FailureText;
 struct DecodedPng {
   png_uint_32 width = 0;
   png_uint_32 height = 0;
@@ -46,7 +49,7 @@ std::uint32_t BigEndian32(const std::vector<std::uint8_t>& b, std::size_t at) {
 }
 
 TEST(EncodePng, IsAn8BitRgbImageOfTheFrameSize) {
-  const std::vector<std::uint8_t> file = EncodePng(Picture{});
+  const std::vector<std::uint8_t> file = EncodePng(Picture{}).value();
   ASSERT_GT(file.size(), 33u);
   const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   EXPECT_EQ(std::memcmp(file.data(), signature, 8), 0);
@@ -60,7 +63,7 @@ TEST(EncodePng, IsAn8BitRgbImageOfTheFrameSize) {
 
 TEST(EncodePng, DecodesBackToTheExactPixels) {
   const Picture picture = testing::SamplePicture();
-  const DecodedPng decoded = Decode(EncodePng(picture));
+  const DecodedPng decoded = Decode(EncodePng(picture).value());
   ASSERT_EQ(decoded.error, "");
   EXPECT_EQ(decoded.width, 176u);
   EXPECT_EQ(decoded.height, 220u);
@@ -71,10 +74,11 @@ TEST(EncodePng, DecodesBackToTheExactPixels) {
 
 // Through EncodeImage and a real file, as the window and the command line save it.
 TEST(EncodePng, ASavedFileReadsBack) {
-  testing::TempFolder folder;
+  testing::TempDir folder;
   const std::string path = folder.File("shot.png");
   const Picture picture = testing::SamplePicture();
-  ASSERT_EQ(WriteFileAtomically(path, EncodeImage(picture, ImageFormat::kPng)), "");
+  ASSERT_EQ(FailureText(WriteFileAtomically(path, EncodeImage(picture, ImageFormat::kPng).value())),
+            "");
   const DecodedPng decoded = Decode(testing::ReadBytes(path));
   ASSERT_EQ(decoded.error, "");
   EXPECT_TRUE(std::equal(picture.Rgb().begin(), picture.Rgb().end(), decoded.rgb.begin()));

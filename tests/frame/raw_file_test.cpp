@@ -5,22 +5,18 @@
 
 #include <algorithm>
 
-#include "temp_folder.h"
+#include "byte_pattern.h"
+#include "temp_dir.h"
 
 namespace zorvik {
 namespace {
 
+using testing::Pattern;
 using testing::ReadBytes;
-using testing::TempFolder;
+using testing::TempDir;
 using testing::WriteBytes;
 
 constexpr std::uint8_t kOld = 0xA5;  // what the frame held before
-
-std::vector<std::uint8_t> Pattern(std::size_t size) {
-  std::vector<std::uint8_t> bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
-  return bytes;
-}
 
 FrameBuffer OldFrame() {
   FrameBuffer frame;
@@ -30,7 +26,7 @@ FrameBuffer OldFrame() {
 
 // The bytes read replace the start of the frame; the rest stays as it was.
 TEST(LoadRawFile, ReplacesAsMuchOfTheStartAsTheFileHolds) {
-  TempFolder folder;
+  TempDir folder;
   for (std::size_t size : {std::size_t{1}, std::size_t{3}, std::size_t{100}, RawFrameSize - 1,
                            RawFrameSize, RawFrameSize + 1, std::size_t{10} << 20}) {
     const std::string path = folder.File("screen-" + std::to_string(size) + ".raw");
@@ -43,14 +39,14 @@ TEST(LoadRawFile, ReplacesAsMuchOfTheStartAsTheFileHolds) {
     const auto bytes = frame.Bytes();
     EXPECT_TRUE(std::equal(file.begin(), file.begin() + std::ptrdiff_t(used), bytes.begin()))
         << size;
-    EXPECT_TRUE(std::all_of(bytes.begin() + std::ptrdiff_t(used), bytes.end(),
-                            [](std::uint8_t b) { return b == kOld; }))
-        << size;
+    EXPECT_TRUE(std::all_of(bytes.begin() + std::ptrdiff_t(used), bytes.end(), [](std::uint8_t b) {
+      return b == kOld;
+    })) << size;
   }
 }
 
 TEST(LoadRawFile, AHundredBytesAreTheFirstTwentyFivePixels) {
-  TempFolder folder;
+  TempDir folder;
   const std::string path = folder.File("short.raw");
   WriteBytes(path, std::vector<std::uint8_t>(100, 0xFF));
   FrameBuffer frame = OldFrame();
@@ -60,7 +56,7 @@ TEST(LoadRawFile, AHundredBytesAreTheFirstTwentyFivePixels) {
 }
 
 TEST(LoadRawFile, WhatCannotBeReadLeavesTheFrameAlone) {
-  TempFolder folder;
+  TempDir folder;
   const std::string empty = folder.File("empty.raw");
   WriteBytes(empty, {});
   const std::filesystem::path directory = folder.Path() / "a folder.raw";
@@ -79,9 +75,9 @@ TEST(LoadRawFile, WhatCannotBeReadLeavesTheFrameAlone) {
   for (const auto& c : cases) {
     FrameBuffer frame = OldFrame();
     EXPECT_EQ(LoadRawFile(c.path, frame), c.result) << c.what;
-    EXPECT_TRUE(std::all_of(frame.Bytes().begin(), frame.Bytes().end(),
-                            [](std::uint8_t b) { return b == kOld; }))
-        << c.what;
+    EXPECT_TRUE(std::all_of(frame.Bytes().begin(), frame.Bytes().end(), [](std::uint8_t b) {
+      return b == kOld;
+    })) << c.what;
   }
 
   // A folder opens on some systems and not on others; either way it fails.

@@ -40,7 +40,7 @@ TEST(PortProbe, AnOkInTimeIsAPhone) {
     port.onWrite = [&](std::string_view) {
       if (!row.reply.empty()) port.Feed(row.reply, port.now + row.atMs);
     };
-    const ProbeResult result = ProbeForPhone(port, "/dev/ttyFAKE", 57600);
+    const ProbeResult result = ProbeForPhone(port, "/dev/ttyFAKE", "57600");
     EXPECT_EQ(result.outcome, row.outcome);
     EXPECT_EQ(port.written, "AT\r\n");
     EXPECT_EQ(port.openedDevice, "/dev/ttyFAKE");
@@ -56,7 +56,7 @@ TEST(PortProbe, APortThatWontOpenGivesTheReasonAndSendsNothing) {
   ScriptedBackend port;
   port.failOpen = true;
   port.openError = "/dev/ttyUSB0: in use by another program";
-  const ProbeResult result = ProbeForPhone(port, "/dev/ttyUSB0", 115200);
+  const ProbeResult result = ProbeForPhone(port, "/dev/ttyUSB0", "115200");
   EXPECT_EQ(result.outcome, ProbeOutcome::kNotOpened);
   EXPECT_EQ(result.openError, "/dev/ttyUSB0: in use by another program");
   EXPECT_EQ(port.written, "");

@@ -31,14 +31,29 @@ TEST(SettingsPathFor, ReplacesOrAppendsTheExtension) {
   for (const auto& c : cases) EXPECT_EQ(SettingsPathFor(c.executable), c.settings) << c.executable;
 }
 
-TEST(SharedSettingsPath, IsZorvikIniBesideThisExecutable) {
+TEST(WindowExecutableBeside, IsZorvikInTheSameFolder) {
+  const struct {
+    const char* beside;
+    const char* window;
+  } cases[] = {
+      {"C:\\Tools\\zorvik-cli.exe", "C:\\Tools\\zorvik"},
+      {"/opt/zorvik/bin/zorvik-cli", "/opt/zorvik/bin/zorvik"},
+      {"D:zorvik-cli.exe", "D:zorvik"},
+      {"zorvik-cli", "zorvik"},
+      {"", "zorvik"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WindowExecutableBeside(c.beside), c.window) << c.beside;
+}
+
+// What the command line reads: zorvik.ini beside its own executable.
+TEST(WindowExecutableBeside, GivesZorvikIniBesideThisExecutable) {
   namespace fs = std::filesystem;
   const fs::path executable = ExecutablePath();
   ASSERT_TRUE(executable.is_absolute()) << executable;
   EXPECT_TRUE(fs::equivalent(executable.parent_path(), ZORVIK_BIN_DIR)) << executable;
   EXPECT_EQ(executable.stem().string(), "settings_test");
 
-  const fs::path shared = SharedSettingsPath();
+  const fs::path shared = SettingsPathFor(WindowExecutableBeside(ExecutablePath()));
   EXPECT_EQ(shared.filename().string(), "zorvik.ini");
   EXPECT_TRUE(fs::equivalent(shared.parent_path(), ZORVIK_BIN_DIR)) << shared;
 }

@@ -1,14 +1,16 @@
 // A fresh folder under the system's temporary folder, removed with all it
-// holds when the object goes.
+// holds when the object goes; and whole-file helpers for real files.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zorvik::testing {
 
 class TempDir {
-public:
+ public:
   // Fails the process (with the OS's reason on standard error) when no
   // folder can be made: no test can go on without one.
   TempDir();
@@ -19,11 +21,17 @@ public:
   ~TempDir();
 
   const std::filesystem::path& Path() const { return path_; }
-  // The full path of `name` inside the folder, as text.
+  // The full path of `name` inside the folder, as text, in the platform's
+  // own separators.
   std::string File(const std::string& name) const { return (path_ / name).string(); }
+  // The names in the folder, sorted, to show that nothing was left behind.
+  std::vector<std::string> Names() const;
 
-private:
+ private:
   std::filesystem::path path_;
 };
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> ReadBytes(const std::string& path);
 
 }  // namespace zorvik::testing

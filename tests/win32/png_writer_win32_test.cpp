@@ -69,7 +69,7 @@ Picture TestPicture() {
 }
 
 TEST(Win32PngWriter, IsAn8BitRgbPngOfTheFrameSize) {
-  const std::vector<std::uint8_t> png = EncodePng(TestPicture());
+  const std::vector<std::uint8_t> png = EncodePng(TestPicture()).value();
   ASSERT_GT(png.size(), 33u);
   EXPECT_EQ(std::memcmp(png.data(), "\x89PNG\r\n\x1A\n", 8), 0);
   EXPECT_EQ(std::memcmp(png.data() + 12, "IHDR", 4), 0);
@@ -81,7 +81,7 @@ TEST(Win32PngWriter, IsAn8BitRgbPngOfTheFrameSize) {
 
 TEST(Win32PngWriter, EveryPixelComesBackExactly) {
   const Picture picture = TestPicture();
-  const std::vector<std::uint32_t> pixels = Decode(EncodePng(picture));
+  const std::vector<std::uint32_t> pixels = Decode(EncodePng(picture).value());
   ASSERT_EQ(pixels.size(), kFramePixels);
   for (int y = 0; y < kFrameHeight; ++y) {
     for (int x = 0; x < kFrameWidth; ++x) {
@@ -93,15 +93,15 @@ TEST(Win32PngWriter, EveryPixelComesBackExactly) {
 
 // A window's thread has COM already, maybe in the other model.
 TEST(Win32PngWriter, WorksWhereverComIsAlreadySetUp) {
-  const std::vector<std::uint8_t> once = EncodePng(TestPicture());
+  const std::vector<std::uint8_t> once = EncodePng(TestPicture()).value();
   std::vector<std::uint8_t> inOtherModel;
   std::thread([&] {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    inOtherModel = EncodePng(TestPicture());
+    inOtherModel = EncodePng(TestPicture()).value();
     CoUninitialize();
   }).join();
   EXPECT_EQ(inOtherModel, once);
-  EXPECT_EQ(EncodePng(TestPicture()), once);
+  EXPECT_EQ(EncodePng(TestPicture()).value(), once);
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 // libpng reports errors by longjmp. The one setjmp lives in a C-style
 // function whose frame holds nothing with a destructor, so the jump skips no
 // C++ clean-up; the error text comes back through the context and only then,
-// in C++, becomes an exception.
+// in C++, becomes the error returned.
 #include "frame/png_writer.h"
 
 #include <png.h>
 
 #include <csetjmp>
 #include <cstring>
-#include <stdexcept>
+#include <optional>
 #include <string>
 
 namespace zorvik {
@@ -54,45 +54,47 @@ bool WriteImage(png_structp png, png_infop info, png_bytepp rows) {
   return true;
 }
 
-// Owns the write and info structures.
+// Owns the write and info structures; either may be missing when libpng
+// could not make it (no memory).
 class PngWriter {
-public:
+ public:
   explicit PngWriter(PngContext& context)
       : png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning)) {
-    if (png_ == nullptr) throw std::runtime_error("PNG encoder: cannot start libpng");
+    if (png_ == nullptr) return;
     info_ = png_create_info_struct(png_);
-    if (info_ == nullptr) {
-      png_destroy_write_struct(&png_, nullptr);
-      throw std::runtime_error("PNG encoder: out of memory");
-    }
-    png_set_write_fn(png_, &context, OnWrite, OnFlush);
+    if (info_ != nullptr) png_set_write_fn(png_, &context, OnWrite, OnFlush);
   }
-  ~PngWriter() { png_destroy_write_struct(&png_, &info_); }
+  ~PngWriter() {
+    if (png_ != nullptr) png_destroy_write_struct(&png_, &info_);
+  }
   PngWriter(const PngWriter&) = delete;
   PngWriter& operator=(const PngWriter&) = delete;
 
   png_structp png() const { return png_; }
   png_infop info() const { return info_; }
 
-private:
+ private:
   png_structp png_;
   png_infop info_ = nullptr;
 };
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const Picture& picture) {
+Result<std::vector<std::uint8_t>> EncodePng(const Picture& picture) {
   std::vector<std::uint8_t> out;
   PngContext context;
   context.out = &out;
 
   // libpng takes the rows as non-const pointers but only reads them.
   std::vector<png_bytep> rows(kFrameHeight);
-  for (int y = 0; y < kFrameHeight; ++y) rows[std::size_t(y)] = const_cast<png_bytep>(picture.Row(y));
+  for (int y = 0; y < kFrameHeight; ++y)
+    rows[std::size_t(y)] = const_cast<png_bytep>(picture.Row(y));
 
   PngWriter writer(context);
+  if (writer.png() == nullptr) return Error{ErrorKind::kMemory, "PNG encoder: cannot start libpng"};
+  if (writer.info() == nullptr) return Error{ErrorKind::kMemory, "PNG encoder: out of memory"};
   if (!WriteImage(writer.png(), writer.info(), rows.data())) {
-    throw std::runtime_error(std::string("PNG encoder: ") + context.error);
+    return Error{ErrorKind::kFormat, std::string("PNG encoder: ") + context.error};
   }
   return out;
 }

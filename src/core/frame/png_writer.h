@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "sys/error.h"
 
 namespace zorvik {
 
-// Throws std::runtime_error when the encoder fails.
-std::vector<std::uint8_t> EncodePng(const Picture& picture);
+Result<std::vector<std::uint8_t>> EncodePng(const Picture& picture);
 
 }  // namespace zorvik

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
+#include <new>
 #include <string>
 
 #include "frame/png_writer.h"
@@ -51,12 +51,19 @@ class ComScope {
   HRESULT result_;
 };
 
+// A failed step of the encoder, carried out of the chain of steps and
+// returned by EncodePng; it never leaves this file.
+struct StepFailed {
+  Error error;
+};
+
 void Check(HRESULT result, const char* step) {
   if (FAILED(result)) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
-    throw std::runtime_error(std::string("PNG encoder: ") + step + ": " +
-                             Win32ErrorText(static_cast<DWORD>(result)) + " (" + code + ")");
+    throw StepFailed{{result == E_OUTOFMEMORY ? ErrorKind::kMemory : ErrorKind::kSystem,
+                      std::string("PNG encoder: ") + step + ": " +
+                          Win32ErrorText(static_cast<DWORD>(result)) + " (" + code + ")"}};
   }
 }
 
@@ -67,9 +74,7 @@ std::vector<BYTE> BgrRows(const Picture& picture) {
   return bgr;
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> EncodePng(const Picture& picture) {
+std::vector<std::uint8_t> Encode(const Picture& picture) {
   ComScope com;
 
   ComRef<IWICImagingFactory> factory;
@@ -90,7 +95,7 @@ std::vector<std::uint8_t> EncodePng(const Picture& picture) {
   WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
   Check(frame->SetPixelFormat(&format), "pixel format");
   if (!IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) {
-    throw std::runtime_error("PNG encoder: 24-bit pixels not taken");
+    throw StepFailed{{ErrorKind::kUnsupported, "PNG encoder: 24-bit pixels not taken"}};
   }
 
   std::vector<BYTE> bgr = BgrRows(picture);
@@ -113,6 +118,18 @@ std::vector<std::uint8_t> EncodePng(const Picture& picture) {
     GlobalUnlock(memory);
   }
   return png;
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> EncodePng(const Picture& picture) {
+  try {
+    return Encode(picture);
+  } catch (const StepFailed& failed) {
+    return failed.error;
+  } catch (const std::bad_alloc&) {
+    return Error{ErrorKind::kMemory, "PNG encoder: out of memory"};
+  }
 }
 
 }  // namespace zorvik

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "link/serial_link.h"
+#include "phone/line_speed.h"
 #include "phone/reply.h"
 
 namespace zorvik {
@@ -25,10 +26,11 @@ class ClosedAtEnd {
 
 }  // namespace
 
-ProbeResult ProbeForPhone(PortBackend& backend, const std::string& port, std::int32_t baud) {
+ProbeResult ProbeForPhone(PortBackend& backend, const std::string& port,
+                          const std::string& baudText) {
   SerialLink link(backend);
   const std::string device = PortDeviceName(port);
-  const std::int32_t handle = link.Open(device.c_str(), baud, 0);
+  const std::int32_t handle = link.Open(device.c_str(), BaudFromText(baudText), 0);
   if (handle < 0) return {ProbeOutcome::kNotOpened, link.LastError()};
   const ClosedAtEnd closed(link, handle);
 

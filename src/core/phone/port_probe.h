@@ -25,9 +25,11 @@ struct ProbeResult {
   std::string openError;  // the OS's reason, for kNotOpened
 };
 
-// Opens `port` (a listed name) at `baud`, sends "AT" and waits for an "OK"
+// Opens `port` (a listed name) at the speed in `baudText` (the default
+// speed when it is no number, as for a capture), sends "AT" and waits for an "OK"
 // line for at most kProbeLimitMs in all; whatever else comes is passed over.
 // The port is closed again on every path, which puts its settings back.
-ProbeResult ProbeForPhone(PortBackend& backend, const std::string& port, std::int32_t baud);
+ProbeResult ProbeForPhone(PortBackend& backend, const std::string& port,
+                          const std::string& baudText);
 
 }  // namespace zorvik

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "frame/file_output.h"
 #include "settings/ini_document.h"
 #include "settings/profile.h"
+#include "sys/atomic_file.h"
 #include "sys/std_file.h"
 
 namespace zorvik {
@@ -65,7 +65,7 @@ bool WriteProfileString(const std::string& section, const std::string& key,
   doc.Set(section, key, value);
   const std::string updated = doc.Serialize();
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(updated.data());
-  return WriteFileAtomically(path, {bytes, updated.size()}).empty();
+  return !WriteFileAtomically(path, {bytes, updated.size()});
 }
 
 }  // namespace zorvik

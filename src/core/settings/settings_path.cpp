@@ -1,7 +1,5 @@
 #include "settings/settings_path.h"
 
-#include "sys/executable_path.h"
-
 namespace zorvik {
 
 namespace {
@@ -20,12 +18,11 @@ std::string SettingsPathFor(const std::string& executablePath) {
   return (hasExtension ? executablePath.substr(0, dot) : executablePath) + ".ini";
 }
 
-std::string SharedSettingsPath() {
-  const std::string executable = ExecutablePath();
-  const std::size_t separator = executable.find_last_of(kSeparators);
+std::string WindowExecutableBeside(const std::string& executablePath) {
+  const std::size_t separator = executablePath.find_last_of(kSeparators);
   const std::string folder =
-      separator == std::string::npos ? std::string() : executable.substr(0, separator + 1);
-  return folder + "zorvik.ini";
+      separator == std::string::npos ? std::string() : executablePath.substr(0, separator + 1);
+  return folder + "zorvik";
 }
 
 }  // namespace zorvik

@@ -1,4 +1,4 @@
-// Where the settings live: beside the executable, named after it.
+// Where the settings live: beside the window's executable, named after it.
 #pragma once
 
 #include <string>
@@ -10,19 +10,9 @@ namespace zorvik {
 // stands after the last path separator ("\\", "/") and drive colon.
 std::string SettingsPathFor(const std::string& executablePath);
 
-// zorvik.ini in the folder of this process's executable: the file that the
-// window keeps, which the command line reads.
-std::string SharedSettingsPath();
-
-// Section and key names of the settings file.
-namespace settings_keys {
-inline constexpr const char* kGeneral = "General";
-inline constexpr const char* kComPort = "ComPort";
-inline constexpr const char* kBaudRate = "BaudRate";
-inline constexpr const char* kPimsMode = "PIMS_mode";
-inline constexpr const char* kPhone = "Phone";
-inline constexpr const char* kImagePath = "ImagePath";
-inline constexpr int kDefaultBaud = 115200;
-}  // namespace settings_keys
+// The window's executable in the folder of `executablePath`: the programs
+// that lie beside the window (the command line) read its settings file,
+// SettingsPathFor(WindowExecutableBeside(ExecutablePath())).
+std::string WindowExecutableBeside(const std::string& executablePath);
 
 }  // namespace zorvik

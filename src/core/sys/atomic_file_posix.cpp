@@ -12,14 +12,15 @@
 #include <memory>
 #include <vector>
 
-#include "frame/file_output.h"
+#include "sys/atomic_file.h"
 
 namespace zorvik {
 
 namespace {
 
-std::string Reason(const std::string& path, int err) {
-  return "cannot write " + path + ": " + std::strerror(err);
+Error Reason(const std::string& path, int err) {
+  return {err == ENOMEM ? ErrorKind::kMemory : ErrorKind::kSystem,
+          "cannot write " + path + ": " + std::strerror(err)};
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -51,8 +52,8 @@ void SyncFolderOf(const std::string& path) {
 // Writes the whole of `bytes` to a new temporary file beside `path`, with
 // `mode`, flushed to the disk. Its name lands in `temp`; on failure the file
 // is gone again and the reason is returned.
-std::string WriteTempBeside(const std::string& path, std::span<const std::uint8_t> bytes,
-                            mode_t mode, std::vector<char>& temp) {
+std::optional<Error> WriteTempBeside(const std::string& path, std::span<const std::uint8_t> bytes,
+                                     mode_t mode, std::vector<char>& temp) {
   temp.assign(path.begin(), path.end());
   for (char c : std::string_view(".XXXXXX")) temp.push_back(c);
   temp.push_back('\0');
@@ -65,7 +66,7 @@ std::string WriteTempBeside(const std::string& path, std::span<const std::uint8_
   int err = 0;
   if (!WriteAll(fd, bytes) || fsync(fd) != 0) err = errno;
   if (close(fd) != 0 && err == 0) err = errno;
-  if (err == 0) return {};
+  if (err == 0) return std::nullopt;
   unlink(temp.data());
   return Reason(path, err);
 }
@@ -78,30 +79,26 @@ mode_t ModeForNewFile() {
 
 // File systems without hard links: claim the name with an exclusive create,
 // then move the content over the empty file that is ours.
-NewFileResult ClaimAndMove(const char* temp, const std::string& path, std::string& error) {
+Result<NewFileOutcome> ClaimAndMove(const char* temp, const std::string& path) {
   const int claim = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (claim < 0) {
-    if (errno == EEXIST) return NewFileResult::kExists;
-    error = Reason(path, errno);
-    return NewFileResult::kFailed;
+    if (errno == EEXIST) return NewFileOutcome::kNameTaken;
+    return Reason(path, errno);
   }
   close(claim);
-  if (rename(temp, path.c_str()) == 0) return NewFileResult::kWritten;
-  error = Reason(path, errno);
+  if (rename(temp, path.c_str()) == 0) return NewFileOutcome::kWritten;
+  Error error = Reason(path, errno);
   unlink(path.c_str());
-  return NewFileResult::kFailed;
+  return error;
 }
 
 // link() fails with EEXIST rather than replacing: the name is claimed and the
 // whole content appears at once.
-NewFileResult PlaceUnderNewName(const char* temp, const std::string& path, std::string& error) {
-  if (link(temp, path.c_str()) == 0) return NewFileResult::kWritten;
-  if (errno == EEXIST) return NewFileResult::kExists;
-  if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
-    return ClaimAndMove(temp, path, error);
-  }
-  error = Reason(path, errno);
-  return NewFileResult::kFailed;
+Result<NewFileOutcome> PlaceUnderNewName(const char* temp, const std::string& path) {
+  if (link(temp, path.c_str()) == 0) return NewFileOutcome::kWritten;
+  if (errno == EEXIST) return NewFileOutcome::kNameTaken;
+  if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) return ClaimAndMove(temp, path);
+  return Reason(path, errno);
 }
 
 // A link is written through, as an in-place write would write it: the file
@@ -117,7 +114,8 @@ std::string ThroughLinks(const std::string& path) {
 
 }  // namespace
 
-std::string WriteFileAtomically(const std::string& given, std::span<const std::uint8_t> bytes) {
+std::optional<Error> WriteFileAtomically(const std::string& given,
+                                         std::span<const std::uint8_t> bytes) {
   const std::string path = ThroughLinks(given);
   // A file that is there keeps its permissions; one that may not be written
   // is refused, as an in-place write would be, although rename() could
@@ -133,25 +131,25 @@ std::string WriteFileAtomically(const std::string& given, std::span<const std::u
   }
 
   std::vector<char> temp;
-  if (std::string error = WriteTempBeside(path, bytes, mode, temp); !error.empty()) return error;
+  if (std::optional<Error> error = WriteTempBeside(path, bytes, mode, temp)) return error;
   if (rename(temp.data(), path.c_str()) != 0) {
     const int err = errno;
     unlink(temp.data());
     return Reason(path, err);
   }
   SyncFolderOf(path);
-  return {};
+  return std::nullopt;
 }
 
-NewFileResult WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes,
-                           std::string& error) {
+Result<NewFileOutcome> WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   std::vector<char> temp;
-  error = WriteTempBeside(path, bytes, ModeForNewFile(), temp);
-  if (!error.empty()) return NewFileResult::kFailed;
-  const NewFileResult result = PlaceUnderNewName(temp.data(), path, error);
+  if (std::optional<Error> error = WriteTempBeside(path, bytes, ModeForNewFile(), temp)) {
+    return *std::move(error);
+  }
+  Result<NewFileOutcome> result = PlaceUnderNewName(temp.data(), path);
   // The temporary name goes; after a link the file lives on under `path`.
   unlink(temp.data());
-  if (result == NewFileResult::kWritten) SyncFolderOf(path);
+  if (result && *result == NewFileOutcome::kWritten) SyncFolderOf(path);
   return result;
 }
 

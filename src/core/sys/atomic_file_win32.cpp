@@ -6,15 +6,17 @@
 #include <algorithm>
 #include <atomic>
 
-#include "frame/file_output.h"
+#include "sys/atomic_file.h"
 #include "sys/error_text_win32.h"
 
 namespace zorvik {
 
 namespace {
 
-std::string Reason(const std::string& path, DWORD code) {
-  return "cannot write " + path + ": " + Win32ErrorText(code);
+Error Reason(const std::string& path, DWORD code) {
+  const bool memory = code == ERROR_NOT_ENOUGH_MEMORY || code == ERROR_OUTOFMEMORY;
+  return {memory ? ErrorKind::kMemory : ErrorKind::kSystem,
+          "cannot write " + path + ": " + Win32ErrorText(code)};
 }
 
 bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
@@ -35,8 +37,7 @@ DWORD WriteTempBeside(const std::string& path, std::span<const std::uint8_t> byt
   static std::atomic<unsigned> counter{0};
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = path + ".tmp" + std::to_string(GetCurrentProcessId()) + "-" +
-           std::to_string(counter++);
+    temp = path + ".tmp" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++);
     file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                        nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
@@ -52,34 +53,34 @@ DWORD WriteTempBeside(const std::string& path, std::span<const std::uint8_t> byt
 
 }  // namespace
 
-std::string WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+std::optional<Error> WriteFileAtomically(const std::string& path,
+                                         std::span<const std::uint8_t> bytes) {
   std::string temp;
   DWORD err = WriteTempBeside(path, bytes, temp);
   if (err != ERROR_SUCCESS) return Reason(path, err);
   // A read-only target makes the move fail, as an in-place write would.
-  if (!MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveFileExA(temp.c_str(), path.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     err = GetLastError();
     DeleteFileA(temp.c_str());
     return Reason(path, err);
   }
-  return {};
+  return std::nullopt;
 }
 
-NewFileResult WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes,
-                           std::string& error) {
+Result<NewFileOutcome> WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
   std::string temp;
   DWORD err = WriteTempBeside(path, bytes, temp);
   if (err == ERROR_SUCCESS) {
     // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that is taken.
     if (MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
-      return NewFileResult::kWritten;
+      return NewFileOutcome::kWritten;
     }
     err = GetLastError();
     DeleteFileA(temp.c_str());
-    if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) return NewFileResult::kExists;
+    if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) return NewFileOutcome::kNameTaken;
   }
-  error = Reason(path, err);
-  return NewFileResult::kFailed;
+  return Reason(path, err);
 }
 
 }  // namespace zorvik

@@ -1,4 +1,4 @@
-#include "frame/file_output.h"
+#include "frame/image_format.h"
 
 #include <cctype>
 
@@ -22,7 +22,7 @@ std::optional<ImageFormat> FormatForPath(const std::string& path) {
   return std::nullopt;
 }
 
-std::vector<std::uint8_t> EncodeImage(const Picture& picture, ImageFormat format) {
+Result<std::vector<std::uint8_t>> EncodeImage(const Picture& picture, ImageFormat format) {
   return format == ImageFormat::kPng ? EncodePng(picture) : EncodeBmp(picture);
 }
 

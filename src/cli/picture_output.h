@@ -1,0 +1,38 @@
+// Where the command line puts a picture: standard output (`-o -`), a named
+// file that is replaced whole, or a free name that replaces nothing. The
+// capture and the convert command both go through WritePicture.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "frame/frame.h"
+#include "frame/image_format.h"
+#include "sys/error.h"
+
+namespace zorvik::cli {
+
+struct PictureTarget {
+  enum class Kind {
+    kStdout,    // the bytes themselves, for a pipe
+    kReplace,   // `path`, written atomically over what is there
+    kFreeName,  // `path` or the first of its numbered names that is free
+  } kind = Kind::kReplace;
+  std::string path;
+  ImageFormat format = ImageFormat::kPng;
+};
+
+// Readies standard output for picture bytes: nothing when it is ready; a
+// kUnsupported error when it is a terminal (the user has to redirect it).
+std::optional<Error> PrepareStdoutForPicture();
+
+// Converts the frame, encodes it and writes it to the target. The path
+// written (empty for standard output), or the reason; an encoder's reason
+// starts with `source` and ": " when `source` (the raw file) is given.
+Result<std::string> WritePicture(const FrameBuffer& frame, const PictureTarget& target,
+                                 const std::string& source = {});
+
+// A written file's path on standard output, a line of its own, for scripts.
+void PrintPath(const std::string& path);
+
+}  // namespace zorvik::cli

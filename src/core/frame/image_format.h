@@ -1,0 +1,21 @@
+// The picture file formats, chosen by name and encoded in memory.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/frame.h"
+#include "sys/error.h"
+
+namespace zorvik {
+
+enum class ImageFormat { kBmp, kPng };
+
+// By the extension, case-insensitive: ".png" or ".bmp"; nothing otherwise.
+std::optional<ImageFormat> FormatForPath(const std::string& path);
+
+Result<std::vector<std::uint8_t>> EncodeImage(const Picture& picture, ImageFormat format);
+
+}  // namespace zorvik

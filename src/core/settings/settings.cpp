@@ -1,0 +1,80 @@
+// Each key of the settings file is one row of kKeys: where it lives, how it
+// is read and whether the window writes it back; its default is the field's
+// own, in Settings. A new key is a new field and a new row here.
+#include "settings/settings.h"
+
+#include <string_view>
+
+#include "settings/ini_document.h"
+#include "settings/profile.h"
+
+namespace zorvik {
+
+namespace {
+
+enum class Kind {
+  kText,    // the text as it stands
+  kNumber,  // read as an integer and kept as its decimal text; written as it stands
+  kSwitch,  // read as an integer, on when it is 1; written as "1" or "0"
+};
+
+enum class Written { kAtExit, kNever };
+
+struct Key {
+  const char* section;
+  const char* name;
+  Kind kind;
+  std::string Settings::*text;  // the field, for kText and kNumber
+  bool Settings::*flag;         // the field, for kSwitch
+  Written written;
+};
+
+constexpr const char* kGeneral = "General";
+constexpr const char* kPhone = "Phone";
+
+constexpr Key kKeys[] = {
+    {kGeneral, "ComPort", Kind::kText, &Settings::port, nullptr, Written::kAtExit},
+    {kGeneral, "BaudRate", Kind::kNumber, &Settings::baudText, nullptr, Written::kAtExit},
+    {kGeneral, "PIMS_mode", Kind::kSwitch, nullptr, &Settings::pims, Written::kAtExit},
+    {kPhone, "ImagePath", Kind::kText, &Settings::imagePath, nullptr, Written::kNever},
+};
+
+// The private-profile calls fill a buffer of this size.
+constexpr std::size_t kBufferSize = 512;
+
+}  // namespace
+
+Settings Settings::Load(const std::string& path) {
+  const Settings defaults;
+  Settings settings;
+  for (const Key& key : kKeys) {
+    switch (key.kind) {
+      case Kind::kText:
+        settings.*key.text =
+            GetProfileString(key.section, key.name, defaults.*key.text, path, kBufferSize);
+        break;
+      case Kind::kNumber:
+        settings.*key.text = std::to_string(
+            GetProfileInt(key.section, key.name, ProfileInt(defaults.*key.text), path));
+        break;
+      case Kind::kSwitch:
+        settings.*key.flag =
+            GetProfileInt(key.section, key.name, defaults.*key.flag ? 1 : 0, path) == 1;
+        break;
+    }
+  }
+  return settings;
+}
+
+bool Settings::Save(const std::string& path) const {
+  bool all = true;
+  for (const Key& key : kKeys) {
+    if (key.written != Written::kAtExit) continue;
+    const std::string value =
+        key.kind == Kind::kSwitch ? (this->*key.flag ? "1" : "0") : this->*key.text;
+    all = WriteProfileString(key.section, key.name, value, path) && all;
+  }
+  return all;
+}
+
+}  // namespace zorvik

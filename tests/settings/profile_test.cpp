@@ -1,0 +1,172 @@
+// The settings file in real files, one contract for both backends: our own
+// INI module on POSIX and the system's private-profile calls on Windows (run
+// under Wine in the cross build). Then the Settings value on top of them:
+// the defaults, what a file written by hand gives, and what is written back.
+#include "settings/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "settings/settings.h"
+#include "temp_dir.h"
+
+namespace zorvik {
+namespace {
+
+using testing::TempDir;
+
+std::string Contents(const std::string& path) {
+  const std::vector<std::uint8_t> bytes = testing::ReadBytes(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  testing::WriteBytes(path, {text.begin(), text.end()});
+}
+
+// A file as a user might keep it: comments, letter case of their own,
+// blanks, quotes, an empty value.
+constexpr const char* kByHand =
+    "; kept by hand\r\n"
+    "[general]\r\n"
+    "comport=\r\n"
+    "BaudRate=  57600  \r\n"
+    "PIMS_mode=2\r\n"
+    "Word=abc\r\n"
+    "[Phone]\r\n"
+    "ImagePath=\"/Pictures/Screens\"\r\n";
+
+TEST(Profile, ReadsAFileWrittenByHand) {
+  TempDir folder;
+  const std::string ini = folder.File("zorvik.ini");
+  WriteText(ini, kByHand);
+  const struct {
+    const char* section;
+    const char* key;
+    const char* absent;
+    std::size_t buffer;
+    const char* value;
+  } texts[] = {
+      {"General", "ComPort", "COM1", 512, ""},  // present but empty is empty
+      {"Phone", "ImagePath", "/", 512, "/Pictures/Screens"},
+      {"PHONE", "imagepath", "/", 512, "/Pictures/Screens"},  // names in any letter case
+      {"Phone", "ImagePath", "/", 4, "/Pi"},                  // one byte less than the buffer
+      {"Phone", "ImagePath", "/", 1, ""},
+      {"Phone", "Missing", "default", 4, "def"},
+      {"Missing", "ImagePath", "/", 512, "/"},
+  };
+  for (const auto& t : texts) {
+    EXPECT_EQ(GetProfileString(t.section, t.key, t.absent, ini, t.buffer), t.value)
+        << t.section << "/" << t.key << " in " << t.buffer;
+  }
+  const struct {
+    const char* key;
+    int absent;
+    int value;
+  } numbers[] = {
+      {"BaudRate", 115200, 57600},
+      {"PIMS_mode", 0, 2},
+      {"Word", 7, 0},  // no number at its start
+      {"Missing", 7, 7},
+  };
+  for (const auto& n : numbers) {
+    EXPECT_EQ(GetProfileInt("General", n.key, n.absent, ini), n.value) << n.key;
+  }
+}
+
+TEST(Profile, AMissingFileGivesTheDefaultsAndTheFirstWriteCreatesIt) {
+  TempDir folder;
+  const std::string ini = folder.File("zorvik.ini");
+  EXPECT_EQ(GetProfileString("General", "ComPort", "", ini), "");
+  EXPECT_EQ(GetProfileInt("General", "BaudRate", 115200, ini), 115200);
+  EXPECT_FALSE(std::filesystem::exists(ini)) << "reading creates nothing";
+
+  EXPECT_TRUE(WriteProfileString("General", "ComPort", "COM3", ini));
+  EXPECT_TRUE(WriteProfileString("General", "BaudRate", "57600", ini));
+  EXPECT_EQ(GetProfileString("General", "ComPort", "", ini), "COM3");
+  EXPECT_EQ(GetProfileInt("General", "BaudRate", 115200, ini), 57600);
+  const std::string text = Contents(ini);
+  EXPECT_NE(text.find("[General]"), std::string::npos) << text;
+  EXPECT_NE(text.find("ComPort=COM3"), std::string::npos) << text;
+}
+
+TEST(Profile, AWriteKeepsTheRestOfTheFile) {
+  TempDir folder;
+  const std::string ini = folder.File("zorvik.ini");
+  WriteText(ini, "[General]\r\nComPort=COM1\r\n[Phone]\r\nImagePath=/Pics\r\n");
+  ASSERT_TRUE(WriteProfileString("General", "ComPort", "COM4", ini));
+  ASSERT_TRUE(WriteProfileString("Phone", "Other", "x", ini));
+  EXPECT_EQ(GetProfileString("General", "ComPort", "", ini), "COM4");
+  EXPECT_EQ(GetProfileString("Phone", "ImagePath", "/", ini), "/Pics");
+  EXPECT_EQ(GetProfileString("Phone", "Other", "", ini), "x");
+}
+
+TEST(Profile, AValueTooLongForTheBufferIsCut) {
+  TempDir folder;
+  const std::string ini = folder.File("zorvik.ini");
+  ASSERT_TRUE(WriteProfileString("Phone", "ImagePath", "/" + std::string(600, 'd'), ini));
+  EXPECT_EQ(GetProfileString("Phone", "ImagePath", "/", ini).size(), 511u);
+}
+
+TEST(Profile, AFolderThatIsMissingGivesFalse) {
+  TempDir folder;
+  const std::string ini = (folder.Path() / "no such folder" / "zorvik.ini").string();
+  EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM1", ini));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "no such folder"));
+}
+
+TEST(Settings, LoadGivesEachKeysDefaultWhereTheFileSaysNothing) {
+  TempDir folder;
+  const struct {
+    const char* what;
+    std::optional<std::string> file;
+    Settings expected;
+  } rows[] = {
+      {"no file", std::nullopt, {"", "115200", false, "/"}},
+      {"no sections", "; nothing yet\r\n", {"", "115200", false, "/"}},
+      {"written by hand", kByHand, {"", "57600", false, "/Pictures/Screens"}},
+      {"PIMS on", "[General]\r\nPIMS_mode=1\r\nComPort=COM3\r\n", {"COM3", "115200", true, "/"}},
+      {"a speed that is no number",
+       "[General]\r\nBaudRate=fast\r\n[Phone]\r\nImagePath=\r\n",
+       {"", "0", false, ""}},
+  };
+  for (const auto& row : rows) {
+    const std::string ini = folder.File(std::string(row.what) + ".ini");
+    if (row.file) WriteText(ini, *row.file);
+    const Settings got = Settings::Load(ini);
+    EXPECT_EQ(got.port, row.expected.port) << row.what;
+    EXPECT_EQ(got.baudText, row.expected.baudText) << row.what;
+    EXPECT_EQ(got.pims, row.expected.pims) << row.what;
+    EXPECT_EQ(got.imagePath, row.expected.imagePath) << row.what;
+  }
+}
+
+TEST(Settings, SaveWritesPortSpeedAndModeAndNeverThePhoneDirectory) {
+  TempDir folder;
+  const std::string ini = folder.File("zorvik.ini");
+  const Settings first{"COM3", "57600", false, "/never/written"};
+  ASSERT_TRUE(first.Save(ini));
+  EXPECT_EQ(GetProfileString("General", "ComPort", "-", ini), "COM3");
+  EXPECT_EQ(GetProfileString("General", "BaudRate", "-", ini), "57600");
+  EXPECT_EQ(GetProfileString("General", "PIMS_mode", "-", ini), "0");
+  EXPECT_EQ(GetProfileString("Phone", "ImagePath", "-", ini), "-");
+  EXPECT_EQ(Contents(ini).find("[Phone]"), std::string::npos) << Contents(ini);
+
+  // A PIMS_mode of 2 reads as off and is written back as "0"; a speed of the
+  // user's own goes back as it stands; the directory kept by hand stays.
+  WriteText(ini, "[General]\r\nPIMS_mode=2\r\nBaudRate=500000\r\n[Phone]\r\nImagePath=/Pics\r\n");
+  Settings loaded = Settings::Load(ini);
+  EXPECT_FALSE(loaded.pims);
+  loaded.port = "";
+  ASSERT_TRUE(loaded.Save(ini));
+  EXPECT_EQ(GetProfileString("General", "PIMS_mode", "-", ini), "0");
+  EXPECT_EQ(GetProfileString("General", "BaudRate", "-", ini), "500000");
+  EXPECT_EQ(GetProfileString("General", "ComPort", "-", ini), "");
+  EXPECT_EQ(GetProfileString("Phone", "ImagePath", "-", ini), "/Pics");
+
+  EXPECT_FALSE(first.Save((folder.Path() / "no such folder" / "zorvik.ini").string()));
+}
+
+}  // namespace
+}  // namespace zorvik
