@@ -1,12 +1,10 @@
 #include "capture_command.h"
 
-#include <ctime>
-
 #include "exit_status.h"
+#include "frame/picture_names.h"
 #include "link/port_backend.h"
 #include "link/port_list.h"
 #include "link/serial_link.h"
-#include "output_naming.h"
 #include "phone/capture.h"
 #include "phone/phone_dialogue.h"
 #include "phone/phone_texts.h"
@@ -25,13 +23,6 @@ std::string Prefixed(std::string_view text) {
   std::string line = kProgramPrefix;
   line += text;
   return line;
-}
-
-std::string DefaultNameNow() {
-  const std::time_t now = std::time(nullptr);
-  // The one thread of the program is the only user of localtime's buffer.
-  const std::tm* local = std::localtime(&now);
-  return local ? DefaultImageName(*local) : std::string("screenshot.png");
 }
 
 // Where the picture goes and in which format; the default name is taken
@@ -59,7 +50,7 @@ class FrameKeeper {
       rawWritten_ = true;
     }
     PictureTarget target = target_;
-    if (target.kind == PictureTarget::Kind::kFreeName) target.path = DefaultNameNow();
+    if (target.kind == PictureTarget::Kind::kFreeName) target.path = DefaultImageNameNow();
     const Result<std::string> written = WritePicture(frame, target);
     if (!written) return Fail(written.error().text);
     saved_ = *written;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "console.h"
-#include "output_naming.h"
+#include "frame/picture_names.h"
 #include "sys/atomic_file.h"
 
 namespace zorvik::cli {

@@ -1,10 +1,10 @@
-#include "output_naming.h"
+#include "frame/picture_names.h"
 
 #include <cstdio>
 
 #include "sys/atomic_file.h"
 
-namespace zorvik::cli {
+namespace zorvik {
 namespace {
 
 // Beyond this many pictures of one second something else is wrong (a folder
@@ -18,6 +18,13 @@ std::string DefaultImageName(const std::tm& t) {
   std::snprintf(name, sizeof name, "screenshot-%04d%02d%02d-%02d%02d%02d.png", t.tm_year + 1900,
                 t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
   return name;
+}
+
+std::string DefaultImageNameNow() {
+  const std::time_t now = std::time(nullptr);
+  // The one thread of each program is the only user of localtime's buffer.
+  const std::tm* local = std::localtime(&now);
+  return local ? DefaultImageName(*local) : std::string("screenshot.png");
 }
 
 std::string NumberedName(const std::string& path, int number) {
@@ -41,4 +48,4 @@ Result<std::string> WriteUnderFreeName(const std::string& path,
                                        std::to_string(kMaxNumber) + " is taken"};
 }
 
-}  // namespace zorvik::cli
+}  // namespace zorvik

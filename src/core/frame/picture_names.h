@@ -1,5 +1,6 @@
-// Where a captured picture goes when no name is given: a time-stamped name in
-// the current folder that never replaces a file already there.
+// Where a captured picture goes when no name is given (the command line) or
+// in series mode (the window): a time-stamped name that never replaces a
+// file already there.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,12 @@
 
 #include "sys/error.h"
 
-namespace zorvik::cli {
+namespace zorvik {
 
 // "screenshot-YYYYMMDD-HHMMSS.png" for the given local time.
 std::string DefaultImageName(const std::tm& localTime);
+// The same for the local time now.
+std::string DefaultImageNameNow();
 
 // The name with "-<number>" before its extension ("shot.png", 3 gives
 // "shot-3.png"; "shot" gives "shot-3"); number 1 is the name itself. Dots in
@@ -25,4 +28,4 @@ std::string NumberedName(const std::string& path, int number);
 Result<std::string> WriteUnderFreeName(const std::string& path,
                                        std::span<const std::uint8_t> bytes);
 
-}  // namespace zorvik::cli
+}  // namespace zorvik
