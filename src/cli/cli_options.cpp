@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "frame/rgb_image.h"
+#include "output_pattern.h"
 #include "workflow_texts.h"
 
 namespace zorvik::cli {
@@ -107,9 +109,27 @@ bool TakeEndOfOptions(ArgCursor& cursor, std::string_view arg) {
   return true;
 }
 
+// With a count other than 1 each name must number its pictures.
+std::optional<UsageError> SeriesNameError(const CaptureCommand& command) {
+  constexpr Topic kTopic = Topic::kCapture;
+  if (command.count.value_or(1) == 1) return std::nullopt;
+  if (command.output && *command.output == kStdoutName) {
+    return UsageError{std::string(cli_texts::kSeriesNotToStdout), kTopic};
+  }
+  for (const std::optional<std::string>* name : {&command.output, &command.raw}) {
+    if (*name && NumberFieldCount(**name) != 1) {
+      return UsageError{cli_texts::SeriesNeedsPattern(**name), kTopic};
+    }
+  }
+  return std::nullopt;
+}
+
 Command ParseCapture(ArgCursor& cursor) {
   constexpr Topic kTopic = Topic::kCapture;
   CaptureCommand command;
+  std::optional<std::string> countText;
+  std::optional<std::string> intervalText;
+  std::optional<std::string> scaleText;
   while (!cursor.Done()) {
     const std::string_view arg = cursor.Next();
     if (TakeEndOfOptions(cursor, arg)) continue;
@@ -135,6 +155,12 @@ Command ParseCapture(ArgCursor& cursor) {
       target = &command.output;
     else if (arg == "--raw")
       target = &command.raw;
+    else if (arg == "--count")
+      target = &countText;
+    else if (arg == "--interval")
+      target = &intervalText;
+    else if (arg == "--scale")
+      target = &scaleText;
     else
       return UnknownOption(arg, kTopic);
 
@@ -147,7 +173,18 @@ Command ParseCapture(ArgCursor& cursor) {
   if (command.baudText && !IsBaud(*command.baudText)) return BadBaud(*command.baudText, kTopic);
   // An empty directory would make the phone's directory change fail without a word.
   if (command.dir && command.dir->empty()) return UsageError{"--dir needs a directory", kTopic};
-  if (command.output && *command.output != kStdoutName && !FormatForPath(*command.output)) {
+  if (countText && !(command.count = ParseCount(*countText))) {
+    return UsageError{std::string(cli_texts::kBadCount), kTopic};
+  }
+  if (intervalText && !(command.intervalMs = ParseIntervalMs(*intervalText))) {
+    return UsageError{std::string(cli_texts::kBadInterval), kTopic};
+  }
+  if (scaleText && !(command.scale = ParseScale(*scaleText))) {
+    return UsageError{std::string(cli_texts::kBadScale), kTopic};
+  }
+  if (std::optional<UsageError> error = SeriesNameError(command)) return *error;
+  if (command.output && *command.output != kStdoutName &&
+      !FormatForPath(SeriesName(*command.output, 1))) {
     return UsageError{
         "cannot tell the image format of " + Quoted(*command.output) + ": name it .png or .bmp",
         kTopic};
@@ -175,6 +212,11 @@ Command ParseConvert(ArgCursor& cursor) {
       if (!value) return MissingValue(arg, kTopic);
       if (value->empty()) return UsageError{"option " + Quoted(arg) + " needs a name", kTopic};
       command.output = std::move(*value);
+    } else if (arg == "--scale") {
+      std::optional<std::string> value = cursor.Value();
+      if (!value) return MissingValue(arg, kTopic);
+      command.scale = ParseScale(*value);
+      if (!command.scale) return UsageError{std::string(cli_texts::kBadScale), kTopic};
     } else if (arg == "--format") {
       std::optional<std::string> value = cursor.Value();
       if (!value) return MissingValue(arg, kTopic);
@@ -231,6 +273,48 @@ Command ParsePorts(ArgCursor& cursor) {
 }
 
 }  // namespace
+
+std::optional<std::int64_t> ParseCount(std::string_view text) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc{} || ptr != end || value < 0) return std::nullopt;
+  return value;
+}
+
+std::optional<std::int64_t> ParseIntervalMs(std::string_view text) {
+  // Whole seconds, then at most the milliseconds of the fraction.
+  constexpr std::size_t kMaxWholeDigits = 7;  // some 115 days
+  const std::size_t dot = text.find('.');
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view fraction =
+      dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+  auto digitsOnly = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (whole.empty() || whole.size() > kMaxWholeDigits || !digitsOnly(whole) ||
+      !digitsOnly(fraction) || (dot != std::string_view::npos && fraction.empty())) {
+    return std::nullopt;
+  }
+  std::int64_t ms = 0;
+  for (const char c : whole) ms = ms * 10 + (c - '0');
+  ms *= 1000;
+  std::int64_t scale = 100;
+  for (std::size_t i = 0; i < fraction.size() && i < 3; ++i, scale /= 10) {
+    ms += (fraction[i] - '0') * scale;
+  }
+  return ms;
+}
+
+std::optional<int> ParseScale(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc{} || ptr != end || value < kMinScale || value > kMaxScale) {
+    return std::nullopt;
+  }
+  return value;
+}
 
 Command ParseCommandLine(std::span<const std::string> args) {
   if (args.empty()) return UsageError{"no command given", Topic::kTool};

@@ -28,9 +28,13 @@ inline constexpr std::string_view kBadCount = "--count needs a whole number of c
 inline constexpr std::string_view kBadInterval =
     "--interval needs a time in seconds, such as 2 or 0.5";
 inline constexpr std::string_view kBadScale = "--scale needs a whole number from 1 to 8";
-inline constexpr std::string_view kSeriesNeedsPattern =
-    "with --count other than 1, -o needs one number field such as %03d (menu-%03d.png)";
-inline constexpr std::string_view kSeriesNotToStdout = "'-o -' takes one picture only";
+inline std::string SeriesNeedsPattern(std::string_view name) {
+  return "with --count other than 1 each name needs one number field such as %03d "
+         "(menu-%03d.png), and '" +
+         std::string(name) + "' has none or more";
+}
+inline constexpr std::string_view kSeriesNotToStdout =
+    "'-o -' takes one picture only: a series needs -o with a number field";
 inline std::string FolderUnusable(std::string_view what, std::string_view reason) {
   return std::string(what) + ": " + std::string(reason);
 }
