@@ -6,9 +6,10 @@ namespace {
 constexpr std::string_view kToolUsage = "usage: zorvik-cli <capture|convert|ports> [options]";
 constexpr std::string_view kCaptureUsage =
     "usage: zorvik-cli capture [--port P] [--baud N] [--pims | --no-pims] [--dir D]\n"
-    "                          [-o FILE] [--raw FILE]";
+    "                          [-o FILE] [--raw FILE] [--scale K]\n"
+    "                          [--count N [--interval S]]";
 constexpr std::string_view kConvertUsage =
-    "usage: zorvik-cli convert RAW... [-o OUT] [--format png|bmp]";
+    "usage: zorvik-cli convert RAW... [-o OUT] [--format png|bmp] [--scale K]";
 constexpr std::string_view kPortsUsage =
     "usage: zorvik-cli ports [--probe [--baud N] [--only] [PORT...]]";
 
@@ -34,7 +35,8 @@ constexpr std::string_view kToolHelp =
 
 constexpr std::string_view kCaptureHelp =
     "usage: zorvik-cli capture [--port P] [--baud N] [--pims | --no-pims] [--dir D]\n"
-    "                          [-o FILE] [--raw FILE]\n"
+    "                          [-o FILE] [--raw FILE] [--scale K]\n"
+    "                          [--count N [--interval S]]\n"
     "\n"
     "Captures the phone's screen: the phone saves a copy of its screen, which is\n"
     "read back over the cable, written out and then deleted on the phone.\n"
@@ -53,14 +55,28 @@ constexpr std::string_view kCaptureHelp =
     "                  write the picture to FILE, replacing it; the format follows\n"
     "                  the extension, .png or .bmp; '-' writes PNG to standard output\n"
     "  --raw FILE      also keep the file received from the phone, byte for byte\n"
+    "  --scale K       write the picture K times larger (1 to 8), each pixel a\n"
+    "                  K x K block, never smoothed; --raw keeps the phone's bytes\n"
+    "  --count N       take N pictures, each a whole capture; 0 goes on until\n"
+    "                  Ctrl-C. With N other than 1, -o and --raw are patterns with\n"
+    "                  one number field, counted from 1: -o shots/menu-%03d.png\n"
+    "                  writes menu-001.png, menu-002.png ...\n"
+    "  --interval S    start each capture S seconds (such as 2 or 0.5; default 0)\n"
+    "                  after the one before started, or at once when that one took\n"
+    "                  longer\n"
     "  -h, --help      show this help\n"
     "\n"
     "Without -o the picture goes to screenshot-YYYYMMDD-HHMMSS.png in the current\n"
     "folder, with -2, -3 ... added rather than replacing a file. The path written\n"
-    "is printed on standard output; progress and messages go to standard error.\n";
+    "is printed on standard output; progress and messages go to standard error.\n"
+    "The folders of the pictures must take new files before anything is sent.\n"
+    "\n"
+    "A failed capture in a series is reported and the series goes on; the last\n"
+    "line on standard error sums the series up. The exit status is 0 only when\n"
+    "every capture succeeded.\n";
 
 constexpr std::string_view kConvertHelp =
-    "usage: zorvik-cli convert RAW... [-o OUT] [--format png|bmp]\n"
+    "usage: zorvik-cli convert RAW... [-o OUT] [--format png|bmp] [--scale K]\n"
     "\n"
     "Turns stored raw screen files (176 x 220 words of 32 bits) into pictures.\n"
     "A file shorter than a frame fills its start, the rest stays black; of a\n"
@@ -71,6 +87,7 @@ constexpr std::string_view kConvertHelp =
     "                    or a folder; with several: the folder for the pictures.\n"
     "                    Without it each picture goes beside its raw file.\n"
     "  --format F        png or bmp (default: the extension of OUT, else png)\n"
+    "  --scale K         each picture K times larger (1 to 8), in K x K blocks\n"
     "  -h, --help        show this help\n"
     "\n"
     "Each picture is named after its raw file and replaces a file of that name.\n"

@@ -32,7 +32,10 @@ Result<std::string> WritePicture(const FrameBuffer& frame, const PictureTarget& 
                                  const std::string& source) {
   Picture picture;
   ConvertFrame(frame, picture);
-  Result<std::vector<std::uint8_t>> image = EncodeImage(picture, target.format);
+  Result<std::vector<std::uint8_t>> image =
+      target.scale == kMinScale
+          ? EncodeImage(picture, target.format)
+          : EncodeImage(ScalePicture(picture, target.scale).View(), target.format);
   if (!image) {
     Error error = image.error();
     if (!source.empty()) error.text = source + ": " + error.text;

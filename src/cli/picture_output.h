@@ -8,6 +8,7 @@
 
 #include "frame/frame.h"
 #include "frame/image_format.h"
+#include "frame/rgb_image.h"
 #include "sys/error.h"
 
 namespace zorvik::cli {
@@ -20,6 +21,7 @@ struct PictureTarget {
   } kind = Kind::kReplace;
   std::string path;
   ImageFormat format = ImageFormat::kPng;
+  int scale = kMinScale;  // each pixel a scale x scale block
 };
 
 // Readies standard output for picture bytes: nothing when it is ready; a

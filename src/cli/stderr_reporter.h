@@ -44,6 +44,12 @@ class StderrReporter final : public Reporter {
   // Whether an error box has been shown: then a failure has its report.
   bool ErrorShown() const { return errorShown_; }
   const std::string& Status() const { return status_; }
+  // Starts a new capture's account: no box shown, no status yet.
+  void ForgetOutcome() {
+    errorShown_ = false;
+    status_.clear();
+  }
+  bool IsTerminal() const { return terminal_; }
 
   // Leaves the live line on screen and moves below it.
   void EndLiveLine();

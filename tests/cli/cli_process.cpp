@@ -90,6 +90,10 @@ CliProcess::~CliProcess() {
   if (terminal_ >= 0) close(terminal_);
 }
 
+void CliProcess::Signal(int signal) {
+  if (pid_ > 0 && !Ended()) kill(pid_, signal);
+}
+
 bool CliProcess::Ended() {
   if (waited_) return true;
   if (pid_ <= 0) return true;
@@ -114,6 +118,7 @@ CliResult CliProcess::Wait(std::chrono::milliseconds limit) {
   }
   result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed_);
   if (WIFEXITED(status_)) result.exitCode = WEXITSTATUS(status_);
+  if (WIFSIGNALED(status_)) result.signal = WTERMSIG(status_);
   result.out = ReadAll(outputDir_.File("out"));
   result.err = ReadAll(outputDir_.File("err"));
   return result;
