@@ -2,15 +2,14 @@
 
 #include <string_view>
 
+#include "phone/wire.h"
+
 namespace zorvik::bench {
 namespace {
 
-constexpr std::string_view kReadCommand = "AT+FSFR";
-constexpr std::string_view kPrompt = "##>";
-
 std::uint64_t AnswerBytes(vphone::PhoneModel& phone, const std::string& line) {
   std::uint64_t bytes = 0;
-  for (const vphone::Emission& emission : phone.Receive(line + "\r\n").emissions) {
+  for (const vphone::Emission& emission : phone.Receive(line + std::string(kLineEnd)).emissions) {
     bytes += emission.bytes.size();
   }
   return bytes;
@@ -21,9 +20,9 @@ std::uint64_t AnswerBytes(vphone::PhoneModel& phone, const std::string& line) {
 std::optional<TransferSpan> FindTransfer(std::span<const LoggedLine> lines,
                                          const vphone::PhoneConfig& config) {
   std::size_t start = 0;
-  while (start < lines.size() && !lines[start].text.starts_with(kReadCommand)) ++start;
+  while (start < lines.size() && !lines[start].text.starts_with(kReadFileCommand)) ++start;
   std::size_t end = start + 1;
-  while (end < lines.size() && lines[end].text == kPrompt) ++end;
+  while (end < lines.size() && lines[end].text == kChunkPrompt) ++end;
   if (start >= lines.size() || end == start + 1) return std::nullopt;
   const std::size_t last = end - 1;
 

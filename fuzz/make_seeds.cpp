@@ -6,7 +6,8 @@
 // misbehave (its command-line flags), and what the phone sent is recorded in
 // the fuzzer's input layout, answer by answer, with its delays. Each record
 // is played back through the fuzzer's scripted phone and must give the same
-// dialogue again. The lines of those dialogues seed the reply fuzzer; the
+// dialogue again. The lines of those dialogues seed the reply fuzzer, and
+// their chunks, each behind its length, the chunk-body fuzzer; the
 // settings files are written by Zorvik's own settings functions; the raw
 // files are the phone's test card and short pieces of it.
 #include <algorithm>
@@ -26,6 +27,8 @@
 #include "link/serial_link.h"
 #include "phone/capture.h"
 #include "phone/phone_dialogue.h"
+#include "phone/reply.h"
+#include "phone/wire.h"
 #include "recording_reporter.h"
 #include "scripted_backend.h"
 #include "settings/profile.h"
@@ -166,7 +169,31 @@ std::string Replay(const std::string& input) {
   return engine.port.written;
 }
 
-bool WriteDialogues(const fs::path& folder, std::set<std::string>& lines) {
+// A chunk-body fuzzer input: the length as two little-endian bytes, then the body.
+std::string ChunkBodyInput(std::int32_t length, std::string_view body) {
+  std::string input;
+  input += static_cast<char>(length & 0xFF);
+  input += static_cast<char>((length >> 8) & 0xFF);
+  input += body;
+  return input;
+}
+
+// Every chunk in what the phone sent: the length from its header line, and
+// the bytes behind that line, as far as a chunk buffer could reach.
+void CollectChunkBodies(std::string_view bytes, std::set<std::string>& bodies) {
+  for (std::size_t at = bytes.find(kChunkHeaderPrefix); at != std::string_view::npos;
+       at = bytes.find(kChunkHeaderPrefix, at + 1)) {
+    const std::size_t end = bytes.find(kLineEnd, at);
+    if (end == std::string_view::npos) break;
+    const std::string_view header = bytes.substr(at, end - at);
+    if (header == kChunkClosingLine) continue;
+    const std::string_view body = bytes.substr(end + kLineEnd.size(), kChunkBody + 16);
+    bodies.insert(ChunkBodyInput(ParseChunkLength(header), body));
+  }
+}
+
+bool WriteDialogues(const fs::path& folder, std::set<std::string>& lines,
+                    std::set<std::string>& bodies) {
   const std::vector<std::uint8_t> card = vphone::MakeTestCard();
   for (const DialogueSeed& seed : kDialogues) {
     vphone::OptionsResult parsed = vphone::ParseVphoneOptions(seed.flags);
@@ -196,6 +223,7 @@ bool WriteDialogues(const fs::path& folder, std::set<std::string>& lines) {
       return false;
     }
     for (const fuzz::ScriptPiece& piece : script.pieces) {
+      CollectChunkBodies(piece.bytes, bodies);
       for (std::size_t at = 0; at < piece.bytes.size();) {
         const std::size_t end = piece.bytes.find("\r\n", at);
         const std::string line = piece.bytes.substr(at, end - at);
@@ -223,6 +251,21 @@ bool WriteReplyLines(const fs::path& folder, std::set<std::string> lines) {
     char name[32];
     std::snprintf(name, sizeof name, "line-%02d", n++);
     if (!WriteFile(folder / "fuzz_reply" / name, line)) return false;
+  }
+  return true;
+}
+
+bool WriteChunkBodies(const fs::path& folder, std::set<std::string> bodies) {
+  // Bodies no dialogue above shows, at the edges of the rule.
+  bodies.insert(ChunkBodyInput(-4, "0,abc"));
+  bodies.insert(ChunkBodyInput(3, ",abc\r\n"));
+  bodies.insert(ChunkBodyInput(3, std::string("12\0,abc", 7) + std::string(1100, '1')));
+  bodies.insert(ChunkBodyInput(static_cast<std::int32_t>(kMaxChunkLength) + 1, "7,"));
+  int n = 0;
+  for (const std::string& body : bodies) {
+    char name[32];
+    std::snprintf(name, sizeof name, "body-%02d", n++);
+    if (!WriteFile(folder / "fuzz_chunk_body" / name, body)) return false;
   }
   return true;
 }
@@ -272,13 +315,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path folder = argv[1];
-  for (const char* target : {"fuzz_dialogue", "fuzz_reply", "fuzz_ini", "fuzz_raw_file"}) {
+  for (const char* target :
+       {"fuzz_dialogue", "fuzz_reply", "fuzz_chunk_body", "fuzz_ini", "fuzz_raw_file"}) {
     std::error_code error;
     fs::create_directories(folder / target, error);
     if (error) return Fail("can't make " + (folder / target).string() + ": " + error.message()), 1;
   }
   std::set<std::string> lines;
-  const bool written = WriteDialogues(folder, lines) && WriteReplyLines(folder, lines) &&
-                       WriteSettings(folder) && WriteRawFiles(folder);
+  std::set<std::string> bodies;
+  const bool written = WriteDialogues(folder, lines, bodies) && WriteReplyLines(folder, lines) &&
+                       WriteChunkBodies(folder, bodies) && WriteSettings(folder) &&
+                       WriteRawFiles(folder);
   return written ? 0 : 1;
 }

@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD:-build-fuzz}
-targets=${FUZZ_TARGETS:-"fuzz_dialogue fuzz_reply fuzz_ini fuzz_raw_file"}
+targets=${FUZZ_TARGETS:-"fuzz_dialogue fuzz_reply fuzz_chunk_body fuzz_ini fuzz_raw_file"}
 jobs=${JOBS:-$(nproc)}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -6,17 +6,12 @@
 #include <utility>
 
 #include "crc/crc32.h"
+#include "phone/wire.h"
 
 namespace zorvik::vphone {
 namespace {
 
-constexpr std::string_view kPrompt = "##>";
-constexpr std::string_view kScreenFile = "screenshot.raw";
-constexpr std::string_view kChunkPrefix = "+FSRD: ";
-constexpr std::string_view kChunkEnd = "+FSRD: END";
-constexpr std::int32_t kReadNotFound = 2000;
 constexpr std::int32_t kDirNotFound = 2001;
-constexpr std::int32_t kDeleteNotFound = 11;
 
 struct CommandWord {
   std::string_view word;
@@ -24,13 +19,13 @@ struct CommandWord {
   bool takesName;                       // AT+...="name" or AT+...=<n>,"name"
 };
 constexpr std::array kCommandWords{
-    CommandWord{"AT", std::nullopt, false},
-    CommandWord{"ATZ", PhoneCommand::kReset, false},
-    CommandWord{"AT+SOS", PhoneCommand::kSaveScreen, false},
-    CommandWord{"AT+FSIF", PhoneCommand::kPimsMode, false},
-    CommandWord{"AT+FSCD", PhoneCommand::kChangeDir, true},
-    CommandWord{"AT+FSFR", PhoneCommand::kReadFile, true},
-    CommandWord{"AT+FSFE", PhoneCommand::kDeleteFile, true},
+    CommandWord{kAttentionCommand, std::nullopt, false},
+    CommandWord{kResetCommand, PhoneCommand::kReset, false},
+    CommandWord{kSaveScreenCommand, PhoneCommand::kSaveScreen, false},
+    CommandWord{kPimsModeCommand, PhoneCommand::kPimsMode, false},
+    CommandWord{kChangeDirCommand, PhoneCommand::kChangeDir, true},
+    CommandWord{kReadFileCommand, PhoneCommand::kReadFile, true},
+    CommandWord{kDeleteFileCommand, PhoneCommand::kDeleteFile, true},
 };
 
 struct Command {
@@ -86,20 +81,22 @@ std::optional<Command> ParseCommand(std::string_view line) {
   return Command{known->command, *name};
 }
 
-bool IsReadFileLine(std::string_view line) { return Upper(line.substr(0, 7)) == "AT+FSFR"; }
+bool IsReadFileLine(std::string_view line) {
+  return Upper(line.substr(0, kReadFileCommand.size())) == kReadFileCommand;
+}
 
 void SendLine(std::vector<Emission>& out, std::string_view text) {
   std::string bytes(text);
-  bytes += "\r\n";
+  bytes += kLineEnd;
   out.push_back(Emission::Send(std::move(bytes)));
 }
 
-void AppendBytes(std::string& text, std::span<const std::uint8_t> bytes) {
-  text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+std::string_view Chars(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 void SendCme(std::vector<Emission>& out, std::int32_t code) {
-  SendLine(out, "+CME ERROR: " + std::to_string(code));
+  SendLine(out, std::string(kCmeErrorPrefix) + " " + std::to_string(code));
 }
 
 // None of these lines is "OK", an error line or a file header, so a reader
@@ -148,7 +145,7 @@ PhoneModel::PhoneModel(PhoneConfig config) : config_(std::move(config)) {
   config_.screenDir = ResolvePath("/", config_.screenDir);
   files_.MakeDirectory(config_.screenDir);
   for (const std::string& directory : config_.directories) files_.MakeDirectory(directory);
-  config_.chunk = std::clamp<std::size_t>(config_.chunk, 1, kMaxChunk);
+  config_.chunk = std::clamp<std::size_t>(config_.chunk, 1, kMaxChunkLength);
 }
 
 PhoneAnswer PhoneModel::Receive(std::string_view text) {
@@ -164,7 +161,7 @@ PhoneAnswer PhoneModel::Receive(std::span<const std::uint8_t> bytes) {
 
 void PhoneModel::OnLine(const std::string& line, std::vector<Emission>& out) {
   if (config_.silent || hung_) return;
-  if (line == kPrompt && state_ != State::kCommands) {
+  if (line == kChunkPrompt && state_ != State::kCommands) {
     OnPrompt(out);
     return;
   }
@@ -196,7 +193,7 @@ void PhoneModel::OnCommand(const std::string& line, std::vector<Emission>& out) 
     return;
   }
   if (!parsed->command) {
-    SendLine(out, "OK");
+    SendLine(out, kOkLine);
     return;
   }
   if (const auto cme = config_.cme.find(*parsed->command); cme != config_.cme.end()) {
@@ -209,7 +206,7 @@ void PhoneModel::OnCommand(const std::string& line, std::vector<Emission>& out) 
       break;
     case PhoneCommand::kSaveScreen:
       if (!config_.noFile) {
-        files_.Write(ResolvePath(config_.screenDir, kScreenFile), config_.screen);
+        files_.Write(ResolvePath(config_.screenDir, kScreenFileName), config_.screen);
       }
       break;
     case PhoneCommand::kPimsMode:
@@ -234,13 +231,13 @@ void PhoneModel::OnCommand(const std::string& line, std::vector<Emission>& out) 
       }
       break;
   }
-  SendLine(out, "OK");
+  SendLine(out, kOkLine);
 }
 
 void PhoneModel::StartTransfer(std::string_view name, std::vector<Emission>& out) {
   const std::vector<std::uint8_t>* file = files_.Find(ResolvePath(currentDir_, name));
   if (!file) {
-    SendCme(out, kReadNotFound);
+    SendCme(out, kReadFileNotFound);
     return;
   }
 
@@ -255,12 +252,9 @@ void PhoneModel::StartTransfer(std::string_view name, std::vector<Emission>& out
                                   : file->size();
   sending_.assign(file->begin(), file->begin() + static_cast<std::ptrdiff_t>(serving));
 
-  const std::string_view quote = config_.headerUnquoted ? "" : "\"";
-  std::string header = "+FSFR: ";
-  header += quote;
-  header += config_.headerName ? std::string_view(*config_.headerName) : name;
-  header += quote;
-  header += ",0,0,0," + std::to_string(announced) + "\r\n";
+  std::string header = FormatFileHeader(
+      config_.headerName ? std::string_view(*config_.headerName) : name, announced);
+  if (config_.headerUnquoted) std::erase(header, '"');
   if (config_.pullAt == PullPoint::kHeader) {
     out.push_back(Emission::Send(header.substr(0, header.size() / 2)));
     out.push_back(Emission::HangUp());
@@ -286,13 +280,16 @@ void PhoneModel::OnPrompt(std::vector<Emission>& out) {
     if (config_.pullAt == PullPoint::kFinal) {
       out.push_back(Emission::HangUp());
     } else {
-      SendLine(out, "OK");
+      SendLine(out, kOkLine);
     }
     return;
   }
   if (config_.stallAfter && chunksSent_ >= *config_.stallAfter) {
     state_ = State::kStalled;
-    if (config_.okAfterStallMs) out.push_back(Emission::After(*config_.okAfterStallMs, "OK\r\n"));
+    if (config_.okAfterStallMs) {
+      out.push_back(
+          Emission::After(*config_.okAfterStallMs, std::string(kOkLine) + std::string(kLineEnd)));
+    }
     return;
   }
 
@@ -300,35 +297,31 @@ void PhoneModel::OnPrompt(std::vector<Emission>& out) {
   const auto data = std::span(sending_).subspan(offset_, length);
   const std::uint32_t index = ++chunksSent_;
   offset_ += length;
-  std::string text = ChunkHead(index, data);
+  const std::string crcText = CrcText(index, data);
   if (config_.pullAt == PullPoint::kBody && index == pullChunk_) {
-    AppendBytes(text, data.first(length / 2));
+    std::string text = FormatChunkHead(length, crcText);
+    text += Chars(data.first(length / 2));
     out.push_back(Emission::Send(std::move(text)));
     out.push_back(Emission::HangUp());
     return;
   }
-  AppendBytes(text, data);
-  // The byte behind the chunk, or a zero at the end of the file.
-  if (config_.longChunk.count(index) > 0) {
-    text += offset_ < sending_.size() ? static_cast<char>(sending_[offset_]) : '\0';
+  if (config_.longChunk.count(index) == 0) {
+    out.push_back(Emission::Send(FormatChunk(Chars(data), crcText)));
+    return;
   }
-  text += "\r\n";
-  text += kChunkEnd;
-  text += "\r\n";
+  // One data byte more than the header says: the byte behind the chunk, or a
+  // zero at the end of the file.
+  std::string text = FormatChunkHead(length, crcText);
+  text += Chars(data);
+  text += offset_ < sending_.size() ? static_cast<char>(sending_[offset_]) : '\0';
+  text += FormatChunkTail();
   out.push_back(Emission::Send(std::move(text)));
 }
 
-std::string PhoneModel::ChunkHead(std::uint32_t index, std::span<const std::uint8_t> data) const {
+std::string PhoneModel::CrcText(std::uint32_t index, std::span<const std::uint8_t> data) const {
   std::uint32_t crc = CalcCrc32(0, data.data(), static_cast<std::uint32_t>(data.size()));
   if (config_.badCrc.count(index) > 0) crc ^= 1u;
-
-  std::string text(kChunkPrefix);
-  text += std::to_string(data.size());
-  text += "\r\n";
-  text +=
-      config_.negativeCrc ? std::to_string(static_cast<std::int32_t>(crc)) : std::to_string(crc);
-  text += ',';
-  return text;
+  return config_.negativeCrc ? std::to_string(static_cast<std::int32_t>(crc)) : std::to_string(crc);
 }
 
 }  // namespace zorvik::vphone

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "phone/wire.h"
 #include "vphone/command_lines.h"
 #include "vphone/phone_files.h"
 
@@ -45,7 +46,6 @@ enum class PullPoint { kEcho, kHeader, kBody, kFinal };
 enum class Noise { kNul, kEightBit, kLoneCr, kLoneLf, kLongLine, kFlood, kUnended };
 
 inline constexpr std::size_t kDefaultChunk = 1000;
-inline constexpr std::size_t kMaxChunk = 1022;
 
 struct PhoneConfig {
   std::vector<std::uint8_t> screen;  // what AT+SOS saves
@@ -112,8 +112,8 @@ class PhoneModel {
   void OnCommand(const std::string& line, std::vector<Emission>& out);
   void OnPrompt(std::vector<Emission>& out);
   void StartTransfer(std::string_view name, std::vector<Emission>& out);
-  // The chunk's header line, its CRC and the comma: everything before the data.
-  std::string ChunkHead(std::uint32_t index, std::span<const std::uint8_t> data) const;
+  // The CRC text of the chunk numbered `index` (from 1), as misbehaviour wants it.
+  std::string CrcText(std::uint32_t index, std::span<const std::uint8_t> data) const;
 
   PhoneConfig config_;
   CommandLineSplitter splitter_;

@@ -96,7 +96,7 @@ constexpr std::array kOptions{
            }},
     Option{"--chunk", "N", "data bytes per chunk, 1 to 1022 (default 1000)",
            [](VphoneOptions& o, std::string_view v) {
-             const auto n = Number<std::size_t>(v, 1, kMaxChunk);
+             const auto n = Number<std::size_t>(v, 1, kMaxChunkLength);
              if (!n) return std::string("--chunk wants a number from 1 to 1022");
              o.phone.chunk = *n;
              return std::string();

@@ -8,6 +8,7 @@
 
 #include "link/serial_link.h"
 #include "phone/phone_dialogue.h"
+#include "phone/wire.h"
 
 namespace zorvik::testing {
 namespace {
@@ -64,7 +65,7 @@ std::string PtyCapture::Context() const {
   text += "\nphone heard:";
   std::size_t prompts = 0;
   for (const std::string& line : phoneHeard) {
-    if (line == "##>") {
+    if (line == kChunkPrompt) {
       ++prompts;
       continue;
     }

@@ -55,7 +55,7 @@ class CaptureTest : public ::testing::Test {
 };
 
 TEST_F(CaptureTest, WholeCapture) {
-  const std::string file = Pattern(RawFrameSize);
+  const std::string file = PatternText(RawFrameSize);
   port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", file) + DeleteReply());
   EXPECT_EQ(Capture(), CaptureResult::kFrameShown);
   EXPECT_TRUE(
@@ -80,18 +80,18 @@ TEST_F(CaptureTest, WholeCapture) {
 }
 
 TEST_F(CaptureTest, ShortFileFillsTheStartAndTheRestIsZero) {
-  port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", Pattern(1000)) +
+  port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", PatternText(1000)) +
             DeleteReply());
   ASSERT_EQ(Capture(), CaptureResult::kFrameShown);
-  EXPECT_EQ(frame.Word(249), (std::uint32_t(std::uint8_t(Pattern(1000)[999])) << 24) |
-                                 (std::uint32_t(std::uint8_t(Pattern(1000)[998])) << 16) |
-                                 (std::uint32_t(std::uint8_t(Pattern(1000)[997])) << 8) |
-                                 std::uint8_t(Pattern(1000)[996]));
+  EXPECT_EQ(frame.Word(249), (std::uint32_t(std::uint8_t(PatternText(1000)[999])) << 24) |
+                                 (std::uint32_t(std::uint8_t(PatternText(1000)[998])) << 16) |
+                                 (std::uint32_t(std::uint8_t(PatternText(1000)[997])) << 8) |
+                                 std::uint8_t(PatternText(1000)[996]));
   for (std::size_t i = 250; i < kFramePixels; ++i) ASSERT_EQ(frame.Word(i), 0u) << i;
 }
 
 TEST_F(CaptureTest, LongFileIsCutToTheFrame) {
-  const std::string file = Pattern(RawFrameSize + 500);
+  const std::string file = PatternText(RawFrameSize + 500);
   port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", file) + DeleteReply());
   ASSERT_EQ(Capture(), CaptureResult::kFrameShown);
   EXPECT_EQ(frame.Bytes().size(), RawFrameSize);
@@ -172,9 +172,7 @@ TEST_F(CaptureTest, UnusableImagePathIsRefusedBeforeAnythingIsSent) {
     EXPECT_EQ(CaptureScreen(fresh, frame, request), CaptureResult::kFailed);
     EXPECT_EQ(port.openCalls, 0);
     EXPECT_TRUE(port.written.empty());
-    ASSERT_EQ(seen.boxes.size(), 1u);
-    EXPECT_TRUE(seen.boxes[0].text.starts_with(c.box)) << seen.boxes[0].text;
-    EXPECT_EQ(seen.boxes[0].caption, "Zorvik");
+    EXPECT_TRUE(OneZorvikBox(seen, c.box, /*prefix=*/true));
     EXPECT_FALSE(seen.busy);
     EXPECT_EQ(seen.idleCalls, 1);
   }

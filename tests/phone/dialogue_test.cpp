@@ -19,7 +19,7 @@ using testing::RecordingReporter;
 using testing::ScriptedBackend;
 
 class DialogueTest : public ::testing::Test {
-protected:
+ protected:
   void OpenPort() { phone.PortHandle = port.OpenPort("/dev/ttyFAKE", 115200, 0); }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;
@@ -105,8 +105,8 @@ TEST_F(DialogueTest, SpeedTextThatIsNotANumberOpensAt115200) {
   struct Case {
     const char* text;
     std::int32_t baud;
-  } cases[] = {{"57600", 57600}, {"1250000", 1250000}, {"", 115200}, {"fast", 115200},
-               {"96OO", 115200}, {"0", 115200},      {"-9600", 115200}};
+  } cases[] = {{"57600", 57600}, {"1250000", 1250000}, {"", 115200},     {"fast", 115200},
+               {"96OO", 115200}, {"0", 115200},        {"-9600", 115200}};
   for (const Case& c : cases) {
     port.failOpen = true;
     phone.PreparePhone("p", c.text);
@@ -167,8 +167,9 @@ TEST_F(DialogueTest, ChDirOutcomes) {
     EXPECT_EQ(d.PhoneChDir("/photos"), c.result);
     EXPECT_EQ(!p.isOpen, c.released);
     EXPECT_TRUE(r.boxes.empty());
-    const char* expected = c.result ? "Готово." : c.released ? "Телефон не отвечает"
-                                                            : "Переход в каталог: /photos";
+    const char* expected = c.result     ? "Готово."
+                           : c.released ? "Телефон не отвечает"
+                                        : "Переход в каталог: /photos";
     EXPECT_EQ(r.status, expected);
   }
 }
@@ -195,7 +196,7 @@ TEST_F(DialogueTest, NameThatWouldChangeTheCommandIsRefusedBeforeSending) {
 }
 
 class CyrillicTest : public DialogueTest {
-protected:
+ protected:
   void SetUp() override { SetAnsiCodePageForTesting("CP1251"); }
   void TearDown() override { SetAnsiCodePageForTesting(""); }
 };
@@ -247,9 +248,7 @@ TEST_F(DialogueTest, DeleteOutcomes) {
     if (c.box.empty()) {
       EXPECT_TRUE(r.boxes.empty());
     } else {
-      ASSERT_EQ(r.boxes.size(), 1u);
-      EXPECT_EQ(r.boxes[0].text, c.box);
-      EXPECT_EQ(r.boxes[0].caption, "Zorvik");
+      EXPECT_TRUE(OneZorvikBox(r, c.box));
       EXPECT_EQ(r.status, "");
     }
   }

@@ -18,7 +18,7 @@ const std::string kName = "screenshot.raw";
 const std::string kEcho = Line("AT+FSFR=-1,\"screenshot.raw\"");
 
 class FileReadTest : public ::testing::Test {
-protected:
+ protected:
   FileReadTest() { phone.PortHandle = port.OpenPort("/dev/ttyFAKE", 115200, 0); }
 
   bool Read(const std::string& reply, const std::string& name = kName,
@@ -33,7 +33,8 @@ protected:
   }
   std::size_t Prompts() const {
     std::size_t n = 0;
-    for (std::size_t at = 0; (at = port.written.find("##>\r\n", at)) != std::string::npos; ++at) ++n;
+    for (std::size_t at = 0; (at = port.written.find("##>\r\n", at)) != std::string::npos; ++at)
+      ++n;
     return n;
   }
 
@@ -46,7 +47,7 @@ protected:
 };
 
 TEST_F(FileReadTest, WholeFileInChunks) {
-  const std::string file = Pattern(2500);  // commas, zeros and CR LF among the data
+  const std::string file = PatternText(2500);  // commas, zeros and CR LF among the data
   ASSERT_TRUE(Read(FileReply(kName, file)));
   EXPECT_EQ(Data(), file);
   EXPECT_EQ(size, 2500);
@@ -63,7 +64,7 @@ TEST_F(FileReadTest, WholeFileInChunks) {
 }
 
 TEST_F(FileReadTest, ChunkBodyComesInTheFewBlockReadsOfItsLength) {
-  const std::string chunk = Pattern(1000);
+  const std::string chunk = PatternText(1000);
   ASSERT_TRUE(Read(FileReply(kName, chunk)));
   // One read of length + 2, then one for what the 10-digit CRC text pushed out.
   const std::string crc = std::to_string(CrcOf(chunk));
@@ -74,8 +75,8 @@ TEST_F(FileReadTest, ChunkBodyComesInTheFewBlockReadsOfItsLength) {
 }
 
 TEST_F(FileReadTest, LinesBeforeTheHeaderArePassedOver) {
-  ASSERT_TRUE(Read(kEcho + Line("hello") + Line("+CME WARN") +
-                   Header(kName, 3) + Chunk("abc") + Line("OK")));
+  ASSERT_TRUE(Read(kEcho + Line("hello") + Line("+CME WARN") + Header(kName, 3) + Chunk("abc") +
+                   Line("OK")));
   EXPECT_EQ(Data(), "abc");
 }
 
@@ -96,7 +97,7 @@ TEST_F(FileReadTest, CrcWrittenSignedOrUnsignedMatches) {
 }
 
 TEST_F(FileReadTest, WrongCrcStillFetchesEveryChunkThenFails) {
-  const std::string file = Pattern(3000);
+  const std::string file = PatternText(3000);
   std::string reply = kEcho + Header(kName, 3000) + Chunk(file.substr(0, 1000)) +
                       Chunk(file.substr(1000, 1000), "12345") + Chunk(file.substr(2000)) +
                       Line("OK");
@@ -134,8 +135,8 @@ TEST_F(FileReadTest, PhoneErrorsAndWrongAnswers) {
       {"no reply after the echo", kEcho, "", "Чтение файла: screenshot.raw", false},
       {"quote missing in the header", kEcho + Line("+FSFR: screenshot.raw,0,0,0,1"),
        "Неверный ответ телефона.", "", true},
-      {"header names another file", kEcho + Header("other.raw", 1), "Неверное имя файла в ответе телефона.",
-       "", true},
+      {"header names another file", kEcho + Header("other.raw", 1),
+       "Неверное имя файла в ответе телефона.", "", true},
       {"OK before any header", kEcho + Line("OK"), "Телефон не передал файл.", "", false},
   };
   for (const Case& c : cases) {
@@ -149,9 +150,7 @@ TEST_F(FileReadTest, PhoneErrorsAndWrongAnswers) {
     if (c.box.empty()) {
       EXPECT_TRUE(r.boxes.empty());
     } else {
-      ASSERT_EQ(r.boxes.size(), 1u);
-      EXPECT_EQ(r.boxes[0].text, c.box);
-      EXPECT_EQ(r.boxes[0].caption, "Zorvik");
+      EXPECT_TRUE(OneZorvikBox(r, c.box));
     }
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(!p.isOpen, c.released);
@@ -161,7 +160,7 @@ TEST_F(FileReadTest, PhoneErrorsAndWrongAnswers) {
 }
 
 TEST_F(FileReadTest, PulledCableInsideABodyFailsAndKeepsTheBarWhereItWas) {
-  const std::string file = Pattern(2000);
+  const std::string file = PatternText(2000);
   std::string reply = kEcho + Header(kName, 2000) + Chunk(file.substr(0, 1000));
   reply += Chunk(file.substr(1000)).substr(0, 300);
   EXPECT_FALSE(Read(reply));
@@ -173,7 +172,7 @@ TEST_F(FileReadTest, PulledCableInsideABodyFailsAndKeepsTheBarWhereItWas) {
 }
 
 TEST_F(FileReadTest, StalledTransferThatEndsInOkIsAFailure) {
-  const std::string file = Pattern(2000);
+  const std::string file = PatternText(2000);
   port.Feed(kEcho + Header(kName, 2000) + Chunk(file.substr(0, 1000)));
   port.Feed(Line("OK"), 9000);  // after the chunk header's 5 s wait, within the next 5 s
   EXPECT_FALSE(phone.PhoneReadFile(kName, data, size));
@@ -183,7 +182,7 @@ TEST_F(FileReadTest, StalledTransferThatEndsInOkIsAFailure) {
 }
 
 TEST_F(FileReadTest, FinalResultInPlaceOfAChunkEndsTheTransfer) {
-  const std::string start = kEcho + Header(kName, 2000) + Chunk(Pattern(1000));
+  const std::string start = kEcho + Header(kName, 2000) + Chunk(PatternText(1000));
   port.Feed(start + Line("OK"));
   EXPECT_FALSE(phone.PhoneReadFile(kName, data, size));
   EXPECT_EQ(OnlyBox(), "Файл получен не полностью: 1000 из 2000 байт.");
@@ -198,7 +197,7 @@ TEST_F(FileReadTest, FinalResultInPlaceOfAChunkEndsTheTransfer) {
 }
 
 TEST_F(FileReadTest, StalledTransferWithoutOkEndsWithoutMessage) {
-  port.Feed(kEcho + Header(kName, 2000) + Chunk(Pattern(1000)));
+  port.Feed(kEcho + Header(kName, 2000) + Chunk(PatternText(1000)));
   const std::uint64_t start = port.now;
   EXPECT_FALSE(phone.PhoneReadFile(kName, data, size));
   EXPECT_TRUE(reporter.boxes.empty());
@@ -219,9 +218,9 @@ TEST_F(FileReadTest, RepliesBreakingTheBoundsEndTheTransfer) {
       {"second chunk past the size",
        kEcho + Header(kName, 10) + Chunk(std::string(6, 'a')) + Chunk(std::string(6, 'b')),
        "Неверный ответ телефона: данных больше, чем объявлено."},
-      {"negative size", kEcho + Header(kName, -1), "Неверный ответ телефона: отрицательный размер."},
-      {"negative chunk length",
-       kEcho + Header(kName, 10) + Line("+FSRD: -4") + "0,abc",
+      {"negative size", kEcho + Header(kName, -1),
+       "Неверный ответ телефона: отрицательный размер."},
+      {"negative chunk length", kEcho + Header(kName, 10) + Line("+FSRD: -4") + "0,abc",
        "Неверный ответ телефона: отрицательный размер."},
       {"quoted name over 511 bytes",
        kEcho + Line("+FSFR: \"" + std::string(512, 'n') + "\",0,0,0,1"),
@@ -272,8 +271,8 @@ TEST_F(FileReadTest, EmptyNamesAndCallerUtf8Name) {
   ASSERT_TRUE(Read(kEcho + Header("", 1) + Chunk("z") + Line("OK")));
   // The UTF-8 name, when given, is what is sent and what the header may carry.
   port.written.clear();
-  EXPECT_TRUE(Read(Line("AT+FSFR=-1,\"u8\"") + Header("u8", 1) + Chunk("z") + Line("OK"), "ansi",
-                   "u8"));
+  EXPECT_TRUE(
+      Read(Line("AT+FSFR=-1,\"u8\"") + Header("u8", 1) + Chunk("z") + Line("OK"), "ansi", "u8"));
   EXPECT_EQ(port.written.rfind("AT+FSFR=-1,\"u8\"\r\n##>", 0), 0u);
 }
 

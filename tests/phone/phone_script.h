@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "byte_pattern.h"
 #include "crc/crc32.h"
+#include "phone/wire.h"
 
 namespace zorvik::testing {
 
@@ -17,28 +19,22 @@ inline std::uint32_t CrcOf(std::string_view data) {
 }
 
 // One chunk as a phone sends it: header line, CRC text, comma, data, closing line.
-inline std::string Chunk(std::string_view data, std::string crcText = {}) {
-  if (crcText.empty()) crcText = std::to_string(CrcOf(data));
-  return Line("+FSRD: " + std::to_string(data.size())) + crcText + "," + std::string(data) +
-         "\r\n" + Line("+FSRD: END");
+// With no CRC text, the data's own CRC.
+inline std::string Chunk(std::string_view data, std::string_view crcText = {}) {
+  return crcText.empty() ? FormatChunk(data) : FormatChunk(data, crcText);
 }
 
 inline std::string Header(std::string_view name, std::int64_t size) {
-  return Line("+FSFR: \"" + std::string(name) + "\",0,0,0," + std::to_string(size));
+  return FormatFileHeader(name, size);
 }
 
 // The whole reply to AT+FSFR: echo, header, the chunks of `chunkSize`, "OK".
 inline std::string FileReply(std::string_view name, std::string_view data,
                              std::size_t chunkSize = 1000) {
-  std::string reply = Line("AT+FSFR=-1,\"" + std::string(name) + "\"") + Header(name, data.size());
-  for (std::size_t at = 0; at < data.size(); at += chunkSize) reply += Chunk(data.substr(at, chunkSize));
+  std::string reply = Line(FormatReadFile(name)) + Header(name, data.size());
+  for (std::size_t at = 0; at < data.size(); at += chunkSize)
+    reply += Chunk(data.substr(at, chunkSize));
   return reply + Line("OK");
-}
-
-inline std::string Pattern(std::size_t n) {
-  std::string s(n, '\0');
-  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
-  return s;
 }
 
 }  // namespace zorvik::testing

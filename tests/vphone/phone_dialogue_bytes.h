@@ -10,17 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "byte_pattern.h"
 #include "phone/reply.h"
+#include "phone/wire.h"
 #include "vphone/phone_model.h"
 
 namespace zorvik::vphone::testing {
 
-// Bytes in which every value occurs, CR, LF, comma, quote and zero among them.
-inline std::vector<std::uint8_t> Pattern(std::size_t size) {
-  std::vector<std::uint8_t> bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
-  return bytes;
-}
+using zorvik::testing::Pattern;
 
 inline std::string Text(const std::vector<std::uint8_t>& bytes, std::size_t from = 0,
                         std::size_t count = std::string::npos) {
@@ -50,15 +47,9 @@ inline std::vector<Emission> Emissions(PhoneModel& phone, std::string_view line)
   return phone.Receive(std::string(line) + "\r\n").emissions;
 }
 
-// The chunk as the phone writes it:
-//   "+FSRD: " length CR LF, crc text "," data, CR LF "+FSRD: END" CR LF.
-inline std::string ChunkBytes(std::string_view data, const std::string& crcText) {
-  return "+FSRD: " + std::to_string(data.size()) + "\r\n" + crcText + "," + std::string(data) +
-         "\r\n+FSRD: END\r\n";
-}
-
+// The chunk as the phone writes it, with the reference CRC.
 inline std::string ChunkBytes(std::string_view data) {
-  return ChunkBytes(data, std::to_string(ReferenceCrc(data)));
+  return FormatChunk(data, std::to_string(ReferenceCrc(data)));
 }
 
 struct ReadChunk {

@@ -9,8 +9,6 @@
 namespace zorvik {
 namespace {
 
-constexpr std::size_t kMaxImagePath = 511;
-
 // Hides the bar and gives the port and the window back however the capture
 // ends, an exception included.
 class ReleaseAtEnd {
@@ -34,7 +32,7 @@ class ReleaseAtEnd {
 
 std::string ImagePath(const CaptureRequest& request) {
   std::string dir = request.imagePath ? request.imagePath() : std::string(kDefaultImagePath);
-  if (dir.size() > kMaxImagePath) dir.resize(kMaxImagePath);
+  if (dir.size() > kMaxReplyName) dir.resize(kMaxReplyName);
   return dir;
 }
 

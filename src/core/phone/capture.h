@@ -8,10 +8,10 @@
 
 #include "frame/frame.h"
 #include "phone/phone_dialogue.h"
+#include "phone/wire.h"
 
 namespace zorvik {
 
-inline constexpr std::string_view kScreenFileName = "screenshot.raw";
 inline constexpr std::string_view kDefaultImagePath = "/";
 
 struct CaptureRequest {
@@ -35,6 +35,7 @@ enum class CaptureResult {
 
 // `phone.PimsMode` is read during the set-up. Busy from the start; on every
 // path, exceptions included, the port is closed and the window handed back.
-CaptureResult CaptureScreen(PhoneDialogue& phone, FrameBuffer& frame, const CaptureRequest& request);
+CaptureResult CaptureScreen(PhoneDialogue& phone, FrameBuffer& frame,
+                            const CaptureRequest& request);
 
 }  // namespace zorvik

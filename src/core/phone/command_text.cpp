@@ -18,14 +18,6 @@ std::string Concat(std::string_view a, std::string_view b) {
   return s;
 }
 
-std::string QuotedCommand(std::string_view head, std::string_view name) {
-  std::string command(head);
-  command += '"';
-  command += name;
-  command += '"';
-  return command;
-}
-
 std::optional<std::string> WireName(const std::string& name, const std::string& utf8Name,
                                     Reporter& reporter) {
   std::string wire = utf8Name.empty() ? AnsiToUtf8(name) : utf8Name;

@@ -16,9 +16,6 @@ std::string ErrorCodeText(std::int32_t code, std::int32_t notFoundCode);
 
 std::string Concat(std::string_view a, std::string_view b);
 
-// `head` followed by `name` between double quotes.
-std::string QuotedCommand(std::string_view head, std::string_view name);
-
 // The name as it goes on the wire (`utf8Name`, or `name` converted), or
 // nothing, after an error box, when it would change the command line.
 std::optional<std::string> WireName(const std::string& name, const std::string& utf8Name,

@@ -5,14 +5,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <new>
-#include <optional>
 
 #include "crc/crc32.h"
+#include "phone/chunk_body.h"
 #include "phone/command_text.h"
 #include "phone/phone_texts.h"
 #include "phone/reply.h"
+#include "phone/wire.h"
 #include "text/codepage.h"
 
 namespace zorvik {
@@ -20,26 +20,81 @@ namespace {
 
 constexpr std::uint32_t kEchoLimitMs = 1000;
 constexpr std::uint32_t kTransferLimitMs = 5000;
-constexpr std::size_t kLongLine = 4096;
-constexpr std::size_t kChunkHeaderLine = 19;
-constexpr std::size_t kClosingLine = 16;
-constexpr std::size_t kChunkBuffer = 1024;
-constexpr std::int32_t kReadFileNotFound = 2000;
-constexpr std::string_view kChunkPrompt = "##>";
+
+// Where the dialogue goes from each step: the states of one read.
+enum class Next { kReplyLine, kChunk, kFinalLine, kSucceeded, kFailed };
+
+// The ways a read fails, each with its own way of ending.
+enum class Failure {
+  kNoEcho,           // no line within the echo's limit
+  kBadEcho,          // the first line isn't the command
+  kNoReply,          // no line within a reply loop's limit
+  kBadHeader,        // a file header that can't be taken; the bar isn't shown yet
+  kBrokenChunk,      // a chunk that breaks the bounds a phone must keep
+  kChunkReadFailed,  // a chunk body or its closing line didn't come
+  kPhoneSaid,        // the phone's final result, or a refusal
+};
+
+enum class StatusAfter { kKept, kEmptied, kFailureText };
+enum class BarAfter {
+  kUntouched,
+  kHidden,  // its position left where it is
+  kReset,   // position 0, then hidden
+};
+
+struct FailureExit {
+  Failure failure;
+  bool box;  // the failure's text in an error box
+  StatusAfter status;
+  bool release;
+  BarAfter bar;
+};
+
+// The actions run in the order of the columns, except that a bar reset
+// comes after the release.
+constexpr std::array kFailureExits{
+    FailureExit{Failure::kNoEcho, false, StatusAfter::kFailureText, true, BarAfter::kReset},
+    FailureExit{Failure::kBadEcho, true, StatusAfter::kEmptied, true, BarAfter::kReset},
+    FailureExit{Failure::kNoReply, false, StatusAfter::kKept, false, BarAfter::kReset},
+    FailureExit{Failure::kBadHeader, true, StatusAfter::kEmptied, true, BarAfter::kUntouched},
+    FailureExit{Failure::kBrokenChunk, true, StatusAfter::kEmptied, true, BarAfter::kReset},
+    FailureExit{Failure::kChunkReadFailed, true, StatusAfter::kEmptied, true, BarAfter::kHidden},
+    FailureExit{Failure::kPhoneSaid, true, StatusAfter::kEmptied, false, BarAfter::kReset},
+};
+constexpr bool RowsInFailureOrder() {
+  for (std::size_t i = 0; i < kFailureExits.size(); ++i) {
+    if (kFailureExits[i].failure != static_cast<Failure>(i)) return false;
+  }
+  return true;
+}
+static_assert(RowsInFailureOrder(), "the failure table is indexed by Failure");
+
+std::string_view BrokenBodyText(BrokenBody why) {
+  switch (why) {
+    case BrokenBody::kNegativeLength:
+      return texts::kNegativeSize;
+    case BrokenBody::kTooLong:
+      return texts::kChunkTooLong;
+    case BrokenBody::kNoCrc:
+      break;
+  }
+  return texts::kBadChunkBody;
+}
 
 // Holds the working storage of one call; the output grows with the data that
 // actually arrive, whatever size the phone announces.
 class FileTransfer {
-public:
+ public:
   FileTransfer(PhoneDialogue& phone, std::vector<std::uint8_t>& data, std::int32_t& size)
-      : phone_(phone), link_(phone.PortLink), reporter_(phone.reporter()), data_(data),
+      : phone_(phone),
+        link_(phone.PortLink),
+        reporter_(phone.reporter()),
+        data_(data),
         size_(size) {}
 
   bool Run(const std::string& name, const std::string& wireName, const std::string& utf8Name);
 
-private:
-  enum class Step { kReplyLoop, kDone };
-
+ private:
   bool ReadLine(std::size_t maxLen, std::uint32_t limitMs) {
     return link_.ReadLine(phone_.PortHandle, std::span(line_).first(maxLen), limitMs);
   }
@@ -51,43 +106,14 @@ private:
                            kTransferLimitMs);
   }
 
-  // The common end: the bar reset and hidden, false.
-  bool CommonEnd() {
-    reporter_.SetProgressPosition(0);
-    reporter_.SetProgressVisible(false);
-    return false;
-  }
-  // An error box, the status emptied, and the port given back.
-  bool FailAndRelease(std::string_view text) {
-    reporter_.ShowError(text, kAppCaption);
-    reporter_.SetStatus("");
-    phone_.ReleasePort();
-    return false;
-  }
-  bool FailBox(std::string_view text) {
-    reporter_.ShowError(text, kAppCaption);
-    reporter_.SetStatus("");
-    return CommonEnd();
-  }
-  // A reply that breaks the bounds a phone must keep: nothing of it is used,
-  // and the file stays on the phone.
-  bool Broken(std::string_view text) {
-    FailAndRelease(text);
-    return CommonEnd();
-  }
-  bool ChunkReadFailed() {
-    reporter_.ShowError(texts::kNoAnswerBox, kAppCaption);
-    reporter_.SetStatus("");
-    reporter_.SetProgressVisible(false);
-    phone_.ReleasePort();
-    return false;
-  }
-
-  std::optional<bool> OnFileHeader(std::string_view line, const std::string& name,
-                                   const std::string& utf8Name);
-  std::optional<bool> ReadChunks();
-  std::optional<bool> ReadChunk(bool& more);
-  std::optional<bool> EndTest(std::string_view line);
+  Next Echo(const std::string& command);
+  Next ReplyLine(const std::string& name, const std::string& utf8Name);
+  Next OnFileHeader(std::string_view line, const std::string& name, const std::string& utf8Name);
+  Next Chunk();
+  Next ChunkBody(std::int32_t length);
+  Next EndTest(std::string_view line);
+  // Reports the failure as its row of kFailureExits says.
+  Next Fail(Failure failure, std::string_view text = {});
 
   PhoneDialogue& phone_;
   SerialLink& link_;
@@ -96,7 +122,7 @@ private:
   std::int32_t& size_;
 
   std::array<char, kLongLine> line_{};
-  std::array<std::uint8_t, kChunkBuffer> chunk_{};
+  std::array<std::uint8_t, kChunkBody> chunk_{};
   bool crcError_ = false;
   bool haveHeader_ = false;
   std::int32_t announced_ = 0;
@@ -107,42 +133,71 @@ bool FileTransfer::Run(const std::string& name, const std::string& wireName,
                        const std::string& utf8Name) {
   reporter_.SetStatus(Concat(texts::kReadingFile, AnsiToUtf8(name)));
   reporter_.ProcessMessages();
-  const std::string command = QuotedCommand("AT+FSFR=-1,", wireName);
+  const std::string command = FormatReadFile(wireName);
   link_.SendLine(phone_.PortHandle, command);
 
-  if (!ReadLine(kLongLine, kEchoLimitMs)) {
-    reporter_.SetStatus(texts::kNoAnswer);
-    phone_.ReleasePort();
-    return CommonEnd();
-  }
-  if (!StartsWith(Line(), command)) {
-    FailAndRelease(texts::kBadAnswer);
-    return CommonEnd();
-  }
-  crcError_ = false;
-
+  Next next = Echo(command);
   for (;;) {
-    if (!ReadLine(kLongLine, kTransferLimitMs)) return CommonEnd();
-    const std::string_view line = Line();
-    const std::optional<bool> result =
-        StartsWith(line, kFileHeaderPrefix) ? OnFileHeader(line, name, utf8Name) : EndTest(line);
-    if (result) return *result;
+    switch (next) {
+      case Next::kReplyLine:
+        next = ReplyLine(name, utf8Name);
+        break;
+      case Next::kChunk:
+        next = Chunk();
+        break;
+      case Next::kFinalLine:
+        // Whether or not a line comes, the end test looks at what did.
+        ReadLine(kLongLine, kTransferLimitMs);
+        next = EndTest(Line());
+        break;
+      case Next::kSucceeded:
+        return true;
+      case Next::kFailed:
+        return false;
+    }
   }
 }
 
-std::optional<bool> FileTransfer::OnFileHeader(std::string_view line, const std::string& name,
-                                               const std::string& utf8Name) {
+Next FileTransfer::Fail(Failure failure, std::string_view text) {
+  const FailureExit& exit = kFailureExits[static_cast<std::size_t>(failure)];
+  if (exit.box) reporter_.ShowError(text, kAppCaption);
+  if (exit.status == StatusAfter::kEmptied) reporter_.SetStatus("");
+  if (exit.status == StatusAfter::kFailureText) reporter_.SetStatus(text);
+  if (exit.bar == BarAfter::kHidden) reporter_.SetProgressVisible(false);
+  if (exit.release) phone_.ReleasePort();
+  if (exit.bar == BarAfter::kReset) {
+    reporter_.SetProgressPosition(0);
+    reporter_.SetProgressVisible(false);
+  }
+  return Next::kFailed;
+}
+
+Next FileTransfer::Echo(const std::string& command) {
+  if (!ReadLine(kLongLine, kEchoLimitMs)) return Fail(Failure::kNoEcho, texts::kNoAnswer);
+  if (!StartsWith(Line(), command)) return Fail(Failure::kBadEcho, texts::kBadAnswer);
+  crcError_ = false;
+  return Next::kReplyLine;
+}
+
+Next FileTransfer::ReplyLine(const std::string& name, const std::string& utf8Name) {
+  if (!ReadLine(kLongLine, kTransferLimitMs)) return Fail(Failure::kNoReply);
+  const std::string_view line = Line();
+  return StartsWith(line, kFileHeaderPrefix) ? OnFileHeader(line, name, utf8Name) : EndTest(line);
+}
+
+Next FileTransfer::OnFileHeader(std::string_view line, const std::string& name,
+                                const std::string& utf8Name) {
   const FileHeaderResult parsed = ParseFileHeader(line);
   if (!parsed.header) {
-    // The bar has not been touched yet.
-    return FailAndRelease(parsed.error == FileHeaderError::kNameTooLong ? texts::kNameTooLong
-                                                                        : texts::kBadAnswer);
+    return Fail(Failure::kBadHeader, parsed.error == FileHeaderError::kNameTooLong
+                                         ? texts::kNameTooLong
+                                         : texts::kBadAnswer);
   }
   const FileHeader& header = *parsed.header;
   if (header.name != utf8Name && Utf8ToAnsi(header.name) != name) {
-    return FailAndRelease(texts::kBadName);
+    return Fail(Failure::kBadHeader, texts::kBadName);
   }
-  if (header.size < 0) return FailAndRelease(texts::kNegativeSize);
+  if (header.size < 0) return Fail(Failure::kBadHeader, texts::kNegativeSize);
 
   // A second header starts the file again; the first one's bytes are dropped.
   size_ = announced_ = header.size;
@@ -153,93 +208,70 @@ std::optional<bool> FileTransfer::OnFileHeader(std::string_view line, const std:
   reporter_.SetProgressMax(announced_);
   reporter_.SetProgressVisible(true);
   link_.SendLine(phone_.PortHandle, kChunkPrompt);
-  return ReadChunks();
+  return Next::kChunk;
 }
 
-std::optional<bool> FileTransfer::ReadChunks() {
-  for (bool more = true; more;) {
-    std::fill_n(line_.begin(), kChunkHeaderLine + 1, '\0');
-    if (!ReadLine(kChunkHeaderLine, kTransferLimitMs)) {
-      return EndTest(Line(kChunkHeaderLine + 1));
-    }
-    // A phone that gives up mid-file answers the prompt with its final
-    // result; read as a chunk header it would turn into a wait for a body.
-    const std::string_view header = Line(kChunkHeaderLine);
-    if (IsOkLine(header) || IsCmeErrorLine(header)) {
-      if (std::optional<bool> ended = EndTest(header)) return ended;
-    }
-    if (std::optional<bool> ended = ReadChunk(more)) return ended;
-  }
-  ReadLine(kLongLine, kTransferLimitMs);
-  return EndTest(Line());
+Next FileTransfer::Chunk() {
+  std::fill_n(line_.begin(), kChunkHeaderLine + 1, '\0');
+  if (!ReadLine(kChunkHeaderLine, kTransferLimitMs)) return EndTest(Line(kChunkHeaderLine + 1));
+  // A phone that gives up mid-file answers the prompt with its final
+  // result; read as a chunk header it would turn into a wait for a body.
+  const std::string_view header = Line(kChunkHeaderLine);
+  if (IsOkLine(header) || IsCmeErrorLine(header)) return EndTest(header);
+  return ChunkBody(ParseChunkLength(header));
 }
 
-std::optional<bool> FileTransfer::ReadChunk(bool& more) {
-  const std::int32_t length = ParseChunkLength(Line(kChunkHeaderLine));
-  if (length < 0) return Broken(texts::kNegativeSize);
-  // CRC text (one character at least), comma and data fit in the chunk buffer.
-  if (length > static_cast<std::int32_t>(kChunkBuffer) - 2) return Broken(texts::kChunkTooLong);
-  if (std::int64_t{offset_} + length > announced_) return Broken(texts::kChunkPastEnd);
-
-  chunk_.fill(0);
-  std::size_t count = static_cast<std::size_t>(length) + 2;
-  if (!ReadBlock(0, count)) return ChunkReadFailed();
-  auto comma = [&]() -> std::optional<std::size_t> {
-    const auto* text = reinterpret_cast<const char*>(chunk_.data());
-    const std::size_t textLength = strnlen(text, count);
-    const void* found = std::memchr(text, ',', textLength);
-    if (!found) return std::nullopt;
-    return static_cast<std::size_t>(static_cast<const char*>(found) - text);
-  };
-  std::optional<std::size_t> commaAt = comma();
-  while (!commaAt) {
-    if (count == kChunkBuffer) return Broken(texts::kBadChunkBody);
-    if (!ReadBlock(count, 1)) return ChunkReadFailed();
-    ++count;
-    commaAt = comma();
+Next FileTransfer::ChunkBody(std::int32_t length) {
+  ChunkBodyScan scan = ScanChunkBody(length, {});
+  if (scan.state == ChunkBodyScan::State::kBroken) {
+    return Fail(Failure::kBrokenChunk, BrokenBodyText(scan.broken));
   }
-  if (*commaAt == 0) return Broken(texts::kBadChunkBody);
-
-  const std::size_t dataStart = *commaAt + 1;
-  const std::size_t missing = static_cast<std::size_t>(length) - (count - dataStart);
-  if (missing > 0) {
-    if (count + missing > kChunkBuffer) return Broken(texts::kChunkTooLong);
-    if (!ReadBlock(count, missing)) return ChunkReadFailed();
-    count += missing;
+  if (std::int64_t{offset_} + length > announced_) {
+    return Fail(Failure::kBrokenChunk, texts::kChunkPastEnd);
   }
-  if (!ReadLine(kClosingLine, kTransferLimitMs)) return ChunkReadFailed();
+  std::size_t count = 0;
+  while (scan.state == ChunkBodyScan::State::kNeedMore) {
+    if (!ReadBlock(count, scan.more)) return Fail(Failure::kChunkReadFailed, texts::kNoAnswerBox);
+    count += scan.more;
+    scan = ScanChunkBody(length, std::span(chunk_).first(count));
+  }
+  if (scan.state == ChunkBodyScan::State::kBroken) {
+    return Fail(Failure::kBrokenChunk, BrokenBodyText(scan.broken));
+  }
+  if (!ReadLine(kClosingLine, kTransferLimitMs)) {
+    return Fail(Failure::kChunkReadFailed, texts::kNoAnswerBox);
+  }
 
-  const auto sentCrc = static_cast<std::uint32_t>(ParseDecimal(
-      std::string_view(reinterpret_cast<const char*>(chunk_.data()), *commaAt)));
-  const std::uint8_t* body = chunk_.data() + dataStart;
-  const auto bodyLength = static_cast<std::uint32_t>(length);
-  if (CalcCrc32(0, body, bodyLength) != sentCrc) crcError_ = true;
+  const auto bodyLength = static_cast<std::uint32_t>(scan.data.size());
+  if (CalcCrc32(0, scan.data.data(), bodyLength) != scan.crc) crcError_ = true;
   try {
-    data_.insert(data_.end(), body, body + bodyLength);
+    data_.insert(data_.end(), scan.data.begin(), scan.data.end());
   } catch (const std::bad_alloc&) {
-    return Broken(texts::kOutOfMemory);
+    return Fail(Failure::kBrokenChunk, texts::kOutOfMemory);
   }
   reporter_.AdvanceProgress(length);
   link_.SendLine(phone_.PortHandle, kChunkPrompt);
   offset_ += length;
-  more = offset_ < announced_;
-  return std::nullopt;
+  return offset_ < announced_ ? Next::kChunk : Next::kFinalLine;
 }
 
-std::optional<bool> FileTransfer::EndTest(std::string_view line) {
+Next FileTransfer::EndTest(std::string_view line) {
   if (IsOkLine(line)) {
-    if (!haveHeader_) return FailBox(texts::kNoFileHeader);
-    if (crcError_) return FailBox(texts::kCrcError);
+    if (!haveHeader_) return Fail(Failure::kPhoneSaid, texts::kNoFileHeader);
+    if (crcError_) return Fail(Failure::kPhoneSaid, texts::kCrcError);
     if (offset_ < announced_) {
-      return FailBox(Concat(texts::kIncomplete, std::to_string(offset_) + " из " +
-                                                    std::to_string(announced_) + " байт."));
+      return Fail(Failure::kPhoneSaid,
+                  Concat(texts::kIncomplete,
+                         std::to_string(offset_) + " из " + std::to_string(announced_) + " байт."));
     }
     reporter_.SetStatus(texts::kDone);
     reporter_.SetProgressPosition(0);
-    return true;
+    return Next::kSucceeded;
   }
-  if (IsCmeErrorLine(line)) return FailBox(ErrorCodeText(CmeErrorCode(line), kReadFileNotFound));
-  return std::nullopt;
+  if (IsCmeErrorLine(line)) {
+    return Fail(Failure::kPhoneSaid, ErrorCodeText(CmeErrorCode(line), kReadFileNotFound));
+  }
+  return Next::kReplyLine;
 }
 
 }  // namespace

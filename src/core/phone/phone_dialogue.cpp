@@ -9,6 +9,7 @@
 #include "phone/line_speed.h"
 #include "phone/phone_texts.h"
 #include "phone/reply.h"
+#include "phone/wire.h"
 #include "text/codepage.h"
 
 namespace zorvik {
@@ -17,9 +18,6 @@ namespace {
 constexpr std::uint32_t kSetupOkLimitMs = 1000;
 constexpr std::uint32_t kSetupReplyLimitMs = 3000;
 constexpr std::uint32_t kFsLimitMs = 1000;
-constexpr std::size_t kShortLine = 512;
-constexpr std::size_t kLongLine = 4096;
-constexpr std::int32_t kDeleteNotFound = 11;
 
 }  // namespace
 
@@ -58,7 +56,7 @@ bool PhoneDialogue::PreparePhone(const std::string& port, const std::string& bau
   const auto shortLine = std::span(line).first(kShortLine);
   reporter_.SetStatus(texts::kInitPhone);
   reporter_.ProcessMessages();
-  PortLink.SendLine(PortHandle, "ATZ");
+  PortLink.SendLine(PortHandle, kResetCommand);
   WaitForOk(shortLine, kSetupOkLimitMs);
 
   // Each command's first reply line is its echo; what it says isn't examined.
@@ -73,8 +71,8 @@ bool PhoneDialogue::PreparePhone(const std::string& port, const std::string& bau
     WaitForOk(line, kSetupOkLimitMs);
     return true;
   };
-  if (!command(texts::kSavingScreen, "AT+SOS")) return false;
-  if (PimsMode && !command(texts::kInitPims, "AT+FSIF")) return false;
+  if (!command(texts::kSavingScreen, kSaveScreenCommand)) return false;
+  if (PimsMode && !command(texts::kInitPims, kPimsModeCommand)) return false;
   return true;
 }
 
@@ -86,14 +84,14 @@ bool PhoneDialogue::PhoneChDir(const std::string& dir) {
   std::array<char, kShortLine> line{};
   reporter_.SetStatus(Concat(texts::kChangingDir, AnsiToUtf8(dir)));
   reporter_.ProcessMessages();
-  PortLink.SendLine(PortHandle, QuotedCommand("AT+FSCD=", *wire));
+  PortLink.SendLine(PortHandle, FormatChangeDir(*wire));
   if (!PortLink.ReadLine(PortHandle, line, kFsLimitMs)) {
     reporter_.SetStatus(texts::kNoAnswer);
     ReleasePort();
     return false;
   }
   // The phone may echo the directory in its own spelling; the command is enough.
-  if (!StartsWith(LineText(line), "AT+FSCD")) return false;
+  if (!StartsWith(LineText(line), kChangeDirCommand)) return false;
   if (!WaitForOk(line, kFsLimitMs)) return false;
   reporter_.SetStatus(texts::kDone);
   return true;
@@ -109,7 +107,7 @@ bool PhoneDialogue::PhoneDelete(const std::string& name, const std::string& utf8
   std::array<char, kShortLine> line{};
   reporter_.SetStatus(Concat(texts::kDeletingFile, AnsiToUtf8(name)));
   reporter_.ProcessMessages();
-  const std::string command = QuotedCommand("AT+FSFE=-1,", *wire);
+  const std::string command = FormatDeleteFile(*wire);
   PortLink.SendLine(PortHandle, command);
   if (!PortLink.ReadLine(PortHandle, line, kFsLimitMs)) {
     reporter_.SetStatus(texts::kNoAnswer);

@@ -5,6 +5,7 @@
 #include "link/serial_link.h"
 #include "phone/line_speed.h"
 #include "phone/reply.h"
+#include "phone/wire.h"
 
 namespace zorvik {
 namespace {
@@ -36,7 +37,7 @@ ProbeResult ProbeForPhone(PortBackend& backend, const std::string& port,
 
   // The second counts from before the write, which a stuck device may hold up.
   const std::uint64_t start = backend.NowMs();
-  link.SendLine(handle, kProbeCommand);
+  link.SendLine(handle, kAttentionCommand);
   std::array<char, kProbeLine> line{};
   for (;;) {
     const std::uint64_t elapsed = backend.NowMs() - start;

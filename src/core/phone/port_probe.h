@@ -11,7 +11,6 @@
 
 namespace zorvik {
 
-inline constexpr std::string_view kProbeCommand = "AT";
 inline constexpr std::uint32_t kProbeLimitMs = 1000;
 
 enum class ProbeOutcome {

@@ -1,13 +1,7 @@
 #include "phone/reply.h"
 
 namespace zorvik {
-namespace {
-
-constexpr std::string_view kCmeErrorPrefix = "+CME ERROR:";
-
-}  // namespace
-
-bool IsOkLine(std::string_view line) { return line == "OK"; }
+bool IsOkLine(std::string_view line) { return line == kOkLine; }
 
 bool StartsWith(std::string_view line, std::string_view prefix) {
   return line.substr(0, prefix.size()) == prefix;
@@ -40,8 +34,11 @@ FileHeaderResult ParseFileHeader(std::string_view line) {
   return {FileHeader{std::string(name), ParseDecimal(rest.substr(at))}, {}};
 }
 
+// The prefix itself is not examined: the number begins behind its length.
 std::int32_t ParseChunkLength(std::string_view line) {
-  return line.size() > 7 ? ParseDecimal(line.substr(7)) : 0;
+  return line.size() > kChunkHeaderPrefix.size()
+             ? ParseDecimal(line.substr(kChunkHeaderPrefix.size()))
+             : 0;
 }
 
 }  // namespace zorvik

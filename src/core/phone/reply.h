@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "phone/wire.h"
 #include "text/decimal.h"  // every number in a reply is read by ParseDecimal
 
 namespace zorvik {
@@ -20,9 +21,6 @@ std::int32_t CmeErrorCode(std::string_view line);
 
 // The line begins with all of `prefix`.
 bool StartsWith(std::string_view line, std::string_view prefix);
-
-inline constexpr std::string_view kFileHeaderPrefix = "+FSFR: ";
-inline constexpr std::size_t kMaxReplyName = 511;
 
 struct FileHeader {
   std::string name;     // the bytes between the two quotes
