@@ -16,6 +16,10 @@ namespace zorvik {
 // text: "cannot write in FOLDER: REASON".
 std::optional<Error> CheckFolderWritable(const std::string& folder);
 
+// The same test: nothing when it worked, else the OS's reason alone, for a
+// caller that words the message itself.
+std::optional<std::string> FolderWriteProblem(const std::string& folder);
+
 // The folder of a file's path: "" for a bare name.
 inline std::string FolderOf(const std::string& path) {
   return std::filesystem::path(path).parent_path().string();

@@ -8,16 +8,12 @@
 
 namespace zorvik {
 
-std::optional<Error> CheckFolderWritable(const std::string& folder) {
-  const std::string shown = folder.empty() ? "." : folder;
-  std::string pattern = shown + "/.zorvik-check-XXXXXX";
+std::optional<std::string> FolderWriteProblem(const std::string& folder) {
+  const std::string pattern = (folder.empty() ? "." : folder) + "/.zorvik-check-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = mkstemp(name.data());
-  if (fd < 0) {
-    const int error = errno;
-    return Error{ErrorKind::kSystem, "cannot write in " + shown + ": " + std::strerror(error)};
-  }
+  if (fd < 0) return std::string(std::strerror(errno));
   close(fd);
   unlink(name.data());
   return std::nullopt;

@@ -7,7 +7,7 @@
 
 namespace zorvik {
 
-std::optional<Error> CheckFolderWritable(const std::string& folder) {
+std::optional<std::string> FolderWriteProblem(const std::string& folder) {
   static std::atomic<unsigned> counter{0};
   const std::string shown = folder.empty() ? "." : folder;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -22,11 +22,9 @@ std::optional<Error> CheckFolderWritable(const std::string& folder) {
       return std::nullopt;
     }
     const DWORD code = GetLastError();
-    if (code != ERROR_FILE_EXISTS) {
-      return Error{ErrorKind::kSystem, "cannot write in " + shown + ": " + Win32ErrorText(code)};
-    }
+    if (code != ERROR_FILE_EXISTS) return Win32ErrorText(code);
   }
-  return Error{ErrorKind::kSystem, "cannot write in " + shown + ": no free name for a test file"};
+  return std::string("no free name for a test file");
 }
 
 }  // namespace zorvik
