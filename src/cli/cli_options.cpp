@@ -1,12 +1,13 @@
 #include "cli_options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "frame/rgb_image.h"
 #include "output_pattern.h"
+#include "text/decimal.h"
 #include "workflow_texts.h"
 
 namespace zorvik::cli {
@@ -86,10 +87,7 @@ UsageError NoValueAllowed(std::string_view option, Topic topic) {
 
 // A line speed: a whole positive decimal number that fits 32 bits.
 bool IsBaud(std::string_view text) {
-  std::int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return !text.empty() && ec == std::errc{} && ptr == end && value > 0;
+  return ParseWholeNumber(text, 1, std::numeric_limits<std::int32_t>::max()).has_value();
 }
 
 UsageError BadBaud(std::string_view text, Topic topic) {
@@ -275,11 +273,7 @@ Command ParsePorts(ArgCursor& cursor) {
 }  // namespace
 
 std::optional<std::int64_t> ParseCount(std::string_view text) {
-  std::int64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc{} || ptr != end || value < 0) return std::nullopt;
-  return value;
+  return ParseWholeNumber(text, 0, std::numeric_limits<std::int64_t>::max());
 }
 
 std::optional<std::int64_t> ParseIntervalMs(std::string_view text) {
@@ -307,13 +301,9 @@ std::optional<std::int64_t> ParseIntervalMs(std::string_view text) {
 }
 
 std::optional<int> ParseScale(std::string_view text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc{} || ptr != end || value < kMinScale || value > kMaxScale) {
-    return std::nullopt;
-  }
-  return value;
+  const std::optional<std::int64_t> scale = ParseWholeNumber(text, kMinScale, kMaxScale);
+  if (!scale) return std::nullopt;
+  return static_cast<int>(*scale);
 }
 
 Command ParseCommandLine(std::span<const std::string> args) {

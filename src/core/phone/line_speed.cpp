@@ -1,15 +1,14 @@
 #include "phone/line_speed.h"
 
-#include <charconv>
+#include <limits>
+
+#include "text/decimal.h"
 
 namespace zorvik {
 
 std::int32_t BaudFromText(const std::string& text) {
-  std::int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc{} || ptr != end || value <= 0) return kDefaultBaud;
-  return value;
+  return static_cast<std::int32_t>(
+      ParseWholeNumber(text, 1, std::numeric_limits<std::int32_t>::max()).value_or(kDefaultBaud));
 }
 
 }  // namespace zorvik

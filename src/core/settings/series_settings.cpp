@@ -1,8 +1,7 @@
 #include "settings/series_settings.h"
 
-#include <charconv>
-
 #include "settings/profile.h"
+#include "text/decimal.h"
 
 namespace zorvik {
 namespace {
@@ -35,24 +34,16 @@ Presence PresentKeys(const std::string& path) {
 
 }  // namespace
 
-std::optional<int> ParseSettingNumber(const std::string& text, int min, int max) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc{} || ptr != end || value < min || value > max) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 SeriesSettings SeriesSettings::Load(const std::string& path) {
   SeriesSettings settings;
   settings.folder = Read(keys::kFolder, path, kFolderBuffer).value_or("");
   if (const std::optional<std::string> repeat = Read(keys::kRepeatSeconds, path)) {
-    settings.repeatSeconds = ParseSettingNumber(*repeat, 0, kMaxRepeatSeconds).value_or(0);
+    settings.repeatSeconds =
+        static_cast<int>(ParseWholeNumber(*repeat, 0, kMaxRepeatSeconds).value_or(0));
   }
   if (const std::optional<std::string> zoom = Read(keys::kZoom, path)) {
-    settings.zoom = ParseSettingNumber(*zoom, kMinZoom, kMaxZoom).value_or(kDefaultZoom);
+    settings.zoom =
+        static_cast<int>(ParseWholeNumber(*zoom, kMinZoom, kMaxZoom).value_or(kDefaultZoom));
   }
   return settings;
 }

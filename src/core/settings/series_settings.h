@@ -37,8 +37,4 @@ struct SeriesSettings {
   bool Save(const std::string& path) const;
 };
 
-// A whole decimal number from `min` to `max`, nothing else around it; or
-// nothing. Text such as "5s", " 5" or "05x" is unreadable.
-std::optional<int> ParseSettingNumber(const std::string& text, int min, int max);
-
 }  // namespace zorvik
