@@ -241,11 +241,12 @@ int RunCapture(const CaptureCommand& command, const std::string& iniPath,
   SeriesTally tally;
   Clock::time_point nextStart = Clock::now();
   for (std::int64_t number = 1; count == 0 || number <= count; ++number) {
-    note.Set(lineBreak + tally.Line(false) + "\n");
+    const std::string interrupted = lineBreak + Prefixed(cli_texts::kSeriesInterrupted) + "\n";
+    note.Set(interrupted + tally.Line(false) + "\n");
     if (number > 1) std::this_thread::sleep_until(nextStart);
     const Clock::time_point start = Clock::now();
     nextStart = start + interval;
-    note.Set(lineBreak + Prefixed(cli_texts::kSeriesInterrupted) + "\n" + tally.Line(true) + "\n");
+    note.Set(interrupted + tally.Line(true) + "\n");
     reporter.Message(Prefixed(cli_texts::CaptureOfSeries(number, count)));
     bool done = false;
     if (std::optional<Error> error = number > 1 ? CheckFolders(command, number) : std::nullopt) {

@@ -43,7 +43,7 @@ TEST(PortProbe, AnOkInTimeIsAPhone) {
     const ProbeResult result = ProbeForPhone(port, "/dev/ttyFAKE", "57600");
     EXPECT_EQ(result.outcome, row.outcome);
     EXPECT_EQ(port.written, "AT\r\n");
-    EXPECT_EQ(port.openedDevice, "/dev/ttyFAKE");
+    EXPECT_EQ(port.openedDevice, PortDeviceName("/dev/ttyFAKE"));
     EXPECT_EQ(port.openedBaud, 57600);
     EXPECT_EQ(port.closeCalls, 1);
     EXPECT_FALSE(port.isOpen);
