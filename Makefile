@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 
-.PHONY: all deps deps-demo configure build demo test gui window-png bench fuzz test-asan clean
+.PHONY: all deps deps-demo configure build demo test gui window-png bench deb fuzz test-asan clean
 
 all: build
 
@@ -31,6 +31,7 @@ test: deps
 	@$(MAKE) --no-print-directory build
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 	@if [ -x scripts/wine-test.sh ]; then JOBS=$(JOBS) scripts/wine-test.sh $(BUILD); fi
+	@JOBS=$(JOBS) scripts/package-test.sh $(BUILD)
 
 gui:
 	@scripts/install-deps.sh gui
@@ -47,6 +48,11 @@ bench:
 	@$(MAKE) --no-print-directory build
 	@scripts/bench.sh $(BUILD)
 
+# The Debian packages in dist/ (docs/packaging.md).
+deb:
+	@scripts/install-deps.sh deb
+	@JOBS=$(JOBS) scripts/make-deb.sh
+
 fuzz: deps
 	@scripts/fuzz.sh
 
@@ -54,4 +60,4 @@ test-asan: deps
 	@scripts/test-asan.sh
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-win64
+	rm -rf $(BUILD) build-asan build-fuzz build-win64 dist

@@ -1,19 +1,23 @@
 #!/bin/sh
 # Installs the Debian packages that Zorvik needs and this machine lacks.
-# Usage: install-deps.sh demo|gui|bench|test|screenshot
+# Usage: install-deps.sh demo|gui|bench|deb|test|screenshot
 set -eu
 set_demo="build-essential cmake pkg-config libpng-dev zlib1g-dev"
-set_gui="$set_demo qt6-base-dev"
+set_gui="$set_demo qt6-base-dev librsvg2-bin"
 set_bench="$set_demo libbenchmark-dev"
-set_test="$set_demo libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth
-  clang libclang-rt-14-dev valgrind g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64"
+# The package build: what debian/control asks to build with, and the tools that build.
+set_deb="$set_gui dpkg-dev debhelper help2man"
+set_test="$set_deb libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+  clang libclang-rt-14-dev valgrind g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
+  lintian desktop-file-utils appstream man-db"
 
-set_screenshot="$set_test xdotool imagemagick"
+set_screenshot="$set_test imagemagick"
 
 case "${1:-test}" in
   demo) wanted=$set_demo ;;
   gui) wanted=$set_gui ;;
   bench) wanted=$set_bench ;;
+  deb) wanted=$set_deb ;;
   screenshot) wanted=$set_screenshot ;;
   *)    wanted=$set_test ;;
 esac

@@ -26,26 +26,9 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 areas="crc;link;phone;frame;settings;sys;text;cli;win32"
 com=com5
 
-say() { echo "wine-test: $*"; }
 # CI (ZORVIK_CI set) must not pass with the Windows half quietly left out.
-skip() {
-  [ -z "${ZORVIK_CI:-}" ] || fail "cannot run: $*"
-  say "skipped: $*"
-  exit 0
-}
-fail() {
-  say "FAILED: $*" >&2
-  exit 1
-}
-# Runs a command with its output in a log, shown only when it fails.
-quietly() {
-  log=$1
-  shift
-  "$@" >"$log" 2>&1 || {
-    cat "$log" >&2
-    fail "$*"
-  }
-}
+check=wine-test
+. "$root/scripts/check-helpers.sh"
 
 command -v $triple-g++-posix >/dev/null 2>&1 ||
   skip "no $triple-g++-posix (Debian package g++-mingw-w64-x86-64-posix)"

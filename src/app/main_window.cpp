@@ -29,6 +29,7 @@
 #include "settings/settings.h"
 #include "settings/settings_path.h"
 #include "sys/atomic_file.h"
+#include "window_icon.h"
 
 namespace zorvik::app {
 namespace {
@@ -113,6 +114,7 @@ TMain::TMain(const WindowOptions& options)
 void TMain::BuildControls() {
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(kCaption);
+  setWindowIcon(WindowIcon());
   setFixedSize(302, 252);
   move(463, 284);
   setFont(WindowFont());
@@ -187,7 +189,7 @@ void TMain::BuildControls() {
 // port joins the list when it is a device outside the usual names (a
 // pseudo-terminal, a by-id link).
 void TMain::FormCreate() {
-  iniFileName_ = SettingsPathFor(executablePath_);
+  iniFileName_ = SettingsFile(executablePath_);
   const Settings settings = Settings::Load(iniFileName_);
   const std::string& storedPort = settings.port;
 
@@ -245,8 +247,10 @@ TMain::~TMain() {
   phone_.reset();
   portLink_.reset();
   // The results are not examined: a folder without write access keeps nothing.
-  static_cast<void>(settings.Save(iniFileName_));
-  static_cast<void>(workflow_->CurrentSettings().Save(iniFileName_));
+  if (MakeSettingsFolder(iniFileName_)) {
+    static_cast<void>(settings.Save(iniFileName_));
+    static_cast<void>(workflow_->CurrentSettings().Save(iniFileName_));
+  }
 }
 
 void TMain::bnOpenClick() {

@@ -31,7 +31,7 @@ using PortLister = std::function<std::vector<std::string>(const std::string& sto
 
 // What the program takes from its surroundings; the defaults are the real ones.
 struct WindowOptions {
-  std::string executablePath;  // empty: this process's; the settings file lies beside it
+  std::string executablePath;  // empty: this process's; SettingsFile() follows from it
   PortLister listPorts;        // empty: ListPorts
   Dialogs* dialogs = nullptr;  // null: QFileDialog and QMessageBox
 };

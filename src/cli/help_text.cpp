@@ -1,5 +1,7 @@
 #include "help_text.h"
 
+#include "settings/settings.h"
+
 namespace zorvik::cli {
 namespace {
 
@@ -14,7 +16,7 @@ constexpr std::string_view kPortsUsage =
     "usage: zorvik-cli ports [--probe [--baud N] [--only] [PORT...]]";
 
 constexpr std::string_view kToolHelp =
-    "usage: zorvik-cli <command> [options]\n"
+    "Usage: zorvik-cli <command> [options]\n"
     "\n"
     "Takes a picture of a phone's screen over a serial cable.\n"
     "\n"
@@ -22,16 +24,28 @@ constexpr std::string_view kToolHelp =
     "  capture   capture the phone's screen into a PNG or BMP file\n"
     "  convert   turn stored raw screen files into PNG or BMP files\n"
     "  ports     list the serial ports that can be opened\n"
+    "  help      show the help of a command: zorvik-cli help COMMAND\n"
     "\n"
     "Options:\n"
-    "  -h, --help     show this help; 'zorvik-cli <command> --help' for a command\n"
+    "  -h, --help     show this help\n"
     "  -V, --version  show the version\n"
     "\n"
-    "Defaults come from zorvik.ini beside the executable, the settings file of\n"
-    "the window; the command line reads it and never writes it.\n"
+    "Exit status:\n"
+    "  0  success\n"
+    "  1  a capture or conversion failed\n"
+    "  2  a usage error\n"
+    "\n";
+
+// After the settings file's description.
+constexpr std::string_view kToolHelpEnd =
+    "The command line takes its defaults from the window's settings file, reads it\n"
+    "and never writes it; each option of capture overrides its key.\n"
     "\n"
-    "Exit status: 0 on success, 1 when a capture or conversion failed,\n"
-    "2 for a usage error.\n";
+    "Examples:\n"
+    "  $ zorvik-cli ports\n"
+    "  $ zorvik-cli capture --port /dev/ttyUSB0 -o screen.png\n"
+    "  $ zorvik-cli capture --raw screen.raw -o - | display -\n"
+    "  $ zorvik-cli convert --format bmp -o pictures/ *.raw\n";
 
 constexpr std::string_view kCaptureHelp =
     "usage: zorvik-cli capture [--port P] [--baud N] [--pims | --no-pims] [--dir D]\n"
@@ -113,18 +127,18 @@ constexpr std::string_view kPortsHelp =
 
 }  // namespace
 
-std::string_view HelpText(Topic topic) {
+std::string HelpText(Topic topic, const std::string& settingsPath) {
   switch (topic) {
     case Topic::kCapture:
-      return kCaptureHelp;
+      return std::string(kCaptureHelp);
     case Topic::kConvert:
-      return kConvertHelp;
+      return std::string(kConvertHelp);
     case Topic::kPorts:
-      return kPortsHelp;
+      return std::string(kPortsHelp);
     case Topic::kTool:
       break;
   }
-  return kToolHelp;
+  return std::string(kToolHelp) + SettingsFileHelp(settingsPath) + std::string(kToolHelpEnd);
 }
 
 std::string_view UsageLine(Topic topic) {

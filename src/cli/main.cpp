@@ -60,15 +60,16 @@ Overloaded(F...) -> Overloaded<F...>;  // clang 14 deduces no aggregate with bas
 
 int Run(const Command& command) {
   StderrReporter reporter(stderr, StderrIsTerminal(), StderrColumns());
-  // The window's file, beside this program: the command line only reads it.
+  // The window's file, the one beside this program or the user's: the
+  // command line only reads it.
   const std::string settingsPath =
-      zorvik::SettingsPathFor(zorvik::WindowExecutableBeside(zorvik::ExecutablePath()));
+      zorvik::SettingsFile(zorvik::WindowExecutableBeside(zorvik::ExecutablePath()));
   return std::visit(
       Overloaded{
           [&](const CaptureCommand& c) { return RunCapture(c, settingsPath, reporter); },
           [&](const ConvertCommand& c) { return RunConvert(c, reporter); },
           [&](const PortsCommand& c) { return RunPorts(c, settingsPath, reporter); },
-          [&](const HelpCommand& c) { return ShowText(HelpText(c.topic)); },
+          [&](const HelpCommand& c) { return ShowText(HelpText(c.topic, settingsPath)); },
           [&](const VersionCommand&) { return ShowText(VersionText()); },
           [&](const UsageError& e) { return ShowUsageError(e); },
       },

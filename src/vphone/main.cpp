@@ -53,9 +53,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   VphoneOptions& options = *parsed.options;
-  if (options.help) {
-    std::fputs(VphoneHelpText().c_str(), stdout);
-    return 0;
+  if (options.help || options.version) {
+    const std::string text = options.help ? VphoneHelpText() : std::string(VphoneVersionText());
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (options.rawFile) {
     std::optional<std::vector<std::uint8_t>> screen = ReadWholeFile(*options.rawFile);

@@ -268,6 +268,11 @@ constexpr std::array kOptions{
              o.help = true;
              return std::string();
            }},
+    Option{"--version", "", "show the version",
+           [](VphoneOptions& o, std::string_view) {
+             o.version = true;
+             return std::string();
+           }},
 };
 
 const Option* FindOption(std::string_view name) {
@@ -355,7 +360,21 @@ std::string VphoneHelpText() {
     }
     text += line + '\n';
   }
+  text +=
+      "\n"
+      "Exit status:\n"
+      "  0  stopped by a signal, by the reader of its output going away, or by a\n"
+      "     pulled cable\n"
+      "  1  the terminal, the link, the log or the --raw file could not be set up\n"
+      "  2  the command line could not be used\n"
+      "\n"
+      "Examples:\n"
+      "  $ zorvik-vphone --link /tmp/phone &\n"
+      "  $ zorvik-cli capture --port /tmp/phone -o card.png\n"
+      "  $ zorvik-vphone --link /tmp/phone --baud 115200 --bad-crc 3\n";
   return text;
 }
+
+std::string_view VphoneVersionText() { return "zorvik-vphone " ZORVIK_VERSION "\n"; }
 
 }  // namespace zorvik::vphone

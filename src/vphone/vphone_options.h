@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vphone/phone_model.h"
@@ -18,6 +19,7 @@ struct VphoneOptions {
   std::string logPath;                 // empty: no log
   std::uint32_t baud = 0;              // 0: unpaced
   bool help = false;
+  bool version = false;
 };
 
 struct OptionsResult {
@@ -29,5 +31,7 @@ struct OptionsResult {
 OptionsResult ParseVphoneOptions(const std::vector<std::string>& args);
 
 std::string VphoneHelpText();
+// "zorvik-vphone <version>" and a line end.
+std::string_view VphoneVersionText();
 
 }  // namespace zorvik::vphone

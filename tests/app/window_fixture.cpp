@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QtGlobal>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -116,10 +117,23 @@ std::optional<int> ScriptedDialogs::AskRepeatSeconds(QWidget*, int current) {
   return answer;
 }
 
-WindowTest::WindowTest() { EnsureApplication(); }
+WindowTest::WindowTest() {
+  EnsureApplication();
+  if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {
+    savedConfigHome_ = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString();
+  }
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(Path("config").string()));
+}
 
 // The window goes first: it writes its settings into the folder.
-WindowTest::~WindowTest() { window.reset(); }
+WindowTest::~WindowTest() {
+  window.reset();
+  if (savedConfigHome_) {
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(*savedConfigHome_));
+  } else {
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+}
 
 WindowOptions WindowTest::Options() {
   WindowOptions options;
@@ -155,14 +169,16 @@ void WindowTest::WriteIni(const std::string& text) const {
   std::ofstream(IniPath(), std::ios::binary) << text;
 }
 
-std::string WindowTest::ReadIni() const {
-  std::ifstream in(IniPath(), std::ios::binary);
+std::string WindowTest::ReadIni(const std::string& path) const {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-bool WindowTest::IniExists() const { return std::filesystem::exists(IniPath()); }
+bool WindowTest::IniExists() const {
+  return std::filesystem::exists(IniPath()) || std::filesystem::exists(UserIniPath());
+}
 
 QImage GrabPicture(TMain& window) {
   const QImage shot = window.Img->grab().toImage().convertToFormat(QImage::Format_RGB888);

@@ -66,10 +66,15 @@ class WindowTest : public ::testing::Test {
   void CloseWindow();
 
   std::filesystem::path Path(const std::string& name) const { return dir_.Path() / name; }
+  // The portable file beside the window, which WriteIni makes.
   std::string IniPath() const { return Path("zorvik.ini").string(); }
+  // The user's file, where the window keeps its settings when there is no
+  // portable one: XDG_CONFIG_HOME points into this folder during a test.
+  std::string UserIniPath() const { return Path("config/zorvik/zorvik.ini").string(); }
   void WriteIni(const std::string& text) const;
-  std::string ReadIni() const;  // empty when the file is missing
-  bool IniExists() const;
+  std::string ReadIni() const { return ReadIni(IniPath()); }
+  std::string ReadIni(const std::string& path) const;  // empty when the file is missing
+  bool IniExists() const;                              // either file
 
   std::vector<std::string> ports{"COM1", "COM3"};
   std::vector<std::string> listerCalls;  // the stored port each listing was given
@@ -78,6 +83,7 @@ class WindowTest : public ::testing::Test {
 
  private:
   zorvik::testing::TempDir dir_;
+  std::optional<std::string> savedConfigHome_;
 };
 
 // What the window's picture area shows, as drawn by its widget.

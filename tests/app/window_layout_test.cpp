@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 
 #include "picture_view.h"
 #include "window_fixture.h"
+#include "window_icon.h"
 
 namespace zorvik::app::testing {
 namespace {
@@ -107,6 +110,26 @@ TEST_F(WindowLayoutTest, FixedDialogWindowAtItsPlace) {
   EXPECT_EQ(main.size(), QSize(302, 252));
 }
 
+// The desktop entry's icon, the very pictures that the install lays out.
+TEST_F(WindowLayoutTest, WindowShowsTheIconOfTheDesktopEntry) {
+  TMain& main = MakeWindow();
+  const QIcon icon = main.windowIcon();
+  for (const int size : {48, 256}) {
+    SCOPED_TRACE(size);
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << icon.availableSizes().size();
+    const QImage installed(
+        QStringLiteral(ZORVIK_BIN_DIR "/src/app/icons/%1x%1/apps/%2.png").arg(size).arg(kAppId));
+    ASSERT_FALSE(installed.isNull());
+    const QImage shown = icon.pixmap(QSize(size, size)).toImage();
+    // Premultiplied both, as the icon keeps its pictures.
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              installed.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    // Drawn, not blank: a transparent corner and the opaque camera in front.
+    EXPECT_EQ(qAlpha(installed.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(installed.pixel(size * 3 / 4, size * 3 / 4)), 255);
+  }
+}
+
 TEST_F(WindowLayoutTest, SpeedListHasTheTenSpeedsWith115200Picked) {
   TMain& main = MakeWindow();
   QStringList items;
@@ -184,7 +207,8 @@ TEST_F(WindowLayoutTest, EscClosesTheWindowAndSavesTheSettings) {
   EXPECT_FALSE(main.isVisible());
   EXPECT_FALSE(IniExists()) << "written once, when the window is destroyed";
   CloseWindow();
-  EXPECT_NE(ReadIni().find("ComPort=COM1"), std::string::npos) << ReadIni();
+  EXPECT_NE(ReadIni(UserIniPath()).find("ComPort=COM1"), std::string::npos)
+      << ReadIni(UserIniPath());
 }
 
 TEST_F(WindowLayoutTest, CtrlCCopiesThePicture) {

@@ -1,7 +1,10 @@
-// The settings file beside the executable: read once at start, written once
-// at exit; and the port list it picks from.
+// The settings file, beside the executable or in the user's configuration
+// folder: read once at start, written once at exit; and the port list it
+// picks from.
 #include <QComboBox>
 #include <QPushButton>
+#include <filesystem>
+#include <fstream>
 
 #include "settings/ini_document.h"
 #include "window_fixture.h"
@@ -14,12 +17,17 @@ class WindowSettingsTest : public WindowTest {
   std::optional<std::string> Stored(const char* section, const char* key) const {
     return IniDocument::Parse(ReadIni()).Get(section, key);
   }
+  std::optional<std::string> StoredForUser(const char* section, const char* key) const {
+    return IniDocument::Parse(ReadIni(UserIniPath())).Get(section, key);
+  }
 };
 
+// With no file beside the window, the settings are the user's: the file and
+// its folder come with the first exit.
 TEST_F(WindowSettingsTest, FirstRunPicksTheFirstPortAndCreatesTheFile) {
   ASSERT_FALSE(IniExists());
   TMain& main = MakeWindow();
-  EXPECT_EQ(main.IniFileName(), IniPath());
+  EXPECT_EQ(main.IniFileName(), UserIniPath());
   EXPECT_EQ(main.cbComPort->count(), 2);
   EXPECT_EQ(main.cbComPort->currentText(), QStringLiteral("COM1"));
   EXPECT_EQ(main.cbBaudRate->currentText(), QStringLiteral("115200"));
@@ -29,10 +37,41 @@ TEST_F(WindowSettingsTest, FirstRunPicksTheFirstPortAndCreatesTheFile) {
   EXPECT_FALSE(IniExists()) << "nothing is written before exit";
 
   CloseWindow();
+  EXPECT_EQ(StoredForUser("General", "ComPort"), "COM1");
+  EXPECT_EQ(StoredForUser("General", "BaudRate"), "115200");
+  EXPECT_EQ(StoredForUser("General", "PIMS_mode"), "0");
+  EXPECT_EQ(ReadIni(UserIniPath()).find("[Phone]"), std::string::npos) << ReadIni(UserIniPath());
+  EXPECT_FALSE(std::filesystem::exists(IniPath())) << "nothing beside the executable";
+}
+
+// A file beside the window wins over the user's, which stays as it was.
+TEST_F(WindowSettingsTest, PortableFileBesideTheWindowWinsOverTheUsersFile) {
+  std::filesystem::create_directories(Path("config/zorvik"));
+  const std::string users = "[General]\r\nBaudRate=9600\r\n";
+  std::ofstream(UserIniPath(), std::ios::binary) << users;
+  WriteIni("[General]\r\nBaudRate=57600\r\n");
+  TMain& main = MakeWindow();
+  EXPECT_EQ(main.IniFileName(), IniPath());
+  EXPECT_EQ(main.cbBaudRate->currentText(), QStringLiteral("57600"));
+  CloseWindow();
+  EXPECT_EQ(Stored("General", "BaudRate"), "57600");
   EXPECT_EQ(Stored("General", "ComPort"), "COM1");
-  EXPECT_EQ(Stored("General", "BaudRate"), "115200");
-  EXPECT_EQ(Stored("General", "PIMS_mode"), "0");
-  EXPECT_EQ(ReadIni().find("[Phone]"), std::string::npos) << ReadIni();
+  EXPECT_EQ(ReadIni(UserIniPath()), users);
+}
+
+// The user's file is read as the portable one is, and written back in place.
+TEST_F(WindowSettingsTest, UsersFileIsReadAndWrittenBack) {
+  std::filesystem::create_directories(Path("config/zorvik"));
+  std::ofstream(UserIniPath(), std::ios::binary)
+      << "[General]\r\nComPort=COM3\r\nBaudRate=57600\r\nPIMS_mode=1\r\n";
+  TMain& main = MakeWindow();
+  EXPECT_EQ(main.cbComPort->currentText(), QStringLiteral("COM3"));
+  EXPECT_EQ(main.cbBaudRate->currentText(), QStringLiteral("57600"));
+  EXPECT_TRUE(main.PimsMode());
+  CloseWindow();
+  EXPECT_EQ(ReadIni(UserIniPath()),
+            "[General]\r\nComPort=COM3\r\nBaudRate=57600\r\nPIMS_mode=1\r\n");
+  EXPECT_FALSE(std::filesystem::exists(IniPath()));
 }
 
 struct StoredPortCase {

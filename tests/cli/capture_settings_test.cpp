@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "cli_fixture.h"
@@ -176,15 +177,41 @@ TEST(CaptureSettingsTest, LineSpeedComesFromTheFileAndBaudOverridesIt) {
 }
 
 TEST(CaptureSettingsTest, NoPortAnywhereIsAUsageErrorNamingTheFile) {
-  // No settings file at all: the defaults, no port, and no file made.
+  // No settings file at all: the defaults, no port, and no file made. The
+  // file named is the user's, since none lies beside the program.
   CliCopy cli(std::nullopt);
   const CliResult result = RunCli({"capture"}, cli.Options());
   EXPECT_EQ(result.exitCode, 2) << Printed(result);
-  EXPECT_NE(result.err.find("zorvik-cli: no port: give --port or set ComPort in " + cli.IniPath()),
-            std::string::npos)
+  EXPECT_NE(
+      result.err.find("zorvik-cli: no port: give --port or set ComPort in " + cli.UserIniPath()),
+      std::string::npos)
       << Printed(result);
   EXPECT_EQ(result.out, "");
   EXPECT_FALSE(std::filesystem::exists(cli.IniPath()));
+  EXPECT_FALSE(std::filesystem::exists(cli.UserIniPath()));
+}
+
+// The help names the file the command line reads: the one beside it when it
+// is there, else the user's, which it then reads as the window keeps it.
+TEST(CaptureSettingsTest, HelpNamesTheFileThatIsRead) {
+  std::optional<VphoneProcess> phone = VphoneProcess::Start({});
+  ASSERT_TRUE(phone);
+  CliCopy cli(std::nullopt);
+  std::filesystem::create_directories(cli.Dir().Path() / "config/zorvik");
+  std::ofstream(cli.UserIniPath(), std::ios::binary) << Ini("ComPort=" + phone->Path() + "\r\n");
+
+  const CliResult help = RunCli({"--help"}, cli.Options());
+  EXPECT_NE(help.out.find("Here that is " + cli.UserIniPath() + ".\n"), std::string::npos)
+      << Printed(help);
+  const CliResult ports = RunCli({"ports"}, cli.Options());
+  EXPECT_NE(ports.out.find(phone->Path() + "\n"), std::string::npos) << Printed(ports);
+
+  std::ofstream(cli.IniPath(), std::ios::binary) << Ini("");
+  const CliResult portable = RunCli({"--help"}, cli.Options());
+  EXPECT_NE(portable.out.find("Here that is " + cli.IniPath() + ".\n"), std::string::npos)
+      << Printed(portable);
+  const CliResult none = RunCli({"ports"}, cli.Options());
+  EXPECT_EQ(none.out.find(phone->Path()), std::string::npos) << Printed(none);
 }
 
 TEST(CaptureSettingsTest, PortsListsTheStoredPortWhenItOpens) {

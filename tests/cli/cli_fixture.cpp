@@ -49,6 +49,7 @@ CliOptions CliCopy::Options() const {
   CliOptions options;
   options.program = program_;
   options.workDir = dir_.Path().string();
+  options.env.push_back("XDG_CONFIG_HOME=" + dir_.File("config"));
   return options;
 }
 

@@ -33,6 +33,9 @@ class CliCopy {
   explicit CliCopy(const std::optional<std::string>& ini);
   const std::string& Program() const { return program_; }
   std::string IniPath() const { return dir_.File("zorvik.ini"); }
+  // The user's file, read when there is none beside the program: Options()
+  // points XDG_CONFIG_HOME into this copy's folder.
+  std::string UserIniPath() const { return dir_.File("config/zorvik/zorvik.ini"); }
   const TempDir& Dir() const { return dir_; }
   CliOptions Options() const;
 

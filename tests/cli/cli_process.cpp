@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -19,6 +21,29 @@ namespace {
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string_view VariableName(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+// This process's environment less the variables that `options` unsets or
+// sets, then those it sets, the last of a name winning: a variable named
+// twice would be read as the first.
+std::vector<std::string> ChildEnvironment(const CliOptions& options) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view name = VariableName(*e);
+    const auto named = [name](const std::string& entry) { return VariableName(entry) == name; };
+    if (std::none_of(options.env.begin(), options.env.end(), named) &&
+        std::none_of(options.unset.begin(), options.unset.end(), named)) {
+      env.emplace_back(*e);
+    }
+  }
+  for (auto set = options.env.begin(); set != options.env.end(); ++set) {
+    const std::string_view name = VariableName(*set);
+    const auto later = [name](const std::string& entry) { return VariableName(entry) == name; };
+    if (std::none_of(set + 1, options.env.end(), later)) env.push_back(*set);
+  }
+  return env;
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
@@ -36,9 +61,7 @@ CliProcess::CliProcess(std::vector<std::string> args, CliOptions options) {
 
   std::vector<std::string> argv{options.program};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.insert(env.end(), options.env.begin(), options.env.end());
+  std::vector<std::string> env = ChildEnvironment(options);
   std::vector<char*> argvPtr = Pointers(argv);
   std::vector<char*> envPtr = Pointers(env);
 

@@ -26,7 +26,14 @@ struct CliOptions {
   std::string workDir;  // empty: this process's
   // Standard error is no terminal here; the locale is pinned to UTF-8 so that
   // names pass through as they are.
-  std::vector<std::string> env = {"LC_ALL=C.UTF-8"};
+  // Each replaces a variable of the same name, inherited or earlier in the
+  // list. The user's configuration
+  // folder is one that is never there, so that no settings of the person
+  // running the tests are read where a test has no zorvik.ini beside the
+  // program.
+  std::vector<std::string> env = {"LC_ALL=C.UTF-8",
+                                  "XDG_CONFIG_HOME=" ZORVIK_BIN_DIR "/no-user-config"};
+  std::vector<std::string> unset;  // names of variables the program does not get
   // Standard output on a pseudo-terminal instead of a file; `out` stays empty.
   bool stdoutOnTerminal = false;
 };

@@ -14,7 +14,7 @@
 namespace zorvik {
 
 class IniDocument {
-public:
+ public:
   static IniDocument Parse(std::string_view text);
 
   // The value when the key is present (possibly empty), nothing when absent.
@@ -25,7 +25,7 @@ public:
 
   std::string Serialize() const;
 
-private:
+ private:
   std::vector<std::string> lines_;  // without their line ends
   std::string eol_ = "\r\n";
   bool finalEol_ = true;

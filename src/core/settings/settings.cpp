@@ -3,10 +3,12 @@
 // own, in Settings. A new key is a new field and a new row here.
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "settings/ini_document.h"
 #include "settings/profile.h"
+#include "settings/settings_path.h"
 
 namespace zorvik {
 
@@ -27,16 +29,21 @@ struct Key {
   std::string Settings::*text;  // the field, for kText and kNumber
   bool Settings::*flag;         // the field, for kSwitch
   Written written;
+  const char* meaning;  // for the help
 };
 
 constexpr const char* kGeneral = "General";
 constexpr const char* kPhone = "Phone";
 
 constexpr Key kKeys[] = {
-    {kGeneral, "ComPort", Kind::kText, &Settings::port, nullptr, Written::kAtExit},
-    {kGeneral, "BaudRate", Kind::kNumber, &Settings::baudText, nullptr, Written::kAtExit},
-    {kGeneral, "PIMS_mode", Kind::kSwitch, nullptr, &Settings::pims, Written::kAtExit},
-    {kPhone, "ImagePath", Kind::kText, &Settings::imagePath, nullptr, Written::kNever},
+    {kGeneral, "ComPort", Kind::kText, &Settings::port, nullptr, Written::kAtExit,
+     "the serial port"},
+    {kGeneral, "BaudRate", Kind::kNumber, &Settings::baudText, nullptr, Written::kAtExit,
+     "the line speed in bits per second"},
+    {kGeneral, "PIMS_mode", Kind::kSwitch, nullptr, &Settings::pims, Written::kAtExit,
+     "1: switch the phone to PIMS&FM mode before a capture"},
+    {kPhone, "ImagePath", Kind::kText, &Settings::imagePath, nullptr, Written::kNever,
+     "the phone's folder of the screen copy"},
 };
 
 // The private-profile calls fill a buffer of this size.
@@ -64,6 +71,23 @@ Settings Settings::Load(const std::string& path) {
     }
   }
   return settings;
+}
+
+std::string SettingsFileHelp(const std::string& path) {
+  const Settings defaults;
+  std::string text =
+      "Files:\n" + std::string(SettingsLocationText()) + "\nHere that is " + path + ".\n";
+  for (const Key& key : kKeys) {
+    // "  [General] BaudRate   the line speed ... (115200 when missing)"
+    std::string line = std::string("  [") + key.section + "] " + key.name;
+    line.resize(std::max<std::size_t>(line.size() + 1, 23), ' ');
+    line += key.meaning;
+    if (key.text != nullptr && !(defaults.*key.text).empty()) {
+      line += " (" + defaults.*key.text + " when missing)";
+    }
+    text += line + "\n";
+  }
+  return text;
 }
 
 bool Settings::Save(const std::string& path) const {

@@ -25,4 +25,9 @@ struct Settings {
   bool Save(const std::string& path) const;
 };
 
+// The settings file for --help (and so the manual pages), as a "Files:"
+// block: where the file is looked for, `path` as the file of this run, and
+// each key with its meaning and default. Ends with a line end.
+std::string SettingsFileHelp(const std::string& path);
+
 }  // namespace zorvik

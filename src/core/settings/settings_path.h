@@ -1,7 +1,10 @@
-// Where the settings live: beside the window's executable, named after it.
+// Where the settings live: beside the window's executable, named after it,
+// and on POSIX systems, where no such file is there, in the user's
+// configuration folder.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zorvik {
 
@@ -12,7 +15,23 @@ std::string SettingsPathFor(const std::string& executablePath);
 
 // The window's executable in the folder of `executablePath`: the programs
 // that lie beside the window (the command line) read its settings file,
-// SettingsPathFor(WindowExecutableBeside(ExecutablePath())).
+// SettingsFile(WindowExecutableBeside(ExecutablePath())).
 std::string WindowExecutableBeside(const std::string& executablePath);
+
+// The settings file of the window at `windowExecutable`, which the programs
+// beside it read too. On Windows always SettingsPathFor(windowExecutable).
+// Elsewhere that file when it is there (a portable set-up: a copy that keeps
+// its settings with it), otherwise $XDG_CONFIG_HOME/zorvik/zorvik.ini, or
+// ~/.config/zorvik/zorvik.ini when that variable is unset, empty or not an
+// absolute path: an installed program can't write beside its executable.
+std::string SettingsFile(const std::string& windowExecutable);
+
+// Makes the folders the settings file at `path` lies in, as the settings are
+// first written; those of the user's configuration only for that user.
+// False, with nothing reported, when they can't be made.
+bool MakeSettingsFolder(const std::string& path);
+
+// Where SettingsFile looks, in a sentence for the help.
+std::string_view SettingsLocationText();
 
 }  // namespace zorvik

@@ -1,0 +1,78 @@
+// The settings file of an installed program lives in the user's
+// configuration folder (the XDG base directories); a zorvik.ini beside the
+// executable still wins, so that a portable copy, the build tree and the
+// tests keep theirs with them.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "settings/settings_path.h"
+
+namespace zorvik {
+namespace {
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+// $HOME, or the user's home in the password database when it is unset.
+std::string HomeFolder() {
+  std::string home = Variable("HOME");
+  if (home.empty()) {
+    if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr) {
+      home = user->pw_dir;
+    }
+  }
+  return home;
+}
+
+bool IsThere(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0;
+}
+
+// The folder of `path` when it is missing, and up to `parents` missing
+// folders above it; never more, so that a home that is gone is not made anew.
+bool MakeFolderOf(const std::string& path, int parents) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return true;
+  const std::string folder = path.substr(0, slash);
+  if (IsThere(folder)) return true;
+  const std::size_t above = folder.rfind('/');
+  if (above != std::string::npos && above > 0 && !IsThere(folder.substr(0, above))) {
+    if (parents == 0 || !MakeFolderOf(folder, parents - 1)) return false;
+  }
+  return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+}  // namespace
+
+std::string SettingsFile(const std::string& windowExecutable) {
+  const std::string portable = SettingsPathFor(windowExecutable);
+  if (IsThere(portable)) return portable;
+  // The base directory specification ignores a relative XDG_CONFIG_HOME.
+  std::string config = Variable("XDG_CONFIG_HOME");
+  if (config.empty() || config.front() != '/') {
+    const std::string home = HomeFolder();
+    if (home.empty()) return portable;  // no user to keep them for
+    config = home + "/.config";
+  }
+  return config + "/zorvik/zorvik.ini";
+}
+
+// zorvik/ and the configuration folder it is in (~/.config), as the base
+// directory specification asks: for the user alone.
+bool MakeSettingsFolder(const std::string& path) { return MakeFolderOf(path, 1); }
+
+std::string_view SettingsLocationText() {
+  return "The settings file is the first of these that applies.\n"
+         "  zorvik.ini beside the executable    when there is one (a portable set-up)\n"
+         "  $XDG_CONFIG_HOME/zorvik/zorvik.ini  when XDG_CONFIG_HOME is set\n"
+         "  ~/.config/zorvik/zorvik.ini         otherwise";
+}
+
+}  // namespace zorvik
