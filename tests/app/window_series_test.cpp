@@ -15,6 +15,7 @@
 
 #include "link/port_list.h"
 #include "picture_menu.h"
+#include "time_factor.h"
 #include "vphone/test_card.h"
 #include "vphone_process.h"
 #include "window_fixture.h"
@@ -166,19 +167,22 @@ TEST_F(WindowSeriesTest, ARunOfCapturesGoesOnUntilStopOrEsc) {
   EXPECT_EQ(main.bnGetScreenShot->text(), QString::fromUtf8("Стоп"));
   EXPECT_TRUE(main.isEnabled());
   EXPECT_TRUE(main.bnGetScreenShot->isEnabled());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Heard(kDeleteCommand) == 2; }, 5000));
+  // A slow runner may fit a third one in before the click below.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Heard(kDeleteCommand) >= 2; },
+                              int(zorvik::testing::Ceiling(std::chrono::seconds(5)).count())));
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
   main.bnGetScreenShot->click();
   EXPECT_EQ(main.bnGetScreenShot->text(), idle);
 
   // Esc right after the first capture of the next run.
+  const long before = Heard(kDeleteCommand);
   main.bnGetScreenShot->click();
-  EXPECT_EQ(Heard(kDeleteCommand), 3);
+  EXPECT_EQ(Heard(kDeleteCommand), before + 1);
   QTest::keyClick(&main, Qt::Key_Escape);
   EXPECT_EQ(main.bnGetScreenShot->text(), idle);
   EXPECT_TRUE(main.isVisible()) << "Esc ends the run, not the window";
   QTest::qWait(1100);
-  EXPECT_EQ(Heard(kDeleteCommand), 3) << "no capture after the end";
+  EXPECT_EQ(Heard(kDeleteCommand), before + 1) << "no capture after the end";
 
   // During each capture the window took no input, as ever.
   ASSERT_FALSE(enabledAtStatus.empty());

@@ -13,6 +13,7 @@
 
 #include "cli_fixture.h"
 #include "link/serial_link.h"
+#include "time_factor.h"
 
 namespace zorvik::testing {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(ProbeTest, PrintsThePortWhereAPhoneAnswersAndLeavesEveryPortAsItWas) {
   EXPECT_EQ(result.err, "");
   // The silent one cost its second, not the capture's four.
   EXPECT_GE(result.elapsed, milliseconds(1000));
-  EXPECT_LT(result.elapsed, milliseconds(3000)) << Printed(result);
+  EXPECT_LT(result.elapsed, Ceiling(milliseconds(3000))) << Printed(result);
 
   // Only "AT" was sent, and both ports are free again with the settings they had.
   EXPECT_EQ(phone_->ReceivedLinesOnceQuiet(), std::vector<std::string>{"AT"});

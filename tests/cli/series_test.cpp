@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cli_fixture.h"
+#include "time_factor.h"
 
 namespace zorvik::testing {
 namespace {
@@ -117,19 +118,19 @@ TEST_F(SeriesTest, CapturesStartAnIntervalApart) {
       RunCli(Args({"--count", "3", "--interval", "0.4", "-o", out_.File("s%d.png")}));
   ASSERT_EQ(result.exitCode, 0) << Printed(result);
   EXPECT_GE(result.elapsed, milliseconds(800)) << Printed(result);
-  EXPECT_LT(result.elapsed, milliseconds(3000)) << Printed(result);
+  EXPECT_LT(result.elapsed, Ceiling(milliseconds(3000))) << Printed(result);
 }
 
 TEST_F(SeriesTest, CtrlCEndsTheSeriesAtOnceAndKeepsWhatWasWritten) {
   CliProcess cli(Args({"--count", "0", "--interval", "0.05", "-o", out_.File("s%d.png")}));
   // Once two pictures are there, whatever the third is doing.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + Ceiling(std::chrono::seconds(20));
   while (!fs::exists(out_.File("s2.png")) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(milliseconds(5));
   }
   ASSERT_TRUE(fs::exists(out_.File("s2.png")));
   cli.Signal(SIGINT);
-  const CliResult result = cli.Wait(std::chrono::seconds(5));
+  const CliResult result = cli.Wait(Ceiling(std::chrono::seconds(5)));
   EXPECT_EQ(result.signal, SIGINT) << Printed(result);
 
   ExpectCard(out_.File("s1.png"));
