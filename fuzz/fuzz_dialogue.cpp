@@ -23,9 +23,9 @@
 #include "phone/capture.h"
 #include "phone/phone_dialogue.h"
 #include "recording_reporter.h"
+#include "require.h"
 #include "scripted_backend.h"
 #include "text/codepage.h"
-#include "require.h"
 
 namespace {
 
@@ -135,12 +135,12 @@ void RunCapture(Rig& rig, const fuzz::DialogueScript& script) {
   };
   rig.phone.PimsMode = script.pimsMode;
 
-  const CaptureResult result = CaptureScreen(rig.phone, frame, request);
+  const CaptureOutcome result = CaptureScreen(rig.phone, frame, request);
 
   Require(!rig.port.isOpen && rig.phone.PortHandle == kNoPort, "the capture closes the port");
   Require(rig.port.closeCalls == rig.port.openCalls, "every open is closed once");
   Require(!rig.reporter.busy && rig.reporter.idleCalls >= 1, "the window is handed back");
-  Require((result == CaptureResult::kFrameShown) == shown, "a frame is shown exactly on success");
+  Require(result.Shown() == shown, "a frame is shown exactly on success");
   Require(Count(rig.port.written, "AT+FSFE") <= (kept ? 1u : 0u),
           "the phone's file is deleted once, and only after a whole read");
   Require(rig.reporter.boxes.size() <= (kept ? 2u : 1u), "each failure is reported once");

@@ -3,11 +3,11 @@
 # Usage: install-deps.sh demo|gui|bench|deb|test|screenshot
 set -eu
 set_demo="build-essential cmake pkg-config libpng-dev zlib1g-dev"
-set_gui="$set_demo qt6-base-dev librsvg2-bin"
+set_gui="$set_demo qt6-base-dev qt6-translations-l10n librsvg2-bin"
 set_bench="$set_demo libbenchmark-dev"
 # The package build: what debian/control asks to build with, and the tools that build.
 set_deb="$set_gui dpkg-dev debhelper help2man"
-set_test="$set_deb libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+set_test="$set_deb libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool libxtst-dev
   clang libclang-rt-14-dev valgrind g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
   lintian desktop-file-utils appstream man-db"
 

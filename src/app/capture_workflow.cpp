@@ -10,11 +10,13 @@
 #include <filesystem>
 
 #include "dialogs.h"
+#include "frame/frame_texts.h"
 #include "frame/image_format.h"
 #include "frame/picture_names.h"
 #include "menu_texts.h"
 #include "picture_menu.h"
-#include "sys/folder_check.h"
+#include "sys/folder_probe.h"
+#include "text/fill_in.h"
 #include "zoom_window.h"
 
 namespace zorvik::app {
@@ -31,6 +33,9 @@ QString FromUtf8(std::string_view text) {
 }
 
 QString FolderName(const std::string& folder) { return QFile::decodeName(folder.c_str()); }
+
+// A file name as the file system has it, for a text.
+std::string Utf8Name(const std::string& path) { return FolderName(path).toStdString(); }
 
 }  // namespace
 
@@ -112,30 +117,31 @@ void CaptureWorkflow::CaptureOnce() {
   const bool shown = host_.capture(
       [this, &saved](const FrameBuffer& frame) { return SaveInFolder(frame, saved); });
   if (shown && !saved.empty()) {
-    host_.setStatus(QString::fromUtf8(kSavedStatus) +
+    host_.setStatus(FromUtf8(texts::kPictureSaved) +
                     QFileInfo(QFile::decodeName(saved.c_str())).fileName());
   }
 }
 
 bool CaptureWorkflow::FolderUsable() {
-  const std::optional<std::string> problem = FolderWriteProblem(folder_);
+  const std::optional<Error> problem = ProbeFolderForWriting(folder_);
   if (!problem) return true;
-  ShowError(QString::fromUtf8(kFolderUnusable).arg(FolderName(folder_), FromUtf8(*problem)));
+  ShowError(FromUtf8(FillIn(kFolderUnusable, {Utf8Name(folder_), problem->reason})));
   return false;
 }
 
 bool CaptureWorkflow::SaveInFolder(const FrameBuffer& frame, std::string& saved) {
   Picture picture;
   ConvertFrame(frame, picture);
-  const Result<std::vector<std::uint8_t>> png = EncodeImage(picture, ImageFormat::kPng);
-  if (!png) {
-    ShowError(FromUtf8(png.error().text));
-    return false;
-  }
   const std::string path = (std::filesystem::path(folder_) / DefaultImageNameNow()).string();
-  const Result<std::string> written = WriteUnderFreeName(path, *png);
+  const Result<std::vector<std::uint8_t>> png = EncodeImage(picture, ImageFormat::kPng);
+  std::string failed = path;
+  const Result<std::string> written =
+      png ? WriteUnderFreeName(path, *png, &failed) : Result<std::string>(png.error());
   if (!written) {
-    ShowError(FromUtf8(written.error().text));
+    const Error& error = written.error();
+    ShowError(
+        FromUtf8(FillIn(texts::kCannotWriteFile,
+                        {Utf8Name(failed), error.reason.empty() ? error.text : error.reason})));
     return false;
   }
   saved = *written;

@@ -1,15 +1,44 @@
 #include "entry.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 #include <exception>
+#include <memory>
 
 #include "window_icon.h"
 
 namespace zorvik::app {
 
+bool InstallQtTranslation() {
+  static QPointer<QTranslator> installed;
+  if (installed != nullptr) return true;
+  const QString beside = QCoreApplication::applicationDirPath();
+  const QStringList folders{beside + QStringLiteral("/translations"), beside,
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+  // "qt" is what a deployment gathers Qt's catalogs into; "qtbase" the one
+  // that holds the dialogs' texts.
+  const QStringList names{QStringLiteral("qt"), QStringLiteral("qtbase")};
+  auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+  for (const QString& folder : folders) {
+    for (const QString& name : names) {
+      if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), name, QStringLiteral("_"),
+                           folder)) {
+        QCoreApplication::installTranslator(translator.get());
+        installed = translator.release();  // the application owns it
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 int RunApplication(const WindowOptions& options) {
   const QString caption = QStringLiteral("Zorvik");
   QApplication::setApplicationDisplayName(caption);
+  InstallQtTranslation();
   // Desktops find the window's entry, and with it the icon, by this name.
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));
   QApplication::setWindowIcon(WindowIcon());

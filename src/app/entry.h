@@ -6,6 +6,12 @@
 
 namespace zorvik::app {
 
+// Qt's own texts (the buttons of boxes, the file dialogs) in Russian, like
+// the window's: Qt's Russian translation from beside the executable (a
+// deployed copy, in translations/ or not) or from Qt's own folder. False
+// when none is found; Qt then speaks English.
+bool InstallQtTranslation();
+
 // Needs a QApplication. Builds and shows TMain and runs the event loop until
 // the window is closed; TMain then writes the settings. An exception while
 // the window is built is shown in a box captioned "Zorvik". Always 0.

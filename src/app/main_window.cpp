@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
@@ -14,10 +15,13 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 #include <algorithm>
 #include <exception>
 
+#include "frame/frame_texts.h"
 #include "frame/image_format.h"
 #include "frame/raw_file.h"
 #include "link/port_list.h"
@@ -25,10 +29,12 @@
 #include "picture_view.h"
 #include "port_combo_box.h"
 #include "save_target.h"
+#include "screen_place.h"
 #include "settings/series_settings.h"
 #include "settings/settings.h"
 #include "settings/settings_path.h"
 #include "sys/atomic_file.h"
+#include "text/fill_in.h"
 #include "window_icon.h"
 
 namespace zorvik::app {
@@ -42,6 +48,11 @@ QString FromUtf8(std::string_view text) {
 
 // Names of files, ports and phone folders are 8-bit text in the system's code page.
 std::string Local8Bit(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+// A file name as the file system has it, for a text.
+std::string Utf8Name(const std::string& path) {
+  return QFile::decodeName(path.c_str()).toStdString();
+}
 
 QFont WindowFont() {
   const QString family = QStringLiteral("MS Sans Serif");
@@ -116,7 +127,7 @@ void TMain::BuildControls() {
   setWindowTitle(kCaption);
   setWindowIcon(WindowIcon());
   setFixedSize(302, 252);
-  move(463, 284);
+  PlaceOnScreen();
   setFont(WindowFont());
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
@@ -174,7 +185,7 @@ void TMain::BuildControls() {
   connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
   connect(bnGetScreenShot, &QPushButton::clicked, this,
           [this] { Guarded([this] { bnGetScreenShotClick(); }); });
-  connect(cbComPort, &QComboBox::currentTextChanged, cbComPort, &QWidget::setToolTip);
+  connect(cbComPort, &QComboBox::currentIndexChanged, this, &TMain::ShowPortTip);
 
   // Esc is the exit button's key, unless it ends a run of captures; Ctrl+C
   // copies the picture.
@@ -194,7 +205,17 @@ void TMain::FormCreate() {
   const std::string& storedPort = settings.port;
 
   for (const std::string& port : listPorts_(storedPort)) {
-    cbComPort->addItem(QString::fromLocal8Bit(port.data(), qsizetype(port.size())));
+    const QString name = QString::fromLocal8Bit(port.data(), qsizetype(port.size()));
+    cbComPort->addItem(name, name);
+  }
+  // A stored port that is only unplugged stays, marked, so that the phone
+  // can be plugged in later and the setting is not lost at exit. Another
+  // spelling of a listed port ("com3", "COM3:") is no port of its own.
+  const QString stored = QString::fromLocal8Bit(storedPort.data(), qsizetype(storedPort.size()));
+  if (!stored.isEmpty() && cbComPort->findData(stored) < 0 && !SpellsListedPort(stored)) {
+    cbComPort->addItem(stored + FromUtf8(kNotPresentMark), stored);
+    cbComPort->setItemData(cbComPort->count() - 1, stored + FromUtf8(kNotPresentTip),
+                           Qt::ToolTipRole);
   }
   if (cbComPort->count() == 0) {
     bnGetScreenShot->setEnabled(false);
@@ -203,11 +224,12 @@ void TMain::FormCreate() {
   }
   // Byte by byte and case-sensitive: "com3" does not pick COM3.
   for (int i = 0; i < cbComPort->count(); ++i) {
-    if (Local8Bit(cbComPort->itemText(i)) == storedPort) {
+    if (Local8Bit(cbComPort->itemData(i).toString()) == storedPort) {
       cbComPort->setCurrentIndex(i);
       break;
     }
   }
+  ShowPortTip();
 
   const QString baudText = QString::fromStdString(settings.baudText);
   const int item = cbBaudRate->findText(baudText, Qt::MatchFixedString | Qt::MatchCaseSensitive);
@@ -241,7 +263,7 @@ TMain::~TMain() {
     phone_->PortHandle = kNoPort;
   }
   Settings settings;
-  settings.port = Local8Bit(cbComPort->currentText());
+  settings.port = SelectedPort();
   settings.baudText = Local8Bit(cbBaudRate->currentText());
   settings.pims = phone_->PimsMode;
   phone_.reset();
@@ -261,12 +283,19 @@ void TMain::bnOpenClick() {
 }
 
 void TMain::OpenRawFile(const QString& path) {
-  const RawLoadResult result = LoadRawFile(QFile::encodeName(path).toStdString(), *frameBuffer_);
+  RawFileSize size;
+  const RawLoadResult result =
+      LoadRawFile(QFile::encodeName(path).toStdString(), *frameBuffer_, size);
   if (result != RawLoadResult::kOk) {
     ShowError(FromUtf8(RawLoadMessage(result)), QString(), false);
     return;
   }
   ShowFrame();
+  // A file that is not one whole frame is shown all the same; the status
+  // says so, since the picture alone can't.
+  SetStatus(size.bytes == RawFrameSize && !size.atLeast
+                ? FromUtf8(texts::kFileOpened) + QFileInfo(path).fileName()
+                : FromUtf8(RawSizeNote(size)));
 }
 
 void TMain::ShowFrame() {
@@ -286,8 +315,18 @@ void TMain::bnSaveClick() {
   const std::optional<Error> failure =
       image ? WriteFileAtomically(target.path, *image) : image.error();
   if (failure) {
-    ShowError(FromUtf8(failure->text), kCaption, true);
+    const std::string reason = failure->reason.empty() ? failure->text : failure->reason;
+    ShowError(FromUtf8(FillIn(texts::kCannotWriteFile, {Utf8Name(target.path), reason})), kCaption,
+              true);
+    return;
   }
+  SetStatus(FromUtf8(texts::kPictureSaved) +
+            QFileInfo(QFile::decodeName(target.path.c_str())).fileName());
+}
+
+void TMain::SetStatus(const QString& text) {
+  lbStatus->setText(text);
+  emit statusShown(text);
 }
 
 void TMain::Button1Click() { close(); }
@@ -297,7 +336,7 @@ void TMain::bnGetScreenShotClick() { workflow_->CaptureClicked(); }
 
 bool TMain::CaptureOnce(const CaptureWorkflow::KeepFrame& keep) {
   CaptureRequest request;
-  request.port = Local8Bit(cbComPort->currentText());
+  request.port = SelectedPort();
   request.baudText = Local8Bit(cbBaudRate->currentText());
   // Read at every capture, so that a folder added by hand counts at once.
   request.imagePath = [this] { return Settings::Load(iniFileName_).imagePath; };
@@ -307,11 +346,51 @@ bool TMain::CaptureOnce(const CaptureWorkflow::KeepFrame& keep) {
       return keep(frame);
     };
   }
-  return CaptureScreen(*phone_, *frameBuffer_, request) == CaptureResult::kFrameShown;
+  return CaptureScreen(*phone_, *frameBuffer_, request).Shown();
 }
 
 void TMain::ShowError(const QString& text, const QString& caption, bool foreground) {
   dialogs_->ShowError(this, Message{text, caption, foreground});
+}
+
+void TMain::ShowPortTip() {
+  const QVariant tip = cbComPort->currentData(Qt::ToolTipRole);
+  cbComPort->setToolTip(tip.isValid() ? tip.toString() : cbComPort->currentText());
+}
+
+std::string TMain::SelectedPort() const { return Local8Bit(cbComPort->currentData().toString()); }
+
+bool TMain::SpellsListedPort(const QString& name) const {
+  for (int i = 0; i < cbComPort->count(); ++i) {
+    const QString item = cbComPort->itemData(i).toString();
+    if (item.compare(name, Qt::CaseInsensitive) == 0 ||
+        (item + QLatin1Char(':')).compare(name, Qt::CaseInsensitive) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void TMain::PlaceOnScreen() {
+  const QSize frame = frameGeometry().size();
+  QScreen* screen = QGuiApplication::screenAt(QRect(kHomePosition, frame).center());
+  if (screen == nullptr) screen = QGuiApplication::screenAt(kHomePosition);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) {
+    move(kHomePosition);
+    return;
+  }
+  move(FitOnScreen(kHomePosition, frame, screen->availableGeometry()));
+}
+
+// Once the native window exists its frame is known (on Windows at least), so
+// the place is checked again with the frame before the window appears.
+void TMain::showEvent(QShowEvent* event) {
+  if (!shownOnce_ && !event->spontaneous()) {
+    shownOnce_ = true;
+    PlaceOnScreen();
+  }
+  QWidget::showEvent(event);
 }
 
 void TMain::CopyPicture() { QGuiApplication::clipboard()->setImage(Img->Image()); }

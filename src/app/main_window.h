@@ -13,6 +13,7 @@
 #include "capture_workflow.h"
 #include "dialogs.h"
 #include "frame/frame.h"
+#include "input_guard.h"
 #include "link/serial_link.h"
 #include "phone/phone_dialogue.h"
 #include "window_reporter.h"
@@ -79,6 +80,8 @@ class TMain final : public QWidget {
   // Opens a stored raw file as bnOpenClick does once a name is chosen.
   void OpenRawFile(const QString& path);
   void ShowFrame();
+  // The status line, as every status is shown (statusShown).
+  void SetStatus(const QString& text);
   // A modal error box captioned "Zorvik" or, with an empty caption, the one the
   // toolkit gives a box without a caption of its own.
   void ShowError(const QString& text, const QString& caption, bool foreground);
@@ -89,6 +92,7 @@ class TMain final : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -96,6 +100,15 @@ class TMain final : public QWidget {
   friend class WindowReporter;
 
   void BuildControls();
+  // The closed list may show only the end of a long name: the whole of it,
+  // and whether the port is there, is its tip.
+  void ShowPortTip();
+  // The port name of cbComPort's selected item (its text may carry a mark).
+  std::string SelectedPort() const;
+  // Whether `name` is a listed port in another letter case or with a colon.
+  bool SpellsListedPort(const QString& name) const;
+  // At its own place, or as near as the screen that holds it allows.
+  void PlaceOnScreen();
   void FormCreate();
   void CopyPicture();
   // The capture of bnGetScreenShotClick, once; `keep` as the request's
@@ -110,13 +123,19 @@ class TMain final : public QWidget {
   std::string executablePath_;
 
   std::string iniFileName_;
+  InputGuard inputGuard_{*this};
   WindowReporter reporter_;
   std::unique_ptr<SerialLink> portLink_;
   std::unique_ptr<PhoneDialogue> phone_;
   std::unique_ptr<FrameBuffer> frameBuffer_;
   Picture picture_;
   CaptureWorkflow* workflow_ = nullptr;  // a child of the window
+  bool shownOnce_ = false;
 };
+
+// Behind a stored port that was not found at start, in the port list and its tip.
+inline constexpr const char* kNotPresentMark = " (нет)";
+inline constexpr const char* kNotPresentTip = ": порт не найден при запуске";
 
 // The greeting on the status line at start.
 inline constexpr const char* kGreeting = "Подключите телефон и нажмите «Снимок...»";

@@ -17,9 +17,8 @@ inline constexpr const char* kRepeatLabel = "Снимать каждые N се�
 
 // The capture button while captures repeat.
 inline constexpr const char* kStopText = "Стоп";
-// Series mode: the status after a saved picture, and the box for a folder
-// that takes no files ({1}: the folder, {2}: the system's reason).
-inline constexpr const char* kSavedStatus = "Снимок сохранён: ";
-inline constexpr const char* kFolderUnusable = "Не могу сохранять снимки в папку %1: %2";
+// Series mode: the box for a folder that takes no files ({1}: the folder,
+// {2}: the system's reason).
+inline constexpr const char* kFolderUnusable = "Не могу сохранять снимки в папку {1}: {2}";
 
 }  // namespace zorvik::app

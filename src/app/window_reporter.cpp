@@ -17,11 +17,7 @@ QString FromUtf8(std::string_view text) {
 
 }  // namespace
 
-void WindowReporter::SetStatus(std::string_view text) {
-  const QString shown = FromUtf8(text);
-  window_.lbStatus->setText(shown);
-  emit window_.statusShown(shown);
-}
+void WindowReporter::SetStatus(std::string_view text) { window_.SetStatus(FromUtf8(text)); }
 
 void WindowReporter::ShowError(std::string_view text, std::string_view caption) {
   window_.ShowError(FromUtf8(text), FromUtf8(caption), !caption.empty());
@@ -46,15 +42,20 @@ void WindowReporter::AdvanceProgress(std::int32_t by) {
   ProcessMessages();
 }
 
+// While busy, input reaches the guard and is dropped there; held back
+// instead, it would all be carried out once the capture is over.
 void WindowReporter::ProcessMessages() {
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QCoreApplication::processEvents(
+      window_.inputGuard_.Active() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 void WindowReporter::SetBusy(bool busy) {
   if (busy) {
     window_.bnGetScreenShot->setEnabled(false);
     window_.setEnabled(false);
+    window_.inputGuard_.Begin();
   } else {
+    window_.inputGuard_.End();
     window_.setEnabled(true);
     window_.bnGetScreenShot->setEnabled(true);
   }

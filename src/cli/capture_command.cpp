@@ -1,7 +1,10 @@
 #include "capture_command.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "exit_status.h"
 #include "frame/picture_names.h"
@@ -9,21 +12,19 @@
 #include "link/port_backend.h"
 #include "link/port_list.h"
 #include "link/serial_link.h"
+#include "messages.h"
 #include "output_pattern.h"
 #include "phone/capture.h"
 #include "phone/phone_dialogue.h"
-#include "phone/phone_texts.h"
+#include "phone/phone_outcome.h"
+#include "phone/wire.h"
 #include "phone_search.h"
 #include "picture_output.h"
 #include "sys/atomic_file.h"
-#include "sys/folder_check.h"
-#include "workflow_texts.h"
+#include "sys/folder_probe.h"
 
 namespace zorvik::cli {
 namespace {
-
-constexpr std::string_view kPictureSaved = "Снимок сохранён: ";
-constexpr std::string_view kRawSaved = "Файл телефона сохранён: ";
 
 std::string Prefixed(std::string_view text) {
   std::string line = kProgramPrefix;
@@ -50,21 +51,6 @@ std::optional<std::string> RawNameFor(const CaptureCommand& command, std::int64_
   return SeriesName(*command.raw, number);
 }
 
-// Every folder that picture `number` and its raw file go into must take new
-// files, or the picture would be read from the phone only to be lost.
-std::optional<Error> CheckFolders(const CaptureCommand& command, std::int64_t number) {
-  std::vector<std::string> folders;
-  const PictureTarget target = TargetFor(command, number);
-  if (target.kind != PictureTarget::Kind::kStdout) folders.push_back(FolderOf(target.path));
-  if (const std::optional<std::string> raw = RawNameFor(command, number)) {
-    folders.push_back(FolderOf(*raw));
-  }
-  for (const std::string& folder : folders) {
-    if (std::optional<Error> error = CheckFolderWritable(folder)) return error;
-  }
-  return std::nullopt;
-}
-
 // The files of one capture, written before the phone's copy is deleted, so
 // that a picture that can't be written leaves the copy on the phone.
 class FrameKeeper {
@@ -77,7 +63,7 @@ class FrameKeeper {
   bool Keep(const FrameBuffer& frame, std::span<const std::uint8_t> received) {
     if (raw_) {
       if (const std::optional<Error> error = WriteFileAtomically(*raw_, received)) {
-        return Fail(error->text);
+        return Fail(WriteError(*raw_, *error).text);
       }
       rawWritten_ = true;
     }
@@ -92,9 +78,9 @@ class FrameKeeper {
   // Told once the capture has ended, below its last status. Scripts read the
   // picture's path from standard output; people read both on the terminal.
   void TellWhereItIs() {
-    if (rawWritten_) reporter_.Message(std::string(kRawSaved) + *raw_);
+    if (rawWritten_) reporter_.Message(std::string(Text(Msg::kRawSaved)) + *raw_);
     if (saved_.empty()) return;
-    reporter_.Message(std::string(kPictureSaved) + saved_);
+    reporter_.Message(std::string(Text(Msg::kPictureSaved)) + saved_);
     PrintPath(saved_);
   }
 
@@ -102,7 +88,7 @@ class FrameKeeper {
   bool Fail(std::string_view error) {
     reporter_.ShowError(Prefixed(error), kAppCaption);
     // What was written stays; say so, as it would otherwise go unnoticed.
-    if (rawWritten_) reporter_.Message(std::string(kRawSaved) + *raw_);
+    if (rawWritten_) reporter_.Message(std::string(Text(Msg::kRawSaved)) + *raw_);
     return false;
   }
 
@@ -113,64 +99,140 @@ class FrameKeeper {
   std::string saved_;  // the picture's path, once written (not for standard output)
 };
 
+// "1" for 1000 ms, "1.5" for 1500 ms.
+std::string Seconds(std::uint32_t ms) {
+  std::string text = std::to_string(ms / 1000);
+  if (ms % 1000 != 0) {
+    const std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+    text += "." + fraction.substr(0, fraction.find_last_not_of('0') + 1);
+  }
+  return text;
+}
+
+// The command line's last word on a failed capture, in one line: every
+// failure says why, also those the window shows no message for. Nothing
+// where a box has already said it.
+std::optional<std::string> WhyItFailed(const PhoneOutcome& outcome, const std::string& port,
+                                       const std::string& dir) {
+  const std::string seconds = Seconds(outcome.limitMs);
+  const std::string refusal = std::string(kCmeErrorPrefix) + " " + std::to_string(outcome.code);
+  switch (outcome.ending) {
+    case Ending::kDone:
+    case Ending::kReported:
+      return std::nullopt;
+    case Ending::kPortNotOpened:
+      return Text(Msg::kCannotOpenPort, {port, outcome.reason});
+    case Ending::kNoAnswer:
+      return Text(Msg::kNoAnswerTo, {outcome.command, seconds});
+    case Ending::kRefused:
+      if (outcome.command == kChangeDirCommand) return Text(Msg::kRefusedDir, {dir, refusal});
+      return Text(Msg::kRefusedCommand, {outcome.command, refusal});
+    case Ending::kSilent:
+      break;
+  }
+  switch (outcome.silence) {
+    case Silence::kNoEcho:
+      return Text(Msg::kNoEchoOf, {outcome.command});
+    case Silence::kNoOk:
+      return Text(Msg::kNoOkTo, {outcome.command, seconds});
+    case Silence::kStalled:
+      // Before a file header nothing came at all; after the whole file only
+      // the final "OK" is missing.
+      if (outcome.announced < 0) return Text(Msg::kNoAnswerTo, {outcome.command, seconds});
+      if (outcome.received >= outcome.announced) {
+        return Text(Msg::kNoOkTo, {outcome.command, seconds});
+      }
+      return Text(Msg::kFileArrivedPart,
+                  {std::to_string(outcome.received), std::to_string(outcome.announced)});
+    case Silence::kNone:
+      break;
+  }
+  return std::string(Text(Msg::kCaptureFailed));
+}
+
+// The folder a file will be written into must take a new file, tried before
+// the phone is asked for anything: found out after the transfer, the capture
+// would be lost. A device or a pipe given as the file is written in place.
+std::optional<std::string> FolderProblem(std::string_view option, const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
+    return std::nullopt;
+  }
+  // Through a link the file is written where the link leads.
+  const fs::path target = fs::is_symlink(fs::symlink_status(path, error))
+                              ? fs::weakly_canonical(path, error)
+                              : fs::path(path);
+  const std::string folder = target.parent_path().string();
+  const std::optional<Error> problem = ProbeFolderForWriting(folder);
+  if (!problem) return std::nullopt;
+  return Text(Msg::kFolderNotWritable,
+              {option, folder.empty() ? std::string(".") : folder, problem->reason});
+}
+
+// Every folder that picture `number` and its raw file go into, tried as
+// FolderProblem tries it: the first problem, or nothing.
+std::optional<std::string> FoldersProblem(const CaptureCommand& command, std::int64_t number) {
+  std::vector<std::pair<std::string_view, std::string>> files;
+  if (const std::optional<std::string> raw = RawNameFor(command, number)) {
+    files.emplace_back("--raw", *raw);
+  }
+  const PictureTarget target = TargetFor(command, number);
+  if (target.kind != PictureTarget::Kind::kStdout) files.emplace_back("-o", target.path);
+  for (const auto& [option, path] : files) {
+    if (std::optional<std::string> problem = FolderProblem(option, path)) return problem;
+  }
+  return std::nullopt;
+}
+
 int NoPortError(const std::string& iniPath, StderrReporter& reporter) {
-  reporter.Message(Prefixed("no port: give --port or set ComPort in " + iniPath));
+  reporter.Message(Prefixed(Text(Msg::kNoPort, {iniPath})));
   const std::vector<std::string> ports = ListPorts("");
   if (ports.empty()) {
-    reporter.Message("no serial port can be opened now");
+    reporter.Message(Text(Msg::kNoPortOpensNow));
   } else {
-    reporter.Message("ports that can be opened now:");
+    reporter.Message(Text(Msg::kPortsThatOpen));
     for (const std::string& port : ports) reporter.Message("  " + port);
   }
   return kExitUsage;
 }
 
-}  // namespace
-
-Settings WithOptions(const CaptureCommand& command, Settings stored) {
-  if (command.port) stored.port = *command.port;
-  if (command.baudText) stored.baudText = *command.baudText;
-  if (command.pims) stored.pims = *command.pims;
-  if (command.dir) stored.imagePath = *command.dir;
-  return stored;
-}
-
-namespace {
-
 // One capture of the command, picture `number`: true when its picture was written.
 bool CaptureOnce(const CaptureCommand& command, const Settings& settings,
                  const std::string& iniPath, std::int64_t number, StderrReporter& reporter) {
-  reporter.ForgetOutcome();
   FrameKeeper keeper(command, number, reporter);
   CaptureRequest request;
   request.port = settings.port;
   request.baudText = settings.baudText;
   // Read at capture time, as the window does, so that the file's current value counts.
-  request.imagePath = [&command, &iniPath] {
-    return WithOptions(command, Settings::Load(iniPath)).imagePath;
+  std::string dirUsed;
+  request.imagePath = [&command, &iniPath, &dirUsed] {
+    dirUsed = WithOptions(command, Settings::Load(iniPath)).imagePath;
+    return dirUsed;
   };
   request.keepFrame = [&keeper](const FrameBuffer& frame, std::span<const std::uint8_t> received) {
     return keeper.Keep(frame, received);
   };
 
   SerialLink link;
-  PhoneDialogue phone(link, reporter);
+  PhoneDialogue phone(link, reporter, PhoneTextsInUse());
   phone.PimsMode = settings.pims;
   FrameBuffer frame;
-  if (CaptureScreen(phone, frame, request) == CaptureResult::kFrameShown) {
-    reporter.EndLiveLine();
+  const CaptureOutcome outcome = CaptureScreen(phone, frame, request);
+  reporter.EndLiveLine();
+  if (outcome.Shown()) {
+    const Ending deletion = outcome.deletion.ending;
+    // A box has said why where the phone refused; a silent phone needs a word.
+    if (deletion == Ending::kNoAnswer || deletion == Ending::kSilent) {
+      reporter.Message(Prefixed(std::string(Text(Msg::kWarning)) +
+                                Text(Msg::kDeleteUnconfirmed, {kScreenFileName})));
+    }
     keeper.TellWhereItIs();
     return true;
   }
-
-  // The engine says nothing when the port can't be opened, and nothing on a
-  // few quiet failures; a command line has to end with a reason.
-  if (!phone.OpenError().empty()) {
-    reporter.ShowError(Prefixed("cannot open " + settings.port + ": " +
-                                OpenReason(settings.port, phone.OpenError())),
-                       kAppCaption);
-  } else if (!reporter.ErrorShown() && reporter.Status() != texts::kNoAnswer) {
-    reporter.Message(Prefixed(cli_texts::kCaptureFailed));
+  if (const std::optional<std::string> why = WhyItFailed(outcome.result, settings.port, dirUsed)) {
+    reporter.Message(Prefixed(*why));
   }
   return false;
 }
@@ -191,7 +253,12 @@ class SeriesTally {
     const double each = measured == 0 ? 0.0
                                       : std::chrono::duration<double>(took_).count() /
                                             static_cast<double>(measured);
-    return Prefixed(cli_texts::SeriesSummary(done_, failed_ + (underWay ? 1 : 0), each));
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", each);
+    const std::int64_t failed = failed_ + (underWay ? 1 : 0);
+    return Prefixed(Text(
+        Msg::kSeriesSummary,
+        {std::to_string(done_ + failed), std::to_string(done_), std::to_string(failed), seconds}));
   }
 
  private:
@@ -201,6 +268,14 @@ class SeriesTally {
 };
 
 }  // namespace
+
+Settings WithOptions(const CaptureCommand& command, Settings stored) {
+  if (command.port) stored.port = *command.port;
+  if (command.baudText) stored.baudText = *command.baudText;
+  if (command.pims) stored.pims = *command.pims;
+  if (command.dir) stored.imagePath = *command.dir;
+  return stored;
+}
 
 int RunCapture(const CaptureCommand& command, const std::string& iniPath,
                StderrReporter& reporter) {
@@ -216,12 +291,12 @@ int RunCapture(const CaptureCommand& command, const std::string& iniPath,
   }
 
   // Before anything goes to a port: a picture that can't be kept is not read.
-  if (std::optional<Error> error = CheckFolders(command, 1)) {
-    reporter.ShowError(Prefixed(error->text), kAppCaption);
+  if (const std::optional<std::string> problem = FoldersProblem(command, 1)) {
+    reporter.ShowError(Prefixed(*problem), kAppCaption);
     return kExitUsage;
   }
 
-  if (settings.port == cli_texts::kPortAuto) {
+  if (settings.port == kAutoPort) {
     const std::optional<std::string> found =
         ChooseAutoPort(stored.port, settings.baudText, reporter);
     if (!found) return kExitFailed;
@@ -238,19 +313,22 @@ int RunCapture(const CaptureCommand& command, const std::string& iniPath,
   const auto interval = std::chrono::milliseconds(command.intervalMs.value_or(0));
   InterruptNote note;
   const std::string lineBreak = reporter.IsTerminal() ? "\n" : "";
+  const std::string interrupted = lineBreak + Prefixed(Text(Msg::kSeriesInterrupted)) + "\n";
   SeriesTally tally;
   Clock::time_point nextStart = Clock::now();
   for (std::int64_t number = 1; count == 0 || number <= count; ++number) {
-    const std::string interrupted = lineBreak + Prefixed(cli_texts::kSeriesInterrupted) + "\n";
     note.Set(interrupted + tally.Line(false) + "\n");
     if (number > 1) std::this_thread::sleep_until(nextStart);
     const Clock::time_point start = Clock::now();
     nextStart = start + interval;
     note.Set(interrupted + tally.Line(true) + "\n");
-    reporter.Message(Prefixed(cli_texts::CaptureOfSeries(number, count)));
+    const std::string n = std::to_string(number);
+    reporter.Message(Prefixed(count > 0 ? Text(Msg::kCaptureOfSeries, {n, std::to_string(count)})
+                                        : Text(Msg::kCaptureOfEndless, {n})));
     bool done = false;
-    if (std::optional<Error> error = number > 1 ? CheckFolders(command, number) : std::nullopt) {
-      reporter.ShowError(Prefixed(error->text), kAppCaption);
+    if (std::optional<std::string> problem =
+            number > 1 ? FoldersProblem(command, number) : std::nullopt) {
+      reporter.ShowError(Prefixed(*problem), kAppCaption);
     } else {
       done = CaptureOnce(command, settings, iniPath, number, reporter);
     }

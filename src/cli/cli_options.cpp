@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "frame/rgb_image.h"
+#include "messages.h"
 #include "output_pattern.h"
 #include "text/decimal.h"
-#include "workflow_texts.h"
 
 namespace zorvik::cli {
 namespace {
@@ -66,32 +66,25 @@ bool IsOption(std::string_view arg) { return arg.size() > 1 && arg.front() == '-
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
 
-std::string Quoted(std::string_view text) {
-  std::string s = "'";
-  s += text;
-  s += "'";
-  return s;
+UsageError Usage(Topic topic, Msg msg, std::string_view value = {}) {
+  return {Text(msg, {value}), topic};
 }
 
 UsageError MissingValue(std::string_view option, Topic topic) {
-  return {"option " + Quoted(option) + " needs a value", topic};
+  return Usage(topic, Msg::kNeedsValue, option);
 }
 
 UsageError UnknownOption(std::string_view option, Topic topic) {
-  return {"unknown option " + Quoted(option), topic};
+  return Usage(topic, Msg::kUnknownOption, option);
 }
 
 UsageError NoValueAllowed(std::string_view option, Topic topic) {
-  return {"option " + Quoted(option) + " takes no value", topic};
+  return Usage(topic, Msg::kTakesNoValue, option);
 }
 
 // A line speed: a whole positive decimal number that fits 32 bits.
 bool IsBaud(std::string_view text) {
   return ParseWholeNumber(text, 1, std::numeric_limits<std::int32_t>::max()).has_value();
-}
-
-UsageError BadBaud(std::string_view text, Topic topic) {
-  return {"--baud needs a line speed in bits per second, not " + Quoted(text), topic};
 }
 
 std::optional<ImageFormat> FormatByName(std::string_view name) {
@@ -112,11 +105,11 @@ std::optional<UsageError> SeriesNameError(const CaptureCommand& command) {
   constexpr Topic kTopic = Topic::kCapture;
   if (command.count.value_or(1) == 1) return std::nullopt;
   if (command.output && *command.output == kStdoutName) {
-    return UsageError{std::string(cli_texts::kSeriesNotToStdout), kTopic};
+    return Usage(kTopic, Msg::kSeriesNotToStdout);
   }
   for (const std::optional<std::string>* name : {&command.output, &command.raw}) {
     if (*name && NumberFieldCount(**name) != 1) {
-      return UsageError{cli_texts::SeriesNeedsPattern(**name), kTopic};
+      return Usage(kTopic, Msg::kSeriesNeedsPattern, **name);
     }
   }
   return std::nullopt;
@@ -132,7 +125,7 @@ Command ParseCapture(ArgCursor& cursor) {
     const std::string_view arg = cursor.Next();
     if (TakeEndOfOptions(cursor, arg)) continue;
     if (cursor.OptionsEnded() || !IsOption(arg)) {
-      return UsageError{"unexpected argument " + Quoted(arg), kTopic};
+      return Usage(kTopic, Msg::kUnexpectedArgument, arg);
     }
     if (IsHelp(arg)) return HelpCommand{kTopic};
 
@@ -167,28 +160,24 @@ Command ParseCapture(ArgCursor& cursor) {
     *target = std::move(*value);
   }
 
-  if (command.port && command.port->empty()) return UsageError{"--port needs a port name", kTopic};
-  if (command.baudText && !IsBaud(*command.baudText)) return BadBaud(*command.baudText, kTopic);
+  if (command.port && command.port->empty()) return Usage(kTopic, Msg::kPortNeedsName);
+  if (command.baudText && !IsBaud(*command.baudText)) {
+    return Usage(kTopic, Msg::kBaudNeedsSpeed, *command.baudText);
+  }
   // An empty directory would make the phone's directory change fail without a word.
-  if (command.dir && command.dir->empty()) return UsageError{"--dir needs a directory", kTopic};
-  if (countText && !(command.count = ParseCount(*countText))) {
-    return UsageError{std::string(cli_texts::kBadCount), kTopic};
-  }
+  if (command.dir && command.dir->empty()) return Usage(kTopic, Msg::kDirNeedsDir);
+  if (countText && !(command.count = ParseCount(*countText))) return Usage(kTopic, Msg::kBadCount);
   if (intervalText && !(command.intervalMs = ParseIntervalMs(*intervalText))) {
-    return UsageError{std::string(cli_texts::kBadInterval), kTopic};
+    return Usage(kTopic, Msg::kBadInterval);
   }
-  if (scaleText && !(command.scale = ParseScale(*scaleText))) {
-    return UsageError{std::string(cli_texts::kBadScale), kTopic};
-  }
+  if (scaleText && !(command.scale = ParseScale(*scaleText))) return Usage(kTopic, Msg::kBadScale);
   if (std::optional<UsageError> error = SeriesNameError(command)) return *error;
   if (command.output && *command.output != kStdoutName &&
       !FormatForPath(SeriesName(*command.output, 1))) {
-    return UsageError{
-        "cannot tell the image format of " + Quoted(*command.output) + ": name it .png or .bmp",
-        kTopic};
+    return Usage(kTopic, Msg::kUnknownFormat, *command.output);
   }
   if (command.raw && (command.raw->empty() || *command.raw == kStdoutName)) {
-    return UsageError{"--raw needs a file name", kTopic};
+    return Usage(kTopic, Msg::kRawNeedsName);
   }
   return command;
 }
@@ -208,29 +197,32 @@ Command ParseConvert(ArgCursor& cursor) {
     if (arg == "-o" || arg == "--output") {
       std::optional<std::string> value = cursor.Value();
       if (!value) return MissingValue(arg, kTopic);
-      if (value->empty()) return UsageError{"option " + Quoted(arg) + " needs a name", kTopic};
+      if (value->empty()) return Usage(kTopic, Msg::kNeedsName, arg);
       command.output = std::move(*value);
     } else if (arg == "--scale") {
       std::optional<std::string> value = cursor.Value();
       if (!value) return MissingValue(arg, kTopic);
       command.scale = ParseScale(*value);
-      if (!command.scale) return UsageError{std::string(cli_texts::kBadScale), kTopic};
+      if (!command.scale) return Usage(kTopic, Msg::kBadScale);
     } else if (arg == "--format") {
       std::optional<std::string> value = cursor.Value();
       if (!value) return MissingValue(arg, kTopic);
       command.format = FormatByName(*value);
       if (!command.format) {
-        return UsageError{"--format is png or bmp, not " + Quoted(*value), kTopic};
+        return Usage(kTopic, Msg::kFormatIsPngOrBmp, *value);
       }
     } else {
       return UnknownOption(arg, kTopic);
     }
   }
 
-  if (command.inputs.empty()) return UsageError{"no raw file given", kTopic};
+  if (command.inputs.empty()) return Usage(kTopic, Msg::kNoRawFile);
   if (command.output && *command.output == kStdoutName && command.inputs.size() > 1) {
-    return UsageError{"'-o -' takes one raw file only", kTopic};
+    return Usage(kTopic, Msg::kStdoutTakesOne);
   }
+  const bool fromStdin =
+      std::find(command.inputs.begin(), command.inputs.end(), kStdinName) != command.inputs.end();
+  if (fromStdin && command.inputs.size() > 1) return Usage(kTopic, Msg::kStdinAlone);
   return command;
 }
 
@@ -257,15 +249,15 @@ Command ParsePorts(ArgCursor& cursor) {
     }
   }
   if (!command.probe && (command.baudText || command.onlyNamed || !command.named.empty())) {
-    return UsageError{std::string(cli_texts::kProbeOnlyOptions), kTopic};
+    return Usage(kTopic, Msg::kProbeOnlyOptions);
   }
-  if (command.onlyNamed && command.named.empty()) {
-    return UsageError{std::string(cli_texts::kOnlyNeedsPorts), kTopic};
+  if (command.onlyNamed && command.named.empty()) return Usage(kTopic, Msg::kOnlyNeedsPorts);
+  if (command.baudText && !IsBaud(*command.baudText)) {
+    return Usage(kTopic, Msg::kBaudNeedsSpeed, *command.baudText);
   }
-  if (command.baudText && !IsBaud(*command.baudText)) return BadBaud(*command.baudText, kTopic);
   if (std::any_of(command.named.begin(), command.named.end(),
                   [](const std::string& port) { return port.empty(); })) {
-    return UsageError{"--probe needs port names, not an empty one", kTopic};
+    return Usage(kTopic, Msg::kProbeNeedsNames);
   }
   return command;
 }
@@ -307,7 +299,7 @@ std::optional<int> ParseScale(std::string_view text) {
 }
 
 Command ParseCommandLine(std::span<const std::string> args) {
-  if (args.empty()) return UsageError{"no command given", Topic::kTool};
+  if (args.empty()) return Usage(Topic::kTool, Msg::kNoCommand);
   const std::string_view first = args.front();
   ArgCursor rest(args.subspan(1));
 
@@ -319,13 +311,13 @@ Command ParseCommandLine(std::span<const std::string> args) {
     if (topic == "capture") return HelpCommand{Topic::kCapture};
     if (topic == "convert") return HelpCommand{Topic::kConvert};
     if (topic == "ports") return HelpCommand{Topic::kPorts};
-    return UsageError{"no help for " + Quoted(topic), Topic::kTool};
+    return Usage(Topic::kTool, Msg::kNoHelpFor, topic);
   }
   if (first == "capture") return ParseCapture(rest);
   if (first == "convert") return ParseConvert(rest);
   if (first == "ports") return ParsePorts(rest);
   if (IsOption(first)) return UnknownOption(first, Topic::kTool);
-  return UsageError{"unknown command " + Quoted(first), Topic::kTool};
+  return Usage(Topic::kTool, Msg::kUnknownCommand, first);
 }
 
 }  // namespace zorvik::cli

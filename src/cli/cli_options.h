@@ -19,6 +19,10 @@ namespace zorvik::cli {
 
 // What `-o -` names: the image goes to standard output.
 inline constexpr std::string_view kStdoutName = "-";
+// What `--port auto` names: the first port where a phone answers.
+inline constexpr std::string_view kAutoPort = "auto";
+// A raw file named "-" is read from standard input.
+inline constexpr std::string_view kStdinName = "-";
 
 enum class Topic { kTool, kCapture, kConvert, kPorts };
 

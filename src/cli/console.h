@@ -20,4 +20,7 @@ bool StdoutIsTerminal();
 // Standard output carries image bytes untranslated. False when it can't.
 bool SetStdoutBinary();
 
+// Standard input is read as bytes, untranslated. False when it can't.
+bool SetStdinBinary();
+
 }  // namespace zorvik::cli

@@ -19,5 +19,6 @@ int StderrColumns() {
 
 // POSIX streams never translate bytes.
 bool SetStdoutBinary() { return true; }
+bool SetStdinBinary() { return true; }
 
 }  // namespace zorvik::cli

@@ -31,4 +31,6 @@ int StderrColumns() {
 
 bool SetStdoutBinary() { return _setmode(_fileno(stdout), _O_BINARY) != -1; }
 
+bool SetStdinBinary() { return _setmode(_fileno(stdin), _O_BINARY) != -1; }
+
 }  // namespace zorvik::cli

@@ -1,10 +1,14 @@
 #include "convert_command.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
+#include "console.h"
 #include "exit_status.h"
 #include "frame/raw_file.h"
+#include "messages.h"
 #include "phone/reporter.h"
 #include "picture_output.h"
 
@@ -18,6 +22,9 @@ std::string Prefixed(std::string_view text) {
   line += text;
   return line;
 }
+
+// The picture of standard input in a folder given with -o.
+constexpr std::string_view kStdinPictureName = "stdin";
 
 std::string_view Extension(ImageFormat format) {
   return format == ImageFormat::kBmp ? ".bmp" : ".png";
@@ -43,7 +50,7 @@ bool NamesFolder(const std::string& path) {
 // The picture named after its raw file, in `folder` or beside the raw file.
 std::string PictureNameFor(const std::string& input, const std::optional<std::string>& folder,
                            ImageFormat format) {
-  const fs::path in(input);
+  const fs::path in(input == kStdinName ? std::string(kStdinPictureName) : input);
   fs::path name = in.filename();
   name.replace_extension(Extension(format));
   const fs::path dir = folder ? fs::path(*folder) : in.parent_path();
@@ -54,25 +61,25 @@ Plan MakePlan(const ConvertCommand& command) {
   Plan plan;
   const ImageFormat defaultFormat = command.format.value_or(ImageFormat::kPng);
 
-  if (command.output && *command.output == kStdoutName) {
+  // The picture of standard input goes to standard output unless named.
+  const bool fromStdin = command.inputs.front() == kStdinName;
+  if ((command.output && *command.output == kStdoutName) || (fromStdin && !command.output)) {
     plan.jobs.push_back({command.inputs.front(), "", defaultFormat});
     return plan;
   }
   if (command.inputs.size() == 1 && command.output && !NamesFolder(*command.output)) {
     const std::optional<ImageFormat> format = FormatForPath(*command.output);
     if (!format) {
-      plan.usageError =
-          "cannot tell the image format of '" + *command.output + "': name it .png or .bmp";
+      plan.usageError = Text(Msg::kUnknownFormat, {*command.output});
     } else if (command.format && *command.format != *format) {
-      plan.usageError = "--format disagrees with the extension of '" + *command.output + "'";
+      plan.usageError = Text(Msg::kFormatDisagrees, {*command.output});
     } else {
       plan.jobs.push_back({command.inputs.front(), *command.output, *format});
     }
     return plan;
   }
   if (command.output && !NamesFolder(*command.output)) {
-    plan.usageError =
-        "with several raw files -o names a folder, and '" + *command.output + "' is none";
+    plan.usageError = Text(Msg::kOutputNotFolder, {*command.output});
     return plan;
   }
   for (const std::string& input : command.inputs) {
@@ -93,36 +100,55 @@ class Converter {
 
   // False after a message saying why.
   bool Run(const Job& job) {
+    const bool fromStdin = job.input == kStdinName;
+    const std::string shown = fromStdin ? std::string(Text(Msg::kStandardInput)) : job.input;
     if (!job.output.empty()) {
       // A raw file that is itself named .png must not be replaced by its picture,
       // nor one picture by the next when two raw files share a name.
-      if (SameFile(job.input, job.output)) {
-        return Fail(job.input + ": its picture would replace it; give -o");
+      if (!fromStdin && SameFile(job.input, job.output)) {
+        return Fail(shown + ": " + std::string(Text(Msg::kWouldReplaceItself)));
       }
       if (!outputs_.insert(fs::weakly_canonical(job.output, ec_).string()).second) {
-        return Fail(job.input + ": " + job.output + " is already the picture of another file");
+        return Fail(shown + ": " + Text(Msg::kPictureOfAnother, {job.output}));
       }
     }
 
     // A fresh frame for each file: what a short file leaves is black, not the
     // previous picture.
     FrameBuffer frame;
-    const RawLoadResult loaded = LoadRawFile(job.input, frame);
+    RawFileSize size;
+    const RawLoadResult loaded =
+        fromStdin ? LoadStdin(frame, size) : LoadRawFile(job.input, frame, size);
     if (loaded != RawLoadResult::kOk) {
-      reporter_.ShowError(job.input + ": " + std::string(RawLoadMessage(loaded)), "");
-      return false;
+      return Fail(shown + ": " +
+                  std::string(Text(loaded == RawLoadResult::kCannotOpen ? Msg::kCannotOpenRaw
+                                                                        : Msg::kCannotReadRaw)));
+    }
+    // A picture file is no screen: its bytes would come out as noise.
+    if (const std::optional<std::string_view> kind =
+            PictureKindOf(frame.Bytes().first(std::min<std::size_t>(size.bytes, RawFrameSize)))) {
+      return Fail(shown + ": " + Text(Msg::kIsAPicture, {*kind}));
+    }
+    if (size.bytes != RawFrameSize || size.atLeast) {
+      reporter_.Message(
+          Prefixed(std::string(Text(Msg::kWarning)) + shown + ": " + RawSizeText(size)));
     }
 
     const PictureTarget target{
         job.output.empty() ? PictureTarget::Kind::kStdout : PictureTarget::Kind::kReplace,
         job.output, job.format, scale_};
-    const Result<std::string> written = WritePicture(frame, target, job.input);
+    const Result<std::string> written = WritePicture(frame, target, shown);
     if (!written) return Fail(written.error().text);
     if (!written->empty()) PrintPath(*written);
     return true;
   }
 
  private:
+  static RawLoadResult LoadStdin(FrameBuffer& frame, RawFileSize& size) {
+    if (!SetStdinBinary()) return RawLoadResult::kCannotOpen;
+    return LoadRawStream(stdin, frame, size);
+  }
+
   bool Fail(const std::string& text) {
     reporter_.ShowError(Prefixed(text), kAppCaption);
     return false;

@@ -9,7 +9,7 @@
 namespace zorvik::cli {
 
 // The full help of the tool, which names the settings file at
-// `settingsPath`, or of one command.
+// `settingsPath`, or of one command (its usage line first).
 std::string HelpText(Topic topic, const std::string& settingsPath);
 
 // The one usage line shown under a usage error.

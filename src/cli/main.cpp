@@ -15,6 +15,8 @@
 #include "convert_command.h"
 #include "exit_status.h"
 #include "help_text.h"
+#include "language.h"
+#include "messages.h"
 #include "ports_command.h"
 #include "settings/settings_path.h"
 #include "stderr_reporter.h"
@@ -39,10 +41,10 @@ std::string_view CommandName(Topic topic) {
 }
 
 int ShowUsageError(const UsageError& error) {
-  std::fprintf(stderr, "%s%s\n%.*s\nTry 'zorvik-cli %.*s--help'.\n", kProgramPrefix,
-               error.message.c_str(), static_cast<int>(UsageLine(error.topic).size()),
-               UsageLine(error.topic).data(), static_cast<int>(CommandName(error.topic).size()),
-               CommandName(error.topic).data());
+  const std::string text = std::string(kProgramPrefix) + error.message + "\n" +
+                           std::string(UsageLine(error.topic)) + "\n" +
+                           Text(Msg::kTryHelp, {CommandName(error.topic)}) + "\n";
+  std::fputs(text.c_str(), stderr);
   return kExitUsage;
 }
 
@@ -81,6 +83,7 @@ int Run(const Command& command) {
 int main(int argc, char** argv) {
   // The 8-bit code page of names on the phone is the locale's.
   std::setlocale(LC_ALL, "");
+  SetLanguage(LanguageOfEnvironment());
   PrepareConsole();
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {

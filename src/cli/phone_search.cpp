@@ -5,8 +5,8 @@
 #include "exit_status.h"
 #include "link/port_backend.h"
 #include "link/port_list.h"
+#include "messages.h"
 #include "phone/port_probe.h"
-#include "workflow_texts.h"
 
 namespace zorvik::cli {
 namespace {
@@ -16,12 +16,6 @@ void AddOnce(std::vector<std::string>& ports, const std::string& port) {
 }
 
 }  // namespace
-
-std::string OpenReason(const std::string& port, const std::string& error) {
-  const std::string prefix = PortDeviceName(port) + ": ";
-  if (error.starts_with(prefix) && error.size() > prefix.size()) return error.substr(prefix.size());
-  return error;
-}
 
 std::vector<std::string> FindPhones(const PhoneSearch& search, StderrReporter& reporter,
                                     const std::function<void(const std::string&)>& onFound) {
@@ -41,8 +35,7 @@ std::vector<std::string> FindPhones(const PhoneSearch& search, StderrReporter& r
   for (const std::string& port : candidates) {
     const ProbeResult result = ProbeForPhone(SystemPortBackend(), port, search.baudText);
     if (result.outcome == ProbeOutcome::kNotOpened) {
-      reporter.Message(kProgramPrefix +
-                       cli_texts::SkippedPort(port, OpenReason(port, result.openError)));
+      reporter.Message(kProgramPrefix + Text(Msg::kSkippedPort, {port, result.openError}));
       continue;
     }
     if (result.outcome != ProbeOutcome::kAnswered) continue;
@@ -61,10 +54,10 @@ std::optional<std::string> ChooseAutoPort(const std::string& storedPort,
   search.firstOnly = true;
   const std::vector<std::string> found = FindPhones(search, reporter);
   if (found.empty()) {
-    reporter.ShowError(kProgramPrefix + std::string(cli_texts::kNoPhoneAnswers), kAppCaption);
+    reporter.ShowError(kProgramPrefix + std::string(Text(Msg::kNoPhoneAnswers)), kAppCaption);
     return std::nullopt;
   }
-  reporter.Message(kProgramPrefix + cli_texts::PortChosen(found.front()));
+  reporter.Message(kProgramPrefix + Text(Msg::kPortChosen, {found.front()}));
   return found.front();
 }
 

@@ -21,10 +21,6 @@ struct PhoneSearch {
   bool firstOnly = false;          // stop at the first port that answers
 };
 
-// The OS's reason why `port` did not open, without the device name that
-// some backends put in front.
-std::string OpenReason(const std::string& port, const std::string& error);
-
 // The ports where a phone answered, in the order tried; `onFound` hears of
 // each at once. A port that can't be opened (held by another program, gone)
 // is skipped with a note on `reporter`. Only listed ports and named ones

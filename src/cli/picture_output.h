@@ -28,6 +28,9 @@ struct PictureTarget {
 // kUnsupported error when it is a terminal (the user has to redirect it).
 std::optional<Error> PrepareStdoutForPicture();
 
+// A failed write of `path` in the command line's words, with the OS's.
+Error WriteError(const std::string& path, const Error& error);
+
 // Converts the frame, encodes it and writes it to the target. The path
 // written (empty for standard output), or the reason; an encoder's reason
 // starts with `source` and ": " when `source` (the raw file) is given.

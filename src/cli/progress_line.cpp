@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "messages.h"
+
 namespace zorvik::cli {
 namespace {
 
@@ -40,16 +42,22 @@ std::string FormatProgressLine(std::int64_t position, std::int64_t max, std::uin
   line += text;
 
   if (done == 0 || elapsedMs == 0) {
-    line += "   --.- KB/s   --:-- left";
+    line += "   --.- ";
+    line += Text(Msg::kRateUnit);
+    line += "   --:-- ";
+    line += Text(Msg::kTimeLeft);
     return line;
   }
   const double bytesPerSecond = static_cast<double>(done) * 1000.0 / static_cast<double>(elapsedMs);
   const auto remaining = static_cast<double>(total - done);
   // Rounded up, so that "0:00" means there is nothing left.
   const auto secondsLeft = static_cast<std::uint64_t>(remaining / bytesPerSecond + 0.999);
-  std::snprintf(text, sizeof text, "  %6.1f KB/s  %6s left", bytesPerSecond / 1024.0,
-                TimeText(secondsLeft).c_str());
+  std::snprintf(text, sizeof text, "  %6.1f ", bytesPerSecond / 1024.0);
   line += text;
+  line += Text(Msg::kRateUnit);
+  std::snprintf(text, sizeof text, "  %6s ", TimeText(secondsLeft).c_str());
+  line += text;
+  line += Text(Msg::kTimeLeft);
   return line;
 }
 

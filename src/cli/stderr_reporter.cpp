@@ -53,7 +53,6 @@ void StderrReporter::SetStatus(std::string_view text) {
 }
 
 void StderrReporter::ShowError(std::string_view text, std::string_view /*caption*/) {
-  errorShown_ = true;
   PrintLine(text);
 }
 

@@ -41,14 +41,6 @@ class StderrReporter final : public Reporter {
   // A line of the command line's own, e.g. where a picture was saved.
   void Message(std::string_view text);
 
-  // Whether an error box has been shown: then a failure has its report.
-  bool ErrorShown() const { return errorShown_; }
-  const std::string& Status() const { return status_; }
-  // Starts a new capture's account: no box shown, no status yet.
-  void ForgetOutcome() {
-    errorShown_ = false;
-    status_.clear();
-  }
   bool IsTerminal() const { return terminal_; }
 
   // Leaves the live line on screen and moves below it.
@@ -67,7 +59,6 @@ class StderrReporter final : public Reporter {
   std::string status_;
   std::string printedStatus_;  // the last status printed as a line (not on a terminal)
   std::string live_;           // what the live line shows now (on a terminal)
-  bool errorShown_ = false;
 
   std::int64_t progressMax_ = 0;
   std::int64_t progressPosition_ = 0;

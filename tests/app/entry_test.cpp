@@ -2,6 +2,10 @@
 #include "entry.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
@@ -60,6 +64,28 @@ TEST_F(EntryTest, EscEndsTheProgramAndTheSettingsAreWritten) {
   EXPECT_EQ(TheWindow(), nullptr);
   EXPECT_EQ(ReadIni(), "[General]\r\nComPort=COM3\r\nBaudRate=57600\r\nPIMS_mode=1\r\n");
   EXPECT_TRUE(dialogs.errors.empty());
+}
+
+// Qt's own buttons and file dialogs inside the window read Russian too.
+TEST_F(EntryTest, QtsOwnTextsAreRussian) {
+  QString cancel;
+  QString lookIn;
+  QTimer::singleShot(0, [&] {
+    TMain* main = TheWindow();
+    ASSERT_NE(main, nullptr);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Zorvik"), QString(),
+                    QMessageBox::Ok | QMessageBox::Cancel, main);
+    cancel = box.button(QMessageBox::Cancel)->text();
+    QFileDialog dialog(main);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"))) {
+      lookIn = label->text();
+    }
+    main->close();
+  });
+  EXPECT_EQ(RunApplication(Options()), 0);
+  EXPECT_EQ(cancel.toStdString(), "Отмена");
+  EXPECT_EQ(lookIn.toStdString(), "Перейти к:");
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ class WindowCaptureTest : public WindowTest {
     return texts;
   }
 
+  const std::string& PhonePath() const { return phone_->Path(); }
+
   std::vector<std::string> PhoneLines() const { return phone_->ReceivedLinesOnceQuiet(); }
 
   bool PhoneGot(const std::string& line) const {
@@ -211,6 +213,29 @@ TEST_F(WindowCaptureTest, PortThatDoesNotOpenChangesNothing) {
   Picture white;
   white.FillWhite();
   EXPECT_EQ(ComparePictures(white, main.CurrentPicture()), "");
+}
+
+// The phone plugged in after the window started: the stored port, kept
+// though it wasn't there at start, captures once it is.
+TEST_F(WindowCaptureTest, StoredPortPluggedInLaterCaptures) {
+  const std::filesystem::path link = Path("phone-by-id");
+  WriteIni("[General]\r\nComPort=" + link.string() + "\r\n");
+  TMain& main = MakeCaptureWindow();
+  EXPECT_EQ(main.cbComPort->currentText().toStdString(), link.string() + " (нет)");
+
+  main.bnGetScreenShot->click();
+  EXPECT_TRUE(statuses.empty()) << "a port that doesn't open shows nothing";
+  ExpectIdleAgain();
+
+  ASSERT_NO_FATAL_FAILURE(StartPhone());
+  std::filesystem::create_symlink(PhonePath(), link);
+  main.bnGetScreenShot->click();
+  EXPECT_EQ(StatusTexts().back(), "Готово.");
+  FrameBuffer card;
+  card.Load(vphone::MakeTestCard());
+  EXPECT_EQ(ComparePictures(Converted(card), main.CurrentPicture()), "");
+  CloseWindow();
+  EXPECT_NE(ReadIni().find("ComPort=" + link.string() + "\r\n"), std::string::npos) << ReadIni();
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Opening stored raw files and saving the picture, through the window.
 #include <QDropEvent>
 #include <QImageReader>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "save_target.h"
@@ -64,10 +67,11 @@ TEST_F(WindowFilesTest, WholeFrameIsShownPixelForPixel) {
   EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_EQ(ComparePictures(Converted(frame), window->CurrentPicture()), "");
   EXPECT_EQ(ComparePictures(Converted(frame), GrabPicture(*window)), "");
+  EXPECT_EQ(window->lbStatus->text(), QString::fromUtf8("Открыт файл: screenshot.raw"));
 }
 
 // A short file replaces only the start of the frame; a long one gives its
-// first RawFrameSize bytes. Neither shows a message.
+// first RawFrameSize bytes. Neither shows a box; the status gives the size.
 TEST_F(WindowFilesTest, ShortAndLongFilesReplaceTheStartOfTheFrame) {
   MakeWindow();
   const FrameBuffer before = PatternFrame(2);
@@ -80,6 +84,8 @@ TEST_F(WindowFilesTest, ShortAndLongFilesReplaceTheStartOfTheFrame) {
   FrameBuffer expected = before;
   std::copy(shortFile.begin(), shortFile.end(), expected.Bytes().begin());
   EXPECT_EQ(ComparePictures(Converted(expected), window->CurrentPicture()), "");
+  EXPECT_EQ(window->lbStatus->text(),
+            QString::fromUtf8("Размер файла 100 байт, а не 154880 байт."));
 
   std::vector<std::uint8_t> longFile = BytesOf(next);
   longFile.insert(longFile.end(), 5000, 0x00);
@@ -87,6 +93,8 @@ TEST_F(WindowFilesTest, ShortAndLongFilesReplaceTheStartOfTheFrame) {
   Open("long.raw");
   EXPECT_EQ(ComparePictures(Converted(next), window->CurrentPicture()), "");
   EXPECT_EQ(ComparePictures(Converted(next), GrabPicture(*window)), "");
+  EXPECT_EQ(window->lbStatus->text(),
+            QString::fromUtf8("Размер файла 159880 байт, а не 154880 байт."));
   EXPECT_TRUE(dialogs.errors.empty());
 }
 
@@ -202,6 +210,7 @@ TEST_F(WindowFilesTest, SavedPictureReadsBackInTheChosenFormat) {
     EXPECT_EQ(
         ComparePictures(Converted(frame), decoded.image.convertToFormat(QImage::Format_RGB888)),
         "");
+    EXPECT_EQ(window->lbStatus->text().toStdString(), std::string("Снимок сохранён: ") + c.written);
   }
   EXPECT_TRUE(dialogs.errors.empty());
 }
@@ -232,8 +241,11 @@ TEST_F(WindowFilesTest, UnwritableFileIsReportedAndTheProgramGoesOn) {
   MakeWindow();
   Save("no-such-folder/x.bmp", kBmpFilter);
   ASSERT_TRUE(ShownZorvikBox(dialogs.errors));
-  EXPECT_TRUE(dialogs.errors[0].text.contains(QStringLiteral("No such file or directory")))
-      << dialogs.errors[0].text.toStdString();
+  const std::string text = dialogs.errors[0].text.toStdString();
+  EXPECT_TRUE(
+      text.starts_with("Не могу записать файл " + Path("no-such-folder/x.bmp").string() + ": "))
+      << text;
+  EXPECT_NE(text.find(std::strerror(ENOENT)), std::string::npos) << text;
   EXPECT_FALSE(std::filesystem::exists(Path("no-such-folder")));
   // The window still works.
   Save("y.bmp", kBmpFilter);

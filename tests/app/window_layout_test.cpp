@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "picture_view.h"
+#include "screen_place.h"
 #include "window_fixture.h"
 #include "window_icon.h"
 
@@ -108,6 +109,29 @@ TEST_F(WindowLayoutTest, FixedDialogWindowAtItsPlace) {
   EXPECT_EQ(main.font().pixelSize(), 11);
   main.show();
   EXPECT_EQ(main.size(), QSize(302, 252));
+}
+
+struct PlaceCase {
+  const char* name;
+  QRect available;  // the screen's free area
+  QPoint expected;  // of a 302 x 252 window that wants 463, 284
+};
+
+const PlaceCase kPlaces[] = {
+    {"fits", {0, 0, 1024, 768}, {463, 284}},
+    {"just fits", {0, 0, 765, 536}, {463, 284}},
+    {"too low: up just enough", {0, 0, 1366, 512}, {463, 260}},
+    {"too narrow: left just enough", {0, 0, 640, 800}, {338, 284}},
+    {"taskbar at the top", {0, 300, 1024, 468}, {463, 300}},
+    {"smaller than the window: its corner stays in view", {0, 0, 200, 200}, {0, 0}},
+    {"a second screen to the right", {1920, 0, 1280, 1024}, {1920, 284}},
+};
+
+TEST_F(WindowLayoutTest, WindowIsMovedOnlyAsFarAsTheScreenNeeds) {
+  for (const PlaceCase& c : kPlaces) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FitOnScreen(kHomePosition, {302, 252}, c.available), c.expected);
+  }
 }
 
 // The desktop entry's icon, the very pictures that the install lays out.

@@ -76,12 +76,16 @@ TEST_F(WindowSettingsTest, UsersFileIsReadAndWrittenBack) {
 
 struct StoredPortCase {
   const char* stored;
-  const char* selected;  // and written back at exit
+  const char* shown;    // the selected item's text
+  const char* written;  // at exit
+  int items;
 };
 
-// Byte by byte and case-sensitive; an item that is not listed leaves the first.
+// Byte by byte and case-sensitive: another spelling of a listed port leaves
+// the first. A port that is not there now is kept, marked, and written back.
 const StoredPortCase kStoredPorts[] = {
-    {"COM3", "COM3"}, {"com3", "COM1"}, {"COM3:", "COM1"}, {"COM7", "COM1"}, {"", "COM1"},
+    {"COM3", "COM3", "COM3", 2},       {"com3", "COM1", "COM1", 2}, {"COM3:", "COM1", "COM1", 2},
+    {"COM7", "COM7 (нет)", "COM7", 3}, {"", "COM1", "COM1", 2},
 };
 
 TEST_F(WindowSettingsTest, StoredPortSelectsOnlyTheItemThatEqualsIt) {
@@ -90,22 +94,42 @@ TEST_F(WindowSettingsTest, StoredPortSelectsOnlyTheItemThatEqualsIt) {
     listerCalls.clear();
     WriteIni(std::string("[General]\r\nComPort=") + c.stored + "\r\n");
     TMain& main = MakeWindow();
-    EXPECT_EQ(main.cbComPort->currentText().toStdString(), c.selected);
+    EXPECT_EQ(main.cbComPort->currentText().toStdString(), c.shown);
+    EXPECT_EQ(main.cbComPort->count(), c.items);
+    EXPECT_EQ(main.cbComPort->itemText(0), QStringLiteral("COM1")) << "the ports found come first";
+    EXPECT_TRUE(main.bnGetScreenShot->isEnabled());
     EXPECT_EQ(listerCalls, std::vector<std::string>{c.stored}) << "the lister sees the stored port";
     CloseWindow();
-    EXPECT_EQ(Stored("General", "ComPort"), c.selected);
+    EXPECT_EQ(Stored("General", "ComPort"), c.written);
   }
 }
 
+// With nothing found and nothing stored there is no port to try.
 TEST_F(WindowSettingsTest, NoPortDisablesTheCaptureAndStoresAnEmptyPort) {
   ports.clear();
-  WriteIni("[General]\r\nComPort=COM3\r\n");
+  WriteIni("[General]\r\n");
   TMain& main = MakeWindow();
   EXPECT_EQ(main.cbComPort->count(), 0);
   EXPECT_FALSE(main.bnGetScreenShot->isEnabled());
   EXPECT_TRUE(dialogs.errors.empty());
   CloseWindow();
   EXPECT_EQ(Stored("General", "ComPort"), "");
+}
+
+// The phone unplugged at start: its port stays chosen, the capture can be
+// tried once it is plugged in, and the setting survives the run.
+TEST_F(WindowSettingsTest, UnpluggedStoredPortIsKeptWhenNoPortIsFound) {
+  ports.clear();
+  WriteIni("[General]\r\nComPort=/dev/serial/by-id/usb-Phone_0123-if00\r\n");
+  TMain& main = MakeWindow();
+  ASSERT_EQ(main.cbComPort->count(), 1);
+  EXPECT_EQ(main.cbComPort->currentText().toStdString(),
+            "/dev/serial/by-id/usb-Phone_0123-if00 (нет)");
+  EXPECT_EQ(main.cbComPort->toolTip().toStdString(),
+            "/dev/serial/by-id/usb-Phone_0123-if00: порт не найден при запуске");
+  EXPECT_TRUE(main.bnGetScreenShot->isEnabled());
+  CloseWindow();
+  EXPECT_EQ(Stored("General", "ComPort"), "/dev/serial/by-id/usb-Phone_0123-if00");
 }
 
 struct SpeedCase {

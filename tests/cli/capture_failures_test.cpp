@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -20,15 +21,22 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr std::string_view kQuietFailure = "zorvik-cli: capture failed";
 constexpr std::string_view kDeleteCommand = R"(AT+FSFE=-1,"screenshot.raw")";
 constexpr const char* kMissingPort = "/nonexistent/zorvik-tty";
+// What the engine and the command line fall back on; no failure should need it.
+constexpr std::string_view kNoReason = "zorvik-cli: capture failed";
+const std::string kUnconfirmed =
+    "zorvik-cli: warning: the phone did not confirm the deletion of screenshot.raw: its copy may "
+    "still be there";
 
 struct Row {
   std::string name{};
   std::vector<std::string> phone{};  // the virtual phone's misbehaviour
   std::vector<std::string> cli{};    // behind "capture --port P -o OUT"
-  std::string says{};                // a whole line of standard error
+  // A whole line of standard error, in English; for a failure its last line.
+  std::string says{};
+  // The same line under a Russian locale, for the rows that are run in both.
+  std::string russian{};
   int exit = 1;
   bool deleted = false;  // AT+FSFE reached the phone
   seconds atMost{3};
@@ -37,97 +45,137 @@ struct Row {
   bool sent = true;      // the phone heard anything at all
 };
 
-const std::string kQuiet(kQuietFailure);
-
 // Each read of the dialogue has its own limit; the slow rows add them up.
 const Row kRows[] = {
     {.name = "silent phone: 1 s for ATZ, 3 s for AT+SOS",
      .phone = {"--silent"},
-     .says = "Телефон не отвечает",
+     .says = "zorvik-cli: no answer from the phone to AT+SOS within 3 s",
      .atMost = seconds(7),
      .atLeast = milliseconds(3900)},
     {.name = "no answer to AT+FSIF: its 3 s",
      .phone = {"--hang-at", "fsif"},
      .cli = {"--pims"},
-     .says = "Телефон не отвечает",
+     .says = "zorvik-cli: no answer from the phone to AT+FSIF within 3 s",
      .atMost = seconds(7),
      .atLeast = milliseconds(2900)},
     {.name = "no answer to AT+FSCD: its 1 s",
      .phone = {"--hang-at", "fscd"},
-     .says = "Телефон не отвечает",
+     .says = "zorvik-cli: no answer from the phone to AT+FSCD within 1 s",
+     .russian = "zorvik-cli: телефон не ответил на AT+FSCD за 1 с",
      .atMost = seconds(4),
      .atLeast = milliseconds(900)},
     {.name = "a file header without the quotes of its name",
      .phone = {"--header-unquoted"},
-     .says = "Неверный ответ телефона."},
-    // The picture is written before the deletion is asked for: success both times.
+     .says = "Wrong answer from the phone."},
+    // The picture is written before the deletion is asked for: success both
+    // times, with a word that the copy may be left.
     {.name = "no answer to AT+FSFE",
      .phone = {"--hang-at", "fsfe"},
-     .says = "Телефон не отвечает",
+     .says = kUnconfirmed,
      .exit = 0,
      .deleted = true,
      .atMost = seconds(4),
      .atLeast = milliseconds(900)},
-    {.name = "AT+FSFE echoed, then nothing: 1 s, no word",
+    {.name = "AT+FSFE echoed, then nothing: 1 s",
      .phone = {"--echo-only", "fsfe"},
-     .says = "Готово.",
+     .says = kUnconfirmed,
      .exit = 0,
      .deleted = true,
      .atMost = seconds(4),
      .atLeast = milliseconds(900)},
     {.name = "wrong CRC in chunk 2",
      .phone = {"--bad-crc", "2"},
-     .says = "Ошибка контрольной суммы."},
-    {.name = "no file saved", .phone = {"--no-file"}, .says = "Ошибка:  Файл не найден."},
-    {.name = "another error from AT+FSFR", .phone = {"--cme", "fsfr=5"}, .says = "Ошибка:  5"},
-    // Without echoes the directory change already fails, without a word.
-    {.name = "no echo", .phone = {"--no-echo"}, .says = kQuiet, .atMost = seconds(4)},
+     .says = "Checksum error.",
+     .russian = "Ошибка контрольной суммы."},
+    {.name = "no file saved",
+     .phone = {"--no-file"},
+     .says = "Error: File not found.",
+     .russian = "Ошибка:  Файл не найден."},
+    {.name = "another error from AT+FSFR", .phone = {"--cme", "fsfr=5"}, .says = "Error: 5"},
+    // Without echoes the directory change already fails.
+    {.name = "no echo",
+     .phone = {"--no-echo"},
+     .says = "zorvik-cli: the phone did not echo AT+FSCD",
+     .atMost = seconds(4)},
     {.name = "wrong name in the file header",
      .phone = {"--header-name", "other.raw"},
-     .says = "Неверное имя файла в ответе телефона."},
+     .says = "Wrong file name in the phone's answer."},
     {.name = "cable pulled before the echo of AT+FSFR",
      .phone = {"--pull-at", "echo"},
-     .says = "Телефон не отвечает",
+     .says = "zorvik-cli: no answer from the phone to AT+FSFR within 1 s",
      .atMost = seconds(4)},
     {.name = "cable pulled in the body",
      .phone = {"--pull-at", "body"},
-     .says = "Телефон не отвечает.",
+     .says = "The phone does not answer.",
      .atMost = seconds(8)},
     {.name = "cable pulled before the final OK",
      .phone = {"--pull-at", "final"},
-     .says = kQuiet,
+     .says = "zorvik-cli: no OK from the phone to AT+FSFR within 5 s",
      .atMost = seconds(13)},
     // The OK comes once the wait for the next chunk has given up (5 s).
     {.name = "stall after chunk 2, then OK",
      .phone = {"--stall-after", "2", "--ok-after-stall", "5500"},
-     .says = "Файл получен не полностью: 2000 из 154880 байт.",
+     .says = "The file came incomplete: 2000 of 154880 bytes.",
      .atMost = seconds(9)},
     {.name = "stall after chunk 2 for good",
      .phone = {"--stall-after", "2"},
-     .says = kQuiet,
+     .says = "zorvik-cli: the phone's file arrived 2000 of 154880 bytes",
      .atMost = seconds(13)},
     {.name = "negative size announced",
      .phone = {"--announce", "-5"},
-     .says = "Неверный ответ телефона: отрицательный размер."},
+     .says = "Wrong answer from the phone: a negative size."},
+    // The phone's refusal is passed over while its "OK" is awaited, and kept.
     {.name = "missing directory",
      .cli = {"--dir", "/nowhere"},
-     .says = kQuiet,
+     .says = "zorvik-cli: the phone refused the directory /nowhere (+CME ERROR: 2001)",
+     .russian = "zorvik-cli: телефон отказался перейти в каталог /nowhere (+CME ERROR: 2001)",
      .atMost = seconds(4)},
     {.name = "a quote in the directory",
      .cli = {"--dir", "/a\"b"},
-     .says = "Недопустимое имя для команды телефона (кавычка или управляющий символ): /a\"b",
+     .says = "A name that can't go into a phone command (a quote or a control character): /a\"b",
      .sent = false},
     // The picture is already written when the deletion fails: success.
     {.name = "deletion refused",
      .phone = {"--cme", "fsfe=4"},
-     .says = "Ошибка:  4",
+     .says = "Error: 4",
+     .russian = "Ошибка:  4",
      .exit = 0,
      .deleted = true},
+    // The folders are tried before the port is opened: nothing reaches the phone.
+    {.name = "-o into a missing folder",
+     .cli = {"-o", "/nonexistent/zorvik-dir/x.png"},
+     .says = "zorvik-cli: -o: cannot write into /nonexistent/zorvik-dir: No such file or directory",
+     .exit = 2,
+     .atMost = seconds(1),
+     .sent = false},
+    {.name = "--raw under a file",
+     .cli = {"--raw", "/etc/passwd/x.raw"},
+     .says = "zorvik-cli: --raw: cannot write into /etc/passwd: Not a directory",
+     .exit = 2,
+     .atMost = seconds(1),
+     .sent = false},
     {.name = "port that doesn't exist",
      .says = std::string("zorvik-cli: cannot open ") + kMissingPort + ": No such file or directory",
      .noPhone = true,
      .sent = false},
 };
+
+// A Russian locale, whether or not it is installed: the choice is made from
+// the variables alone.
+const std::vector<std::string> kRussianLocale = {"LC_ALL=", "LC_MESSAGES=", "LANG=ru_RU.UTF-8"};
+
+bool HasCyrillic(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u == 0xD0 || u == 0xD1;
+  });
+}
+
+std::string_view LastLine(std::string_view text) {
+  if (text.ends_with('\n')) text.remove_suffix(1);
+  const std::size_t start = text.rfind('\n');
+  return start == std::string_view::npos ? text : text.substr(start + 1);
+}
 
 bool HasLine(const std::string& text, std::string_view line) {
   std::size_t start = 0;
@@ -142,17 +190,23 @@ bool HasLine(const std::string& text, std::string_view line) {
 
 struct Running {
   const Row* row;
+  bool russian;
   std::optional<VphoneProcess> phone;
   std::string output;
   std::optional<CliProcess> cli;
 };
 
+// Every row in English, and the rows that have a Russian line once more
+// under a Russian locale, all in one pool.
 TEST(CaptureFailuresTest, EachFailureSaysWhyExitsAndLeavesTheCopyOnThePhone) {
   TempDir out;
   std::vector<Running> runs;
-  for (const Row& row : kRows) {
-    runs.push_back(
-        {&row, std::nullopt, out.File(std::to_string(runs.size()) + ".png"), std::nullopt});
+  for (const bool russian : {false, true}) {
+    for (const Row& row : kRows) {
+      if (russian && row.russian.empty()) continue;
+      runs.push_back({&row, russian, std::nullopt, out.File(std::to_string(runs.size()) + ".png"),
+                      std::nullopt});
+    }
   }
   const auto start = [&](std::size_t i) {
     Running& run = runs[i];
@@ -167,7 +221,10 @@ TEST(CaptureFailuresTest, EachFailureSaysWhyExitsAndLeavesTheCopyOnThePhone) {
                                   run.phone ? run.phone->Path() : std::string(kMissingPort), "-o",
                                   run.output};
     args.insert(args.end(), run.row->cli.begin(), run.row->cli.end());
-    run.cli.emplace(std::move(args));
+    CliOptions options;
+    if (run.russian)
+      options.env.insert(options.env.end(), kRussianLocale.begin(), kRussianLocale.end());
+    run.cli.emplace(std::move(args), options);
   };
   const auto ended = [&](std::size_t i) { return !runs[i].cli || runs[i].cli->Ended(); };
   // Each run's time is its own, taken when its end is first seen.
@@ -175,18 +232,24 @@ TEST(CaptureFailuresTest, EachFailureSaysWhyExitsAndLeavesTheCopyOnThePhone) {
 
   for (Running& run : runs) {
     const Row& row = *run.row;
-    SCOPED_TRACE(row.name);
+    SCOPED_TRACE(row.name + (run.russian ? " (in Russian)" : ""));
     if (!run.cli) continue;
     const CliResult result = run.cli->Wait(seconds(60));
     const std::vector<std::string> heard =
         run.phone ? run.phone->ReceivedLinesOnceQuiet() : std::vector<std::string>{};
     const std::string context = Printed(result) + (run.phone ? ReceivedText(heard) : "");
+    const std::string& says = run.russian ? row.russian : row.says;
 
     EXPECT_EQ(result.exitCode, row.exit) << context;
-    EXPECT_TRUE(HasLine(result.err, row.says)) << "no line \"" << row.says << "\"\n" << context;
-    // A failure is reported once: the generic line only where nothing else said why.
-    if (row.says != kQuietFailure) {
-      EXPECT_FALSE(HasLine(result.err, kQuietFailure)) << context;
+    // A failure ends with its reason, said once.
+    if (row.exit != 0) {
+      EXPECT_EQ(LastLine(result.err), says) << context;
+    } else {
+      EXPECT_TRUE(HasLine(result.err, says)) << "no line \"" << says << "\"\n" << context;
+    }
+    EXPECT_FALSE(HasLine(result.err, kNoReason)) << context;
+    if (!run.russian) {
+      EXPECT_FALSE(HasCyrillic(result.err)) << "all in English\n" << context;
     }
     EXPECT_LE(result.elapsed, Ceiling(row.atMost)) << context;
     EXPECT_GE(result.elapsed, row.atLeast) << context;

@@ -50,9 +50,8 @@ TEST_F(CaptureTest, WritesPngAndBmpOfTheCardPixelExact) {
     const CliResult result = Capture({"-o", path});
     ASSERT_EQ(result.exitCode, 0) << Printed(result);
     EXPECT_EQ(result.out, path + "\n");
-    EXPECT_NE(result.err.find("Готово."), std::string::npos) << result.err;
     // Where it is comes last, below the capture's own lines.
-    EXPECT_TRUE(result.err.ends_with("Готово.\nСнимок сохранён: " + path + "\n")) << result.err;
+    EXPECT_TRUE(result.err.ends_with("Done.\nPicture saved: " + path + "\n")) << result.err;
 
     std::string why;
     const std::optional<DecodedImage> image = row.decode(ReadFileBytes(path), why);
@@ -66,7 +65,7 @@ TEST_F(CaptureTest, KeepsTheReceivedFileByteForByte) {
   const CliResult result = Capture({"-o", out_.File("card.png"), "--raw", out_.File("card.raw")});
   ASSERT_EQ(result.exitCode, 0) << Printed(result);
   EXPECT_EQ(ReadFileBytes(out_.File("card.raw")), TestCardBytes());
-  EXPECT_NE(result.err.find("Файл телефона сохранён: " + out_.File("card.raw") + "\n"),
+  EXPECT_NE(result.err.find("Phone's file saved: " + out_.File("card.raw") + "\n"),
             std::string::npos)
       << result.err;
   // Scripts find the picture on standard output; the raw file they named themselves.
@@ -93,7 +92,29 @@ TEST_F(CaptureTest, DashWritesOnlyThePngToStandardOutput) {
   const std::optional<DecodedImage> image = DecodePng(AsBytes(result.out), why);
   ASSERT_TRUE(image) << why;
   EXPECT_EQ(CompareImages(*image, TestCardPicture()), "");
-  EXPECT_NE(result.err.find("Готово."), std::string::npos) << result.err;
+  EXPECT_TRUE(result.err.ends_with("Done.\n")) << result.err;
+}
+
+// Under a Russian locale, installed or not, the capture says what the window
+// says, in the system's own words, and the command line's own lines too.
+TEST_F(CaptureTest, SpeaksTheWindowsRussianUnderARussianLocale) {
+  CliOptions options;
+  // Later variables win over the earlier ones of the same name.
+  options.env.insert(options.env.end(), {"LC_ALL=", "LC_MESSAGES=", "LANG=ru_RU.UTF-8"});
+  const std::string path = out_.File("card.png");
+  const CliResult result = Capture({"-o", path}, options);
+  ASSERT_EQ(result.exitCode, 0) << Printed(result);
+  EXPECT_EQ(result.err,
+            "Инициализация телефона\n"
+            "Сохранение копии экрана\n"
+            "Переход в каталог: /\n"
+            "Готово.\n"
+            "Чтение файла: screenshot.raw\n"
+            "Готово.\n"
+            "Удаление файла: screenshot.raw\n"
+            "Готово.\n"
+            "Снимок сохранён: " +
+                path + "\n");
 }
 
 TEST_F(CaptureTest, DashRefusesATerminalBeforeTheCaptureStarts) {

@@ -78,7 +78,8 @@ CliProcess::CliProcess(std::vector<std::string> args, CliOptions options) {
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
-    const int in = open("/dev/null", O_RDONLY);
+    const int in =
+        open(options.stdinPath.empty() ? "/dev/null" : options.stdinPath.c_str(), O_RDONLY);
     const int out = terminalPath.empty() ? open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
                                          : open(terminalPath.c_str(), O_RDWR | O_NOCTTY);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

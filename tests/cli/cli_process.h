@@ -34,6 +34,8 @@ struct CliOptions {
   std::vector<std::string> env = {"LC_ALL=C.UTF-8",
                                   "XDG_CONFIG_HOME=" ZORVIK_BIN_DIR "/no-user-config"};
   std::vector<std::string> unset;  // names of variables the program does not get
+  // Standard input from this file; empty: /dev/null.
+  std::string stdinPath;
   // Standard output on a pseudo-terminal instead of a file; `out` stays empty.
   bool stdoutOnTerminal = false;
 };

@@ -54,7 +54,11 @@ TEST_F(ConvertTest, ShortFileFillsTheStartOfABlackFrameLongFileItsFirstFrame) {
 
   const CliResult result = RunCli({"convert", shortRaw, longRaw});
   ASSERT_EQ(result.exitCode, 0) << Printed(result);
-  EXPECT_EQ(result.err, "");
+  // Each is converted, with its size said.
+  EXPECT_EQ(result.err, "zorvik-cli: warning: " + shortRaw +
+                            ": the file is 100 bytes, not 154880.\n"
+                            "zorvik-cli: warning: " +
+                            longRaw + ": the file is 158976 bytes, not 154880.\n");
 
   // 25 words of all ones: (0xFC, 0xFC, 0xFC), not white; the rest black.
   DecodedImage expected;
@@ -76,9 +80,10 @@ TEST_F(ConvertTest, SeveralIntoAFolderGoOnPastTheFilesThatFail) {
   const CliResult result =
       RunCli({"convert", good, empty, missing, other, "-o", dir_.File("out"), "--format", "bmp"});
   EXPECT_EQ(result.exitCode, 1) << Printed(result);
-  EXPECT_NE(result.err.find(empty + ": Не могу прочитать файл!\n"), std::string::npos)
+  EXPECT_NE(result.err.find("zorvik-cli: " + empty + ": cannot read the file\n"), std::string::npos)
       << Printed(result);
-  EXPECT_NE(result.err.find(missing + ": Не могу открыть файл!\n"), std::string::npos)
+  EXPECT_NE(result.err.find("zorvik-cli: " + missing + ": cannot open the file\n"),
+            std::string::npos)
       << Printed(result);
   EXPECT_EQ(result.out, dir_.File("out/a.bmp") + "\n" + dir_.File("out/b.bmp") + "\n");
   EXPECT_EQ(CompareImages(Decoded(dir_.File("out/a.bmp")), TestCardPicture()), "");
@@ -125,6 +130,65 @@ TEST_F(ConvertTest, ARawFileNamedPngIsNotReplacedByItsPicture) {
   const CliResult result = RunCli({"convert", raw});
   EXPECT_EQ(result.exitCode, 1) << Printed(result);
   EXPECT_EQ(ReadFileBytes(raw), TestCardBytes());
+}
+
+// A picture given for a raw file is refused, whatever its name: its bytes
+// would come out as noise. The pictures are the ones this program writes.
+TEST_F(ConvertTest, APictureIsRefusedAsNoRawFile) {
+  const std::string raw = Raw("card.raw", TestCardBytes());
+  ASSERT_EQ(RunCli({"convert", raw, "-o", dir_.File("card.png")}).exitCode, 0);
+  ASSERT_EQ(RunCli({"convert", raw, "-o", dir_.File("card.bmp")}).exitCode, 0);
+  std::filesystem::copy_file(dir_.File("card.png"), dir_.File("png-named.raw"));
+  const struct {
+    std::string input;
+    std::string kind;
+  } cases[] = {
+      {dir_.File("png-named.raw"), "PNG"},
+      {dir_.File("card.bmp"), "BMP"},
+      {Raw("photo.raw", AsBytes("\xff\xd8\xff\xe0\x00\x10JFIF\x00")), "JPEG"},
+      {Raw("anim.raw", AsBytes("GIF89a\x10\x00\x10\x00")), "GIF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    const std::string out = dir_.File("out.png");
+    const CliResult result = RunCli({"convert", c.input, "-o", out});
+    EXPECT_EQ(result.exitCode, 1) << Printed(result);
+    EXPECT_EQ(result.err, "zorvik-cli: " + c.input + ": this is a " + c.kind +
+                              " picture, not a raw screen file\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+// "-" is the raw file on standard input; its picture goes to standard output
+// or where -o says.
+TEST_F(ConvertTest, DashReadsTheRawFileFromStandardInput) {
+  const std::string raw = Raw("card.raw", TestCardBytes());
+  CliOptions fromRaw;
+  fromRaw.stdinPath = raw;
+  const CliResult piped = RunCli({"convert", "-"}, fromRaw);
+  ASSERT_EQ(piped.exitCode, 0) << Printed(piped);
+  std::string why;
+  const std::optional<DecodedImage> image = DecodePng(AsBytes(piped.out), why);
+  ASSERT_TRUE(image) << why;
+  EXPECT_EQ(CompareImages(*image, TestCardPicture()), "");
+
+  const CliResult named = RunCli({"convert", "-", "-o", dir_.File("from-stdin.bmp")}, fromRaw);
+  ASSERT_EQ(named.exitCode, 0) << Printed(named);
+  EXPECT_EQ(named.out, dir_.File("from-stdin.bmp") + "\n");
+  EXPECT_EQ(CompareImages(Decoded(dir_.File("from-stdin.bmp")), TestCardPicture()), "");
+
+  CliOptions fromShort;
+  fromShort.stdinPath = Raw("short.raw", std::vector<std::uint8_t>(100, 0xFF));
+  const CliResult shortOne = RunCli({"convert", "-", "-o", dir_.File("short.png")}, fromShort);
+  EXPECT_EQ(shortOne.exitCode, 0) << Printed(shortOne);
+  EXPECT_EQ(shortOne.err,
+            "zorvik-cli: warning: standard input: the file is 100 bytes, not 154880.\n");
+
+  const CliResult twice = RunCli({"convert", "-", raw}, fromRaw);
+  EXPECT_EQ(twice.exitCode, 2) << Printed(twice);
+  EXPECT_NE(twice.err.find("'-' reads one raw file from standard input: give it alone"),
+            std::string::npos)
+      << Printed(twice);
 }
 
 }  // namespace

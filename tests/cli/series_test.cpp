@@ -86,8 +86,7 @@ TEST_F(SeriesTest, ThreeCapturesWriteThreeNumberedPicturesAndDeleteThreeCopies) 
   EXPECT_EQ(CountOf(heard, "ATZ"), 3) << ReceivedText(heard);
 
   EXPECT_NE(result.err.find("zorvik-cli: capture 2 of 3\n"), std::string::npos) << result.err;
-  EXPECT_TRUE(
-      LastLine(result.err).starts_with("zorvik-cli: series: 3 captures, 3 done, 0 failed, "))
+  EXPECT_TRUE(LastLine(result.err).starts_with("zorvik-cli: series of 3: 3 done, 0 failed, "))
       << result.err;
   EXPECT_TRUE(LastLine(result.err).ends_with(" s a capture")) << result.err;
 }
@@ -100,11 +99,10 @@ TEST_F(SeriesTest, AFailedCaptureIsCountedAndTheSeriesGoesOn) {
   EXPECT_EQ(result.exitCode, 1) << Printed(result);
   ExpectCard(out_.File("1/shot.bmp"));
   ExpectCard(out_.File("3/shot.bmp"));
-  EXPECT_NE(result.err.find("zorvik-cli: cannot write in " + out_.File("2") + ": "),
+  EXPECT_NE(result.err.find("zorvik-cli: -o: cannot write into " + out_.File("2") + ": "),
             std::string::npos)
       << result.err;
-  EXPECT_TRUE(
-      LastLine(result.err).starts_with("zorvik-cli: series: 3 captures, 2 done, 1 failed, "))
+  EXPECT_TRUE(LastLine(result.err).starts_with("zorvik-cli: series of 3: 2 done, 1 failed, "))
       << result.err;
   const std::vector<std::string> heard = phone_->ReceivedLinesOnceQuiet();
   EXPECT_EQ(CountOf(heard, "ATZ"), 2) << ReceivedText(heard);
@@ -136,7 +134,7 @@ TEST_F(SeriesTest, CtrlCEndsTheSeriesAtOnceAndKeepsWhatWasWritten) {
   ExpectCard(out_.File("s1.png"));
   ExpectCard(out_.File("s2.png"));
   const std::string last = LastLine(result.err);
-  EXPECT_TRUE(last.starts_with("zorvik-cli: series: ")) << result.err;
+  EXPECT_TRUE(last.starts_with("zorvik-cli: series of ")) << result.err;
   EXPECT_NE(last.find(" done, "), std::string::npos) << result.err;
   // No picture is half there: each one under its name is whole.
   for (const auto& entry : fs::directory_iterator(out_.Path())) {
@@ -149,20 +147,20 @@ TEST_F(SeriesTest, UnusableFoldersAreUsageErrorsBeforeThePhoneHearsAnything) {
   WriteFileBytes(file, std::vector<std::uint8_t>{'x'});
   struct Row {
     std::vector<std::string> args;
-    std::string folder;
+    std::string says;  // the option and the folder
   };
   const Row rows[] = {
-      {{"--count", "2", "-o", out_.File("missing/s-%d.png")}, out_.File("missing")},
-      {{"-o", out_.File("missing/one.png")}, out_.File("missing")},
-      {{"-o", out_.File("one.png"), "--raw", file + "/one.raw"}, file},
+      {{"--count", "2", "-o", out_.File("missing/s-%d.png")},
+       "-o: cannot write into " + out_.File("missing")},
+      {{"-o", out_.File("missing/one.png")}, "-o: cannot write into " + out_.File("missing")},
+      {{"-o", out_.File("one.png"), "--raw", file + "/one.raw"},
+       "--raw: cannot write into " + file},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.back());
     const CliResult result = RunCli(Args(row.args));
     EXPECT_EQ(result.exitCode, 2) << Printed(result);
-    EXPECT_NE(result.err.find("zorvik-cli: cannot write in " + row.folder + ": "),
-              std::string::npos)
-        << result.err;
+    EXPECT_NE(result.err.find("zorvik-cli: " + row.says + ": "), std::string::npos) << result.err;
   }
   EXPECT_TRUE(phone_->ReceivedLinesOnceQuiet().empty());
 }

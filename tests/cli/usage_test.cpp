@@ -46,5 +46,31 @@ TEST(UsageTest, UsageErrorsSayWhatAndExitTwo) {
   }
 }
 
+// The locale's variables decide, LC_ALL first, whether the locale is
+// installed or not; everything the command line prints follows.
+TEST(UsageTest, HelpAndUsageErrorsFollowTheLocale) {
+  const struct {
+    std::vector<std::string> env;
+    std::vector<std::string> args;
+    std::string says;  // on standard output for help, else on standard error
+  } rows[] = {
+      {{"LC_ALL=", "LC_MESSAGES=", "LANG=ru_RU.UTF-8"},
+       {"--help"},
+       "Использование: zorvik-cli <команда> [параметры]\n"},
+      {{"LC_ALL=", "LC_MESSAGES=ru_RU.UTF-8", "LANG=C.UTF-8"},
+       {"capture", "--bogus"},
+       "zorvik-cli: неизвестный параметр '--bogus'\n"},
+      {{"LC_ALL=C.UTF-8", "LANG=ru_RU.UTF-8"}, {"convert"}, "zorvik-cli: no raw file given\n"},
+      {{"LC_ALL=", "LC_MESSAGES=", "LANG="}, {"help", "ports"}, "usage: zorvik-cli ports ["},
+  };
+  for (const auto& row : rows) {
+    CliOptions options;
+    options.env.insert(options.env.end(), row.env.begin(), row.env.end());
+    const CliResult result = RunCli(row.args, options);
+    const std::string& printed = result.exitCode == 0 ? result.out : result.err;
+    EXPECT_TRUE(printed.starts_with(row.says)) << Printed(result);
+  }
+}
+
 }  // namespace
 }  // namespace zorvik::testing

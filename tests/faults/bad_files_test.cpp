@@ -61,7 +61,7 @@ TEST(BadRawFiles, WhatIsNoFileCannotBeOpenedAndNothingWaits) {
     CliProcess convert({"convert", path, "-o", png});
     const CliResult result = convert.Wait(milliseconds(10000));
     EXPECT_EQ(result.exitCode, 1) << Printed(result);
-    EXPECT_NE(result.err.find(path + ": Не могу открыть файл!"), std::string::npos)
+    EXPECT_NE(result.err.find(path + ": cannot open the file"), std::string::npos)
         << Printed(result);
     EXPECT_FALSE(std::filesystem::exists(png));
   }
@@ -75,8 +75,7 @@ TEST(BadRawFiles, AFileThatMayNotBeReadCannotBeOpened) {
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
   const CliResult result = RunCli({"convert", path, "-o", dir.File("locked.png")}, {});
   EXPECT_EQ(result.exitCode, 1) << Printed(result);
-  EXPECT_NE(result.err.find(path + ": Не могу открыть файл!"), std::string::npos)
-      << Printed(result);
+  EXPECT_NE(result.err.find(path + ": cannot open the file"), std::string::npos) << Printed(result);
 }
 
 struct SettingsRow {

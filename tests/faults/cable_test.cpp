@@ -46,7 +46,7 @@ TEST(CablePulled, EachPointGivesUpInTimeWithoutSpinningAndKeepsTheCopy) {
     const PtyCapture capture = CaptureFrom(*phone);
     const std::string context = capture.Context();
 
-    EXPECT_EQ(capture.result, CaptureResult::kFailed) << context;
+    EXPECT_FALSE(capture.result.Shown()) << context;
     EXPECT_EQ(capture.Box(), row.box) << context;
     EXPECT_EQ(capture.reporter.status, row.status) << context;
     EXPECT_GE(capture.elapsed, row.waited - milliseconds(50)) << context;

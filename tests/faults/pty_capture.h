@@ -17,7 +17,7 @@
 namespace zorvik::testing {
 
 struct PtyCapture {
-  CaptureResult result = CaptureResult::kFailed;
+  CaptureOutcome result;
   RecordingReporter reporter;
   FrameBuffer frame;  // it held 0x5A bytes before the capture
   bool frameShown = false;

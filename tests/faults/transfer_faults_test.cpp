@@ -55,7 +55,7 @@ void Check(const Row& row) {
   const PtyCapture capture = CaptureFrom(*phone);
   const std::string context = capture.Context();
 
-  EXPECT_EQ(capture.result == CaptureResult::kFrameShown, row.shown) << context;
+  EXPECT_EQ(capture.result.Shown(), row.shown) << context;
   EXPECT_EQ(capture.frameShown, row.shown) << context;
   EXPECT_EQ(capture.Box(), row.box) << context;
   EXPECT_EQ(capture.PhoneHeard(kDelete), row.deleted) << context;

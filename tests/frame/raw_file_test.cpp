@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include "byte_pattern.h"
+#include "sys/std_file.h"
 #include "temp_dir.h"
 
 namespace zorvik {
@@ -91,6 +94,92 @@ TEST(LoadRawFile, EachFailureHasItsMessageBoxText) {
   EXPECT_EQ(RawLoadMessage(RawLoadResult::kOk), "");
   EXPECT_EQ(RawLoadMessage(RawLoadResult::kCannotOpen), "Не могу открыть файл!");
   EXPECT_EQ(RawLoadMessage(RawLoadResult::kCannotRead), "Не могу прочитать файл!");
+}
+
+// The whole file is measured, also past the frame: by counting up to the
+// limit, and for an ordinary file beyond it by its size on disk.
+TEST(LoadRawFile, GivesTheSizeOfTheWholeFile) {
+  TempDir folder;
+  for (std::uint64_t size : {std::uint64_t{1}, std::uint64_t{100}, std::uint64_t{RawFrameSize},
+                             std::uint64_t{RawFrameSize} + 1, kRawCountLimit + 5}) {
+    const std::string path = folder.File("screen.raw");
+    WriteBytes(path, {0x11});
+    std::filesystem::resize_file(path, size);
+    FrameBuffer frame;
+    RawFileSize measured;
+    ASSERT_EQ(LoadRawFile(path, frame, measured), RawLoadResult::kOk) << size;
+    EXPECT_EQ(measured.bytes, size);
+    EXPECT_FALSE(measured.atLeast) << size;
+  }
+}
+
+// A stream (standard input) can't be measured beyond the count: it says so.
+TEST(LoadRawStream, CountsAStreamUpToTheLimit) {
+  TempDir folder;
+  for (std::uint64_t size :
+       {std::uint64_t{100}, std::uint64_t{RawFrameSize} * 3 + 7, kRawCountLimit + RawFrameSize}) {
+    const std::string path = folder.File("stream.raw");
+    WriteBytes(path, Pattern(100));
+    std::filesystem::resize_file(path, size);
+    const StdFile stream(std::fopen(path.c_str(), "rb"));
+    ASSERT_TRUE(stream);
+    FrameBuffer frame = OldFrame();
+    RawFileSize measured;
+    ASSERT_EQ(LoadRawStream(stream.get(), frame, measured), RawLoadResult::kOk);
+    const bool beyond = size > kRawCountLimit;
+    EXPECT_EQ(measured.atLeast, beyond) << size;
+    EXPECT_EQ(measured.bytes, beyond ? kRawCountLimit : size);
+    const std::vector<std::uint8_t> start = Pattern(100);
+    EXPECT_TRUE(std::equal(start.begin(), start.end(), frame.Bytes().begin()));
+  }
+}
+
+TEST(PictureKindOf, TellsPictureFilesFromRawFrames) {
+  const auto bytes = [](std::string_view text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+  };
+  // A bitmap's first 18 bytes: "BM", its size, zero, the offset, the info size.
+  std::vector<std::uint8_t> bmp =
+      bytes(std::string_view("BM\x36\x5a\x02\0\0\0\0\0"
+                             "\x36\0\0\0\x28\0\0\0",
+                             18));
+  std::vector<std::uint8_t> bmpLike = bmp;
+  bmpLike[14] = 0x2A;  // no info header has 42 bytes
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> start;
+    std::optional<std::string_view> kind;
+  } cases[] = {
+      {"PNG", bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"), "PNG"},
+      {"GIF 89a", bytes("GIF89a\xb0\0"), "GIF"},
+      {"GIF 87a", bytes("GIF87a"), "GIF"},
+      {"JPEG", bytes("\xff\xd8\xff\xe0\0\x10JFIF"), "JPEG"},
+      {"BMP", bmp, "BMP"},
+      {"a raw frame that starts with B M", bmpLike, std::nullopt},
+      {"the test card's first pixels", bytes(std::string_view("\0\xfc\0\0\0\xfc\0\0", 8)),
+       std::nullopt},
+      {"PNG cut short", bytes("\x89PN"), std::nullopt},
+      {"nothing", {}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PictureKindOf(c.start), c.kind) << c.what;
+  }
+}
+
+TEST(RawSizeNote, SaysTheSizeInRussianCounting) {
+  const struct {
+    RawFileSize size;
+    const char* note;
+  } cases[] = {
+      {{1, false}, "Размер файла 1 байт, а не 154880 байт."},
+      {{3, false}, "Размер файла 3 байта, а не 154880 байт."},
+      {{12, false}, "Размер файла 12 байт, а не 154880 байт."},
+      {{100, false}, "Размер файла 100 байт, а не 154880 байт."},
+      {{154882, false}, "Размер файла 154882 байта, а не 154880 байт."},
+      {{154912, false}, "Размер файла 154912 байт, а не 154880 байт."},
+      {{kRawCountLimit, true}, "Размер файла больше 67108864 байт, а не 154880 байт."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RawSizeNote(c.size), c.note);
 }
 
 }  // namespace

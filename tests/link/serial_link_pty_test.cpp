@@ -177,8 +177,8 @@ TEST_F(PtyLink, HeldPortCannotBeOpenedAgain) {
   OpenLink();
   SerialLink second;
   EXPECT_LT(second.Open(path_.c_str(), 115200, 0), 0);
-  EXPECT_NE(second.LastError().find("in use"), std::string::npos) << second.LastError();
-  EXPECT_NE(second.LastError().find(path_), std::string::npos) << second.LastError();
+  // The reason alone, as on Windows: the caller names the port.
+  EXPECT_EQ(second.LastError(), "in use by another program");
 
   // Another process runs into the same lock.
   const pid_t child = ::fork();
@@ -207,8 +207,7 @@ TEST_F(PtyLink, HeldPortCannotBeOpenedAgain) {
 TEST(PortOpen, MissingDeviceGivesMinusOneAndTheSystemsReason) {
   SerialLink link;
   EXPECT_EQ(link.Open("/dev/zorvik-no-such-port", 115200, 0), -1);
-  EXPECT_NE(link.LastError().find("/dev/zorvik-no-such-port"), std::string::npos);
-  EXPECT_NE(link.LastError().find(std::strerror(ENOENT)), std::string::npos) << link.LastError();
+  EXPECT_EQ(link.LastError(), std::strerror(ENOENT));
   link.Close(kNoPort);  // harmless
 }
 

@@ -246,9 +246,9 @@ TEST(OpenClose, OpenPassesItsArgumentsAndReportsAFailure) {
   EXPECT_EQ(port.openedParity, 2);
 
   port.failOpen = true;
-  port.openError = "/dev/ttyUSB9: No such file or directory";
+  port.openError = "No such file or directory";
   EXPECT_LT(link.Open("/dev/ttyUSB9", 115200, 0), 0);
-  EXPECT_EQ(link.LastError(), "/dev/ttyUSB9: No such file or directory");
+  EXPECT_EQ(link.LastError(), "No such file or directory");
 }
 
 TEST(OpenClose, CloseOfANegativeHandleMakesNoCall) {

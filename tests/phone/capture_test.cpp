@@ -38,7 +38,7 @@ class CaptureTest : public ::testing::Test {
     frame.Bytes()[RawFrameSize - 1] = 0xCD;
   }
 
-  CaptureResult Capture() { return CaptureScreen(phone, frame, request); }
+  CaptureOutcome Capture() { return CaptureScreen(phone, frame, request); }
   bool Sent(std::string_view command) const {
     return port.written.find(command) != std::string::npos;
   }
@@ -57,7 +57,9 @@ class CaptureTest : public ::testing::Test {
 TEST_F(CaptureTest, WholeCapture) {
   const std::string file = PatternText(RawFrameSize);
   port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", file) + DeleteReply());
-  EXPECT_EQ(Capture(), CaptureResult::kFrameShown);
+  const CaptureOutcome outcome = Capture();
+  EXPECT_TRUE(outcome.Shown());
+  EXPECT_EQ(outcome.deletion.ending, Ending::kDone);
   EXPECT_TRUE(
       std::equal(file.begin(), file.end(), reinterpret_cast<const char*>(frame.Bytes().data())));
   EXPECT_EQ(shown, 1);
@@ -82,7 +84,7 @@ TEST_F(CaptureTest, WholeCapture) {
 TEST_F(CaptureTest, ShortFileFillsTheStartAndTheRestIsZero) {
   port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", PatternText(1000)) +
             DeleteReply());
-  ASSERT_EQ(Capture(), CaptureResult::kFrameShown);
+  ASSERT_TRUE(Capture().Shown());
   EXPECT_EQ(frame.Word(249), (std::uint32_t(std::uint8_t(PatternText(1000)[999])) << 24) |
                                  (std::uint32_t(std::uint8_t(PatternText(1000)[998])) << 16) |
                                  (std::uint32_t(std::uint8_t(PatternText(1000)[997])) << 8) |
@@ -93,7 +95,7 @@ TEST_F(CaptureTest, ShortFileFillsTheStartAndTheRestIsZero) {
 TEST_F(CaptureTest, LongFileIsCutToTheFrame) {
   const std::string file = PatternText(RawFrameSize + 500);
   port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", file) + DeleteReply());
-  ASSERT_EQ(Capture(), CaptureResult::kFrameShown);
+  ASSERT_TRUE(Capture().Shown());
   EXPECT_EQ(frame.Bytes().size(), RawFrameSize);
   EXPECT_EQ(frame.Bytes()[RawFrameSize - 1], std::uint8_t(file[RawFrameSize - 1]));
   EXPECT_EQ(shownBytes, RawFrameSize + 500);
@@ -102,24 +104,46 @@ TEST_F(CaptureTest, LongFileIsCutToTheFrame) {
 TEST_F(CaptureTest, FailedDeletionStillShowsTheFrame) {
   port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", "abcd") +
             Line("AT+FSFE=-1,\"screenshot.raw\"") + Line("+CME ERROR: 4"));
-  EXPECT_EQ(Capture(), CaptureResult::kFrameShown);
+  EXPECT_TRUE(Capture().Shown());
   ASSERT_EQ(reporter.boxes.size(), 1u);
   EXPECT_EQ(reporter.boxes[0].text, "Ошибка:  4");
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(reporter.status, "Готово.");
 }
 
+// Each failure says what it came to, beyond what the window was shown.
 TEST_F(CaptureTest, FailuresLeaveTheFrameAndTheFileOnThePhone) {
+  const std::string readEcho = Line("AT+FSFR=-1,\"screenshot.raw\"");
   struct Case {
     const char* name;
     std::string reply;
+    Ending ending;
+    std::string_view command;
+    std::uint32_t limitMs = 0;
+    std::int32_t code = 0;
+    Silence silence = Silence::kNone;
+    std::int64_t received = 0;
+    std::int64_t announced = -1;
   } cases[] = {
-      {"silent phone", ""},
-      {"directory change fails", SetUpReply() + Line("AT+FSCD") + Line("+CME ERROR: 5")},
-      {"wrong CRC", SetUpReply() + ChDirReply("/") + Line("AT+FSFR=-1,\"screenshot.raw\"") +
-                        Header("screenshot.raw", 4) + Chunk("abcd", "1") + Line("OK")},
-      {"file not found", SetUpReply() + ChDirReply("/") + Line("AT+FSFR=-1,\"screenshot.raw\"") +
-                             Line("+CME ERROR: 2000")},
+      {"silent phone", "", Ending::kNoAnswer, "AT+SOS", 3000},
+      {"directory refused", SetUpReply() + Line("AT+FSCD") + Line("+CME ERROR: 5"),
+       Ending::kRefused, "AT+FSCD", 0, 5},
+      {"directory change echoed, then nothing", SetUpReply() + Line("AT+FSCD=\"/\""),
+       Ending::kSilent, "AT+FSCD", 1000, 0, Silence::kNoOk},
+      {"directory change not echoed", SetUpReply() + Line("OK"), Ending::kSilent, "AT+FSCD", 0, 0,
+       Silence::kNoEcho},
+      {"no echo of the read", SetUpReply() + ChDirReply("/"), Ending::kNoAnswer, "AT+FSFR", 1000},
+      {"no file header", SetUpReply() + ChDirReply("/") + readEcho, Ending::kSilent, "AT+FSFR",
+       5000, 0, Silence::kStalled},
+      {"stalled after a chunk",
+       SetUpReply() + ChDirReply("/") + readEcho + Header("screenshot.raw", 8) + Chunk("abcd"),
+       Ending::kSilent, "AT+FSFR", 5000, 0, Silence::kStalled, 4, 8},
+      {"wrong CRC",
+       SetUpReply() + ChDirReply("/") + readEcho + Header("screenshot.raw", 4) +
+           Chunk("abcd", "1") + Line("OK"),
+       Ending::kReported, "AT+FSFR", 5000, 0, Silence::kNone, 4, 4},
+      {"file not found", SetUpReply() + ChDirReply("/") + readEcho + Line("+CME ERROR: 2000"),
+       Ending::kReported, "AT+FSFR", 5000, 2000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,7 +151,15 @@ TEST_F(CaptureTest, FailuresLeaveTheFrameAndTheFileOnThePhone) {
     [[maybe_unused]] auto& [p, l, r, d] = rig;
     FrameBuffer before = frame;
     p.Feed(c.reply);
-    EXPECT_EQ(CaptureScreen(d, frame, request), CaptureResult::kFailed);
+    const CaptureOutcome outcome = CaptureScreen(d, frame, request);
+    EXPECT_FALSE(outcome.Shown());
+    EXPECT_EQ(outcome.result.ending, c.ending);
+    EXPECT_EQ(outcome.result.command, c.command);
+    EXPECT_EQ(outcome.result.limitMs, c.limitMs);
+    EXPECT_EQ(outcome.result.code, c.code);
+    EXPECT_EQ(outcome.result.silence, c.silence);
+    EXPECT_EQ(outcome.result.received, c.received);
+    EXPECT_EQ(outcome.result.announced, c.announced);
     EXPECT_TRUE(std::equal(before.Bytes().begin(), before.Bytes().end(), frame.Bytes().begin()));
     EXPECT_EQ(p.written.find("AT+FSFE"), std::string::npos);
     EXPECT_EQ(shown, 0);
@@ -139,7 +171,9 @@ TEST_F(CaptureTest, FailuresLeaveTheFrameAndTheFileOnThePhone) {
 
 TEST_F(CaptureTest, PortThatWontOpenEndsAtOnceWithNothingShown) {
   port.failOpen = true;
-  EXPECT_EQ(Capture(), CaptureResult::kFailed);
+  const CaptureOutcome outcome = Capture();
+  EXPECT_EQ(outcome.result.ending, Ending::kPortNotOpened);
+  EXPECT_EQ(outcome.result.reason, port.openError);
   EXPECT_TRUE(reporter.statuses.empty());
   EXPECT_TRUE(reporter.boxes.empty());
   EXPECT_EQ(reporter.idleCalls, 1);
@@ -169,7 +203,7 @@ TEST_F(CaptureTest, UnusableImagePathIsRefusedBeforeAnythingIsSent) {
     RecordingReporter seen;
     PhoneDialogue fresh{link, seen};
     dir = c.dir;
-    EXPECT_EQ(CaptureScreen(fresh, frame, request), CaptureResult::kFailed);
+    EXPECT_EQ(CaptureScreen(fresh, frame, request).result.ending, Ending::kReported);
     EXPECT_EQ(port.openCalls, 0);
     EXPECT_TRUE(port.written.empty());
     EXPECT_TRUE(OneZorvikBox(seen, c.box, /*prefix=*/true));
@@ -181,7 +215,7 @@ TEST_F(CaptureTest, UnusableImagePathIsRefusedBeforeAnythingIsSent) {
 TEST_F(CaptureTest, FrameThatCantBeKeptStaysOnThePhone) {
   request.keepFrame = [](const FrameBuffer&, std::span<const std::uint8_t>) { return false; };
   port.Feed(SetUpReply() + ChDirReply("/") + FileReply("screenshot.raw", "abcd") + DeleteReply());
-  EXPECT_EQ(Capture(), CaptureResult::kFailed);
+  EXPECT_EQ(Capture().result.ending, Ending::kReported) << "the callback has said why";
   EXPECT_FALSE(Sent("AT+FSFE"));
   EXPECT_EQ(shown, 0);
   EXPECT_FALSE(port.isOpen);

@@ -97,7 +97,8 @@ TEST_F(DialogueTest, PortThatWontOpenShowsNothing) {
   EXPECT_TRUE(reporter.boxes.empty());
   EXPECT_EQ(reporter.idleCalls, 1);
   EXPECT_EQ(phone.PortHandle, kNoPort);
-  EXPECT_EQ(phone.OpenError(), port.openError);
+  EXPECT_EQ(phone.LastOutcome().ending, Ending::kPortNotOpened);
+  EXPECT_EQ(phone.LastOutcome().reason, port.openError);
   EXPECT_TRUE(port.written.empty());
 }
 

@@ -46,7 +46,7 @@ class ScriptedBackend : public PortBackend {
 
   // OpenPort: with failOpen it returns -1 and LastError() gives openError.
   bool failOpen = false;
-  std::string openError = "/dev/ttyFAKE: No such file or directory";
+  std::string openError = "No such file or directory";
   std::int32_t handle = 3;  // what a successful OpenPort returns
 
   // What the link did.

@@ -5,13 +5,6 @@
 #include "sys/atomic_file.h"
 
 namespace zorvik {
-namespace {
-
-// Beyond this many pictures of one second something else is wrong (a folder
-// that reports every name as taken); better a clear error than a long loop.
-constexpr int kMaxNumber = 10000;
-
-}  // namespace
 
 std::string DefaultImageName(const std::tm& t) {
   char name[64];
@@ -37,15 +30,20 @@ std::string NumberedName(const std::string& path, int number) {
 }
 
 Result<std::string> WriteUnderFreeName(const std::string& path,
-                                       std::span<const std::uint8_t> bytes) {
-  for (int number = 1; number <= kMaxNumber; ++number) {
+                                       std::span<const std::uint8_t> bytes,
+                                       std::string* failedPath) {
+  for (int number = 1; number <= kMaxFreeNumber; ++number) {
     std::string name = NumberedName(path, number);
     const Result<NewFileOutcome> outcome = WriteNewFile(name, bytes);
-    if (!outcome) return outcome.error();
+    if (!outcome) {
+      if (failedPath != nullptr) *failedPath = name;
+      return outcome.error();
+    }
     if (*outcome == NewFileOutcome::kWritten) return name;
   }
+  if (failedPath != nullptr) *failedPath = path;
   return Error{ErrorKind::kSystem, "cannot write " + path + ": every numbered name up to -" +
-                                       std::to_string(kMaxNumber) + " is taken"};
+                                       std::to_string(kMaxFreeNumber) + " is taken"};
 }
 
 }  // namespace zorvik

@@ -22,10 +22,17 @@ std::string DefaultImageNameNow();
 // folder names and a leading dot of the file name are no extension.
 std::string NumberedName(const std::string& path, int number);
 
+// Beyond this many pictures of one second something else is wrong (a folder
+// that reports every name as taken); better a clear error than a long loop.
+inline constexpr int kMaxFreeNumber = 10000;
+
 // Writes `bytes` under `path`, or the first of its numbered names (-2, -3 ...)
-// that is free, and gives the name written; else the reason, in the OS's
-// words. An existing file is never touched.
+// that is free, and gives the name written; else the reason, the OS's words
+// in its `reason`. An existing file is never touched. On failure
+// `failedPath` (when given) is the name whose write failed; when every
+// numbered name is taken it is `path`, and the error has no `reason`.
 Result<std::string> WriteUnderFreeName(const std::string& path,
-                                       std::span<const std::uint8_t> bytes);
+                                       std::span<const std::uint8_t> bytes,
+                                       std::string* failedPath = nullptr);
 
 }  // namespace zorvik

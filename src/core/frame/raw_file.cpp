@@ -2,24 +2,101 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "frame/raw_source.h"
 
 namespace zorvik {
 
+namespace {
+
+// Bytes of a BMP's file header and the sizes its info header may have.
+constexpr std::size_t kBmpHeader = 18;
+constexpr std::uint32_t kBmpInfoSizes[] = {12, 40, 52, 56, 64, 108, 124};
+
+std::uint32_t LittleEndian32(std::span<const std::uint8_t> bytes) {
+  return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+         std::uint32_t(bytes[3]) << 24;
+}
+
+bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view signature) {
+  return bytes.size() >= signature.size() &&
+         std::equal(signature.begin(), signature.end(), bytes.begin(),
+                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+// Two bytes "BM" begin many a raw frame's first pixel; a bitmap also has its
+// reserved words zero and an info header of a size that exists.
+bool LooksLikeBmp(std::span<const std::uint8_t> bytes) {
+  if (!StartsWith(bytes, "BM") || bytes.size() < kBmpHeader) return false;
+  const std::uint32_t info = LittleEndian32(bytes.subspan(14, 4));
+  return LittleEndian32(bytes.subspan(6, 4)) == 0 &&
+         std::find(std::begin(kBmpInfoSizes), std::end(kBmpInfoSizes), info) !=
+             std::end(kBmpInfoSizes);
+}
+
+// Reads a frame's worth aside first: a read that gives nothing must leave
+// the frame as it was. The rest is counted, never kept.
+RawLoadResult Load(std::FILE* stream, FrameBuffer& frame, RawFileSize& size) {
+  std::vector<std::uint8_t> bytes(RawFrameSize);
+  const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), stream);
+  if (count == 0) return RawLoadResult::kCannotRead;
+  std::copy_n(bytes.begin(), count, frame.Bytes().begin());
+
+  size = {count, false};
+  while (count == RawFrameSize && size.bytes < kRawCountLimit) {
+    const std::size_t more = std::fread(bytes.data(), 1, bytes.size(), stream);
+    if (more == 0) break;
+    size.bytes += more;
+  }
+  if (size.bytes >= kRawCountLimit) size = {kRawCountLimit, true};
+  return RawLoadResult::kOk;
+}
+
+}  // namespace
+
 RawLoadResult LoadRawFile(const std::string& path, FrameBuffer& frame) {
+  RawFileSize size;
+  return LoadRawFile(path, frame, size);
+}
+
+RawLoadResult LoadRawFile(const std::string& path, FrameBuffer& frame, RawFileSize& size) {
   const StdFile file = OpenRawSource(path);
   if (!file) return RawLoadResult::kCannotOpen;
+  const RawLoadResult result = Load(file.get(), frame, size);
+  // An ordinary file's size is known without reading it all.
+  if (size.atLeast) {
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    if (!error) size = {bytes, false};
+  }
+  return result;
+}
 
-  // Read aside first: a read that gives nothing must leave the frame as it
-  // was, and a file longer than a frame stops at RawFrameSize.
-  std::vector<std::uint8_t> bytes(RawFrameSize);
-  const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file.get());
-  if (count == 0) return RawLoadResult::kCannotRead;
+RawLoadResult LoadRawStream(std::FILE* stream, FrameBuffer& frame, RawFileSize& size) {
+  return Load(stream, frame, size);
+}
 
-  std::copy_n(bytes.begin(), count, frame.Bytes().begin());
-  return RawLoadResult::kOk;
+std::optional<std::string_view> PictureKindOf(std::span<const std::uint8_t> start) {
+  if (StartsWith(start, "\x89PNG\r\n\x1a\n")) return "PNG";
+  if (StartsWith(start, "GIF87a") || StartsWith(start, "GIF89a")) return "GIF";
+  if (StartsWith(start, "\xff\xd8\xff")) return "JPEG";
+  if (LooksLikeBmp(start)) return "BMP";
+  return std::nullopt;
+}
+
+// Russian counts: 1, 21 байт; 2-4, 22-24 байта; 5-20, 25-30 байт.
+std::string RawSizeNote(const RawFileSize& size) {
+  const std::uint64_t tens = size.bytes % 100;
+  const std::uint64_t ones = size.bytes % 10;
+  const bool few = ones >= 2 && ones <= 4 && (tens < 12 || tens > 14);
+  std::string note = size.atLeast ? "Размер файла больше " : "Размер файла ";
+  note += std::to_string(size.bytes);
+  note += few && !size.atLeast ? " байта" : " байт";
+  note += ", а не " + std::to_string(RawFrameSize) + " байт.";
+  return note;
 }
 
 std::string_view RawLoadMessage(RawLoadResult result) {

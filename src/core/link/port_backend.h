@@ -13,7 +13,7 @@
 namespace zorvik {
 
 class PortBackend {
-public:
+ public:
   virtual ~PortBackend() = default;
 
   // Opens and configures the device for raw 8-bit use at `baud`. Returns a
@@ -39,7 +39,8 @@ public:
   // A monotonic millisecond clock for the read limits.
   virtual std::uint64_t NowMs() = 0;
 
-  // The OS's text for the last failed OpenPort.
+  // The OS's text for the last failed OpenPort, without the device's name
+  // (the caller names it), the same form on every platform.
   virtual std::string LastError() const = 0;
 };
 

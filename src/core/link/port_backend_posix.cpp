@@ -136,12 +136,10 @@ class PosixPortBackend final : public PortBackend {
   std::string lastError_;
 };
 
-std::int32_t PosixPortBackend::Fail(const std::string& device, int error) {
-  if (error == EBUSY || error == EWOULDBLOCK) {
-    lastError_ = device + ": in use by another program";
-  } else {
-    lastError_ = device + ": " + std::strerror(error);
-  }
+// The reason alone, as the Windows backend gives it: the caller names the port.
+std::int32_t PosixPortBackend::Fail(const std::string& /*device*/, int error) {
+  lastError_ =
+      error == EBUSY || error == EWOULDBLOCK ? "in use by another program" : std::strerror(error);
   return -1;
 }
 

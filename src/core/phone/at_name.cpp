@@ -16,8 +16,8 @@ bool IsSafeAtName(std::string_view name) {
   return true;
 }
 
-std::string UnsafeNameMessage(std::string_view name) {
-  std::string shown;
+std::string UnsafeNameMessage(std::string_view name, const PhoneTexts& texts) {
+  std::string shown(texts.unsafeName);
   for (const char c : name) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F) {
@@ -28,7 +28,7 @@ std::string UnsafeNameMessage(std::string_view name) {
       shown += c;
     }
   }
-  return "Недопустимое имя для команды телефона (кавычка или управляющий символ): " + shown;
+  return shown;
 }
 
 }  // namespace zorvik

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "phone/phone_texts.h"
+
 namespace zorvik {
 
 // A name is safe when it can't end the quoted field or the command line: no
@@ -11,6 +13,6 @@ namespace zorvik {
 bool IsSafeAtName(std::string_view name);
 
 // The error text for an unsafe name, with the offending characters made visible.
-std::string UnsafeNameMessage(std::string_view name);
+std::string UnsafeNameMessage(std::string_view name, const PhoneTexts& texts = kRussianPhoneTexts);
 
 }  // namespace zorvik

@@ -38,11 +38,14 @@ std::string ImagePath(const CaptureRequest& request) {
 
 }  // namespace
 
-CaptureResult CaptureScreen(PhoneDialogue& phone, FrameBuffer& frame,
-                            const CaptureRequest& request) {
+CaptureOutcome CaptureScreen(PhoneDialogue& phone, FrameBuffer& frame,
+                             const CaptureRequest& request) {
   Reporter& reporter = phone.reporter();
+  const PhoneTexts& texts = phone.texts();
   reporter.SetBusy(true);
   ReleaseAtEnd release(phone);
+  const auto failed = [](PhoneOutcome outcome) { return CaptureOutcome{std::move(outcome), {}}; };
+  const auto reported = [&failed] { return failed(PhoneOutcome::Of(Ending::kReported, {})); };
 
   // The directory is checked before anything goes to the phone: once the
   // phone has saved its screen, a directory that can't be used would leave
@@ -50,33 +53,35 @@ CaptureResult CaptureScreen(PhoneDialogue& phone, FrameBuffer& frame,
   // never reach it.
   const std::string dir = ImagePath(request);
   if (dir.empty()) {
-    reporter.ShowError(texts::kNoImagePath, kAppCaption);
-    return CaptureResult::kFailed;
+    reporter.ShowError(texts.noImagePath, kAppCaption);
+    return reported();
   }
   if (!IsSafeAtName(AnsiToUtf8(dir))) {
-    reporter.ShowError(UnsafeNameMessage(dir), kAppCaption);
-    return CaptureResult::kFailed;
+    reporter.ShowError(UnsafeNameMessage(dir, texts), kAppCaption);
+    return reported();
   }
 
   if (!phone.PreparePhone(request.port, request.baudText)) {
     release.Dismiss();
-    return CaptureResult::kFailed;
+    return failed(phone.LastOutcome());
   }
 
-  if (!phone.PhoneChDir(dir)) return CaptureResult::kFailed;
+  if (!phone.PhoneChDir(dir)) return failed(phone.LastOutcome());
   std::vector<std::uint8_t> received;
   std::int32_t size = 0;
   const std::string fileName(kScreenFileName);
-  if (!phone.PhoneReadFile(fileName, received, size)) return CaptureResult::kFailed;
+  if (!phone.PhoneReadFile(fileName, received, size)) return failed(phone.LastOutcome());
 
   const std::span<const std::uint8_t> file(
       received.data(), size > 0 ? std::min(received.size(), std::size_t(size)) : 0);
   frame.Load(file);
-  if (request.keepFrame && !request.keepFrame(frame, file)) return CaptureResult::kFailed;
+  // The callback has said why.
+  if (request.keepFrame && !request.keepFrame(frame, file)) return reported();
   phone.PhoneDelete(fileName);
+  CaptureOutcome outcome{{}, phone.LastOutcome()};
   if (request.showFrame) request.showFrame(frame, file);
-  reporter.SetStatus(texts::kDone);
-  return CaptureResult::kFrameShown;
+  reporter.SetStatus(texts.done);
+  return outcome;
 }
 
 }  // namespace zorvik

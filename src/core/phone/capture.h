@@ -8,6 +8,7 @@
 
 #include "frame/frame.h"
 #include "phone/phone_dialogue.h"
+#include "phone/phone_outcome.h"
 #include "phone/wire.h"
 
 namespace zorvik {
@@ -28,14 +29,22 @@ struct CaptureRequest {
   std::function<void(const FrameBuffer& frame, std::span<const std::uint8_t> received)> showFrame;
 };
 
-enum class CaptureResult {
-  kFrameShown,  // the new frame was drawn (the deletion on the phone may have failed)
-  kFailed,      // reported where it happened; frame and picture unchanged
+// How a capture ended. The Reporter has been told what the system shows; a
+// front end that says more (a command line's last line and exit status)
+// decides from this alone.
+struct CaptureOutcome {
+  // kDone: the new frame was drawn. Otherwise the failing step's outcome;
+  // frame and picture are unchanged.
+  PhoneOutcome result;
+  // With kDone, how the deletion of the phone's copy went.
+  PhoneOutcome deletion;
+
+  bool Shown() const { return result.ending == Ending::kDone; }
 };
 
 // `phone.PimsMode` is read during the set-up. Busy from the start; on every
 // path, exceptions included, the port is closed and the window handed back.
-CaptureResult CaptureScreen(PhoneDialogue& phone, FrameBuffer& frame,
-                            const CaptureRequest& request);
+CaptureOutcome CaptureScreen(PhoneDialogue& phone, FrameBuffer& frame,
+                             const CaptureRequest& request);
 
 }  // namespace zorvik

@@ -6,9 +6,9 @@
 
 namespace zorvik {
 
-std::string ErrorCodeText(std::int32_t code, std::int32_t notFoundCode) {
-  std::string text(texts::kErrorPrefix);
-  text += code == notFoundCode ? std::string(texts::kFileNotFound) : std::to_string(code);
+std::string ErrorCodeText(std::int32_t code, std::int32_t notFoundCode, const PhoneTexts& texts) {
+  std::string text(texts.errorPrefix);
+  text += code == notFoundCode ? std::string(texts.fileNotFound) : std::to_string(code);
   return text;
 }
 
@@ -19,10 +19,10 @@ std::string Concat(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> WireName(const std::string& name, const std::string& utf8Name,
-                                    Reporter& reporter) {
+                                    Reporter& reporter, const PhoneTexts& texts) {
   std::string wire = utf8Name.empty() ? AnsiToUtf8(name) : utf8Name;
   if (!IsSafeAtName(wire)) {
-    reporter.ShowError(UnsafeNameMessage(wire), kAppCaption);
+    reporter.ShowError(UnsafeNameMessage(wire, texts), kAppCaption);
     return std::nullopt;
   }
   return wire;

@@ -14,6 +14,7 @@
 #include "phone/reply.h"
 #include "phone/wire.h"
 #include "text/codepage.h"
+#include "text/fill_in.h"
 
 namespace zorvik {
 namespace {
@@ -48,18 +49,26 @@ struct FailureExit {
   StatusAfter status;
   bool release;
   BarAfter bar;
+  Ending ending;  // what a front end learns of it
 };
 
 // The actions run in the order of the columns, except that a bar reset
 // comes after the release.
 constexpr std::array kFailureExits{
-    FailureExit{Failure::kNoEcho, false, StatusAfter::kFailureText, true, BarAfter::kReset},
-    FailureExit{Failure::kBadEcho, true, StatusAfter::kEmptied, true, BarAfter::kReset},
-    FailureExit{Failure::kNoReply, false, StatusAfter::kKept, false, BarAfter::kReset},
-    FailureExit{Failure::kBadHeader, true, StatusAfter::kEmptied, true, BarAfter::kUntouched},
-    FailureExit{Failure::kBrokenChunk, true, StatusAfter::kEmptied, true, BarAfter::kReset},
-    FailureExit{Failure::kChunkReadFailed, true, StatusAfter::kEmptied, true, BarAfter::kHidden},
-    FailureExit{Failure::kPhoneSaid, true, StatusAfter::kEmptied, false, BarAfter::kReset},
+    FailureExit{Failure::kNoEcho, false, StatusAfter::kFailureText, true, BarAfter::kReset,
+                Ending::kNoAnswer},
+    FailureExit{Failure::kBadEcho, true, StatusAfter::kEmptied, true, BarAfter::kReset,
+                Ending::kReported},
+    FailureExit{Failure::kNoReply, false, StatusAfter::kKept, false, BarAfter::kReset,
+                Ending::kSilent},
+    FailureExit{Failure::kBadHeader, true, StatusAfter::kEmptied, true, BarAfter::kUntouched,
+                Ending::kReported},
+    FailureExit{Failure::kBrokenChunk, true, StatusAfter::kEmptied, true, BarAfter::kReset,
+                Ending::kReported},
+    FailureExit{Failure::kChunkReadFailed, true, StatusAfter::kEmptied, true, BarAfter::kHidden,
+                Ending::kReported},
+    FailureExit{Failure::kPhoneSaid, true, StatusAfter::kEmptied, false, BarAfter::kReset,
+                Ending::kReported},
 };
 constexpr bool RowsInFailureOrder() {
   for (std::size_t i = 0; i < kFailureExits.size(); ++i) {
@@ -69,16 +78,16 @@ constexpr bool RowsInFailureOrder() {
 }
 static_assert(RowsInFailureOrder(), "the failure table is indexed by Failure");
 
-std::string_view BrokenBodyText(BrokenBody why) {
+std::string_view BrokenBodyText(BrokenBody why, const PhoneTexts& texts) {
   switch (why) {
     case BrokenBody::kNegativeLength:
-      return texts::kNegativeSize;
+      return texts.negativeSize;
     case BrokenBody::kTooLong:
-      return texts::kChunkTooLong;
+      return texts.chunkTooLong;
     case BrokenBody::kNoCrc:
       break;
   }
-  return texts::kBadChunkBody;
+  return texts.badChunkBody;
 }
 
 // Holds the working storage of one call; the output grows with the data that
@@ -89,6 +98,7 @@ class FileTransfer {
       : phone_(phone),
         link_(phone.PortLink),
         reporter_(phone.reporter()),
+        texts_(phone.texts()),
         data_(data),
         size_(size) {}
 
@@ -112,12 +122,14 @@ class FileTransfer {
   Next Chunk();
   Next ChunkBody(std::int32_t length);
   Next EndTest(std::string_view line);
-  // Reports the failure as its row of kFailureExits says.
-  Next Fail(Failure failure, std::string_view text = {});
+  // Reports the failure as its row of kFailureExits says; `code` is the
+  // phone's, when it sent a "+CME ERROR:".
+  Next Fail(Failure failure, std::string_view text = {}, std::int32_t code = 0);
 
   PhoneDialogue& phone_;
   SerialLink& link_;
   Reporter& reporter_;
+  const PhoneTexts& texts_;
   std::vector<std::uint8_t>& data_;
   std::int32_t& size_;
 
@@ -131,7 +143,7 @@ class FileTransfer {
 
 bool FileTransfer::Run(const std::string& name, const std::string& wireName,
                        const std::string& utf8Name) {
-  reporter_.SetStatus(Concat(texts::kReadingFile, AnsiToUtf8(name)));
+  reporter_.SetStatus(Concat(texts_.readingFile, AnsiToUtf8(name)));
   reporter_.ProcessMessages();
   const std::string command = FormatReadFile(wireName);
   link_.SendLine(phone_.PortHandle, command);
@@ -158,8 +170,14 @@ bool FileTransfer::Run(const std::string& name, const std::string& wireName,
   }
 }
 
-Next FileTransfer::Fail(Failure failure, std::string_view text) {
+Next FileTransfer::Fail(Failure failure, std::string_view text, std::int32_t code) {
   const FailureExit& exit = kFailureExits[static_cast<std::size_t>(failure)];
+  PhoneOutcome outcome = PhoneOutcome::WithCode(exit.ending, kReadFileCommand, code);
+  outcome.limitMs = failure == Failure::kNoEcho ? kEchoLimitMs : kTransferLimitMs;
+  if (failure == Failure::kNoReply) outcome.silence = Silence::kStalled;
+  outcome.received = offset_;
+  outcome.announced = haveHeader_ ? announced_ : -1;
+  phone_.SetOutcome(std::move(outcome));
   if (exit.box) reporter_.ShowError(text, kAppCaption);
   if (exit.status == StatusAfter::kEmptied) reporter_.SetStatus("");
   if (exit.status == StatusAfter::kFailureText) reporter_.SetStatus(text);
@@ -173,8 +191,8 @@ Next FileTransfer::Fail(Failure failure, std::string_view text) {
 }
 
 Next FileTransfer::Echo(const std::string& command) {
-  if (!ReadLine(kLongLine, kEchoLimitMs)) return Fail(Failure::kNoEcho, texts::kNoAnswer);
-  if (!StartsWith(Line(), command)) return Fail(Failure::kBadEcho, texts::kBadAnswer);
+  if (!ReadLine(kLongLine, kEchoLimitMs)) return Fail(Failure::kNoEcho, texts_.noAnswer);
+  if (!StartsWith(Line(), command)) return Fail(Failure::kBadEcho, texts_.badAnswer);
   crcError_ = false;
   return Next::kReplyLine;
 }
@@ -190,14 +208,14 @@ Next FileTransfer::OnFileHeader(std::string_view line, const std::string& name,
   const FileHeaderResult parsed = ParseFileHeader(line);
   if (!parsed.header) {
     return Fail(Failure::kBadHeader, parsed.error == FileHeaderError::kNameTooLong
-                                         ? texts::kNameTooLong
-                                         : texts::kBadAnswer);
+                                         ? texts_.nameTooLong
+                                         : texts_.badAnswer);
   }
   const FileHeader& header = *parsed.header;
   if (header.name != utf8Name && Utf8ToAnsi(header.name) != name) {
-    return Fail(Failure::kBadHeader, texts::kBadName);
+    return Fail(Failure::kBadHeader, texts_.badName);
   }
-  if (header.size < 0) return Fail(Failure::kBadHeader, texts::kNegativeSize);
+  if (header.size < 0) return Fail(Failure::kBadHeader, texts_.negativeSize);
 
   // A second header starts the file again; the first one's bytes are dropped.
   size_ = announced_ = header.size;
@@ -224,22 +242,22 @@ Next FileTransfer::Chunk() {
 Next FileTransfer::ChunkBody(std::int32_t length) {
   ChunkBodyScan scan = ScanChunkBody(length, {});
   if (scan.state == ChunkBodyScan::State::kBroken) {
-    return Fail(Failure::kBrokenChunk, BrokenBodyText(scan.broken));
+    return Fail(Failure::kBrokenChunk, BrokenBodyText(scan.broken, texts_));
   }
   if (std::int64_t{offset_} + length > announced_) {
-    return Fail(Failure::kBrokenChunk, texts::kChunkPastEnd);
+    return Fail(Failure::kBrokenChunk, texts_.chunkPastEnd);
   }
   std::size_t count = 0;
   while (scan.state == ChunkBodyScan::State::kNeedMore) {
-    if (!ReadBlock(count, scan.more)) return Fail(Failure::kChunkReadFailed, texts::kNoAnswerBox);
+    if (!ReadBlock(count, scan.more)) return Fail(Failure::kChunkReadFailed, texts_.noAnswerBox);
     count += scan.more;
     scan = ScanChunkBody(length, std::span(chunk_).first(count));
   }
   if (scan.state == ChunkBodyScan::State::kBroken) {
-    return Fail(Failure::kBrokenChunk, BrokenBodyText(scan.broken));
+    return Fail(Failure::kBrokenChunk, BrokenBodyText(scan.broken, texts_));
   }
   if (!ReadLine(kClosingLine, kTransferLimitMs)) {
-    return Fail(Failure::kChunkReadFailed, texts::kNoAnswerBox);
+    return Fail(Failure::kChunkReadFailed, texts_.noAnswerBox);
   }
 
   const auto bodyLength = static_cast<std::uint32_t>(scan.data.size());
@@ -247,7 +265,7 @@ Next FileTransfer::ChunkBody(std::int32_t length) {
   try {
     data_.insert(data_.end(), scan.data.begin(), scan.data.end());
   } catch (const std::bad_alloc&) {
-    return Fail(Failure::kBrokenChunk, texts::kOutOfMemory);
+    return Fail(Failure::kBrokenChunk, texts_.outOfMemory);
   }
   reporter_.AdvanceProgress(length);
   link_.SendLine(phone_.PortHandle, kChunkPrompt);
@@ -257,19 +275,19 @@ Next FileTransfer::ChunkBody(std::int32_t length) {
 
 Next FileTransfer::EndTest(std::string_view line) {
   if (IsOkLine(line)) {
-    if (!haveHeader_) return Fail(Failure::kPhoneSaid, texts::kNoFileHeader);
-    if (crcError_) return Fail(Failure::kPhoneSaid, texts::kCrcError);
+    if (!haveHeader_) return Fail(Failure::kPhoneSaid, texts_.noFileHeader);
+    if (crcError_) return Fail(Failure::kPhoneSaid, texts_.crcError);
     if (offset_ < announced_) {
       return Fail(Failure::kPhoneSaid,
-                  Concat(texts::kIncomplete,
-                         std::to_string(offset_) + " из " + std::to_string(announced_) + " байт."));
+                  FillIn(texts_.incomplete, {std::to_string(offset_), std::to_string(announced_)}));
     }
-    reporter_.SetStatus(texts::kDone);
+    reporter_.SetStatus(texts_.done);
     reporter_.SetProgressPosition(0);
     return Next::kSucceeded;
   }
   if (IsCmeErrorLine(line)) {
-    return Fail(Failure::kPhoneSaid, ErrorCodeText(CmeErrorCode(line), kReadFileNotFound));
+    const std::int32_t code = CmeErrorCode(line);
+    return Fail(Failure::kPhoneSaid, ErrorCodeText(code, kReadFileNotFound, texts_), code);
   }
   return Next::kReplyLine;
 }

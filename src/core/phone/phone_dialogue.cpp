@@ -21,6 +21,11 @@ constexpr std::uint32_t kFsLimitMs = 1000;
 
 }  // namespace
 
+bool PhoneDialogue::Failed(PhoneOutcome outcome) {
+  outcome_ = std::move(outcome);
+  return false;
+}
+
 PhoneDialogue::~PhoneDialogue() {
   if (PortHandle >= 0) PortLink.Close(PortHandle);
 }
@@ -43,18 +48,17 @@ void PhoneDialogue::ReleasePort() {
 bool PhoneDialogue::PreparePhone(const std::string& port, const std::string& baudText) {
   const std::int32_t baud = BaudFromText(baudText);
   const std::string device = PortDeviceName(port);
-  openError_.clear();
+  outcome_ = {};
   PortHandle = PortLink.Open(device.c_str(), baud, 0);
   if (PortHandle < 0) {
-    openError_ = PortLink.LastError();
     PortHandle = kNoPort;
     ReleasePort();
-    return false;
+    return Failed(PhoneOutcome::PortNotOpened(PortLink.LastError()));
   }
 
   std::array<char, kLongLine> line{};
   const auto shortLine = std::span(line).first(kShortLine);
-  reporter_.SetStatus(texts::kInitPhone);
+  reporter_.SetStatus(texts_.initPhone);
   reporter_.ProcessMessages();
   PortLink.SendLine(PortHandle, kResetCommand);
   WaitForOk(shortLine, kSetupOkLimitMs);
@@ -64,74 +68,94 @@ bool PhoneDialogue::PreparePhone(const std::string& port, const std::string& bau
     reporter_.SetStatus(status);
     PortLink.SendLine(PortHandle, text);
     if (!PortLink.ReadLine(PortHandle, shortLine, kSetupReplyLimitMs)) {
-      reporter_.SetStatus(texts::kNoAnswer);
+      reporter_.SetStatus(texts_.noAnswer);
       ReleasePort();
-      return false;
+      return Failed(PhoneOutcome::NoAnswer(text, kSetupReplyLimitMs));
     }
     WaitForOk(line, kSetupOkLimitMs);
     return true;
   };
-  if (!command(texts::kSavingScreen, kSaveScreenCommand)) return false;
-  if (PimsMode && !command(texts::kInitPims, kPimsModeCommand)) return false;
+  if (!command(texts_.savingScreen, kSaveScreenCommand)) return false;
+  if (PimsMode && !command(texts_.initPims, kPimsModeCommand)) return false;
   return true;
 }
 
 bool PhoneDialogue::PhoneChDir(const std::string& dir) {
-  if (dir.empty()) return false;
-  const std::optional<std::string> wire = WireName(dir, {}, reporter_);
-  if (!wire) return false;
+  outcome_ = {};
+  if (dir.empty()) return Failed(PhoneOutcome::Of(Ending::kSilent, kChangeDirCommand));
+  const std::optional<std::string> wire = WireName(dir, {}, reporter_, texts_);
+  if (!wire) return Failed(PhoneOutcome::Of(Ending::kReported, kChangeDirCommand));
 
   std::array<char, kShortLine> line{};
-  reporter_.SetStatus(Concat(texts::kChangingDir, AnsiToUtf8(dir)));
+  reporter_.SetStatus(Concat(texts_.changingDir, AnsiToUtf8(dir)));
   reporter_.ProcessMessages();
   PortLink.SendLine(PortHandle, FormatChangeDir(*wire));
   if (!PortLink.ReadLine(PortHandle, line, kFsLimitMs)) {
-    reporter_.SetStatus(texts::kNoAnswer);
+    reporter_.SetStatus(texts_.noAnswer);
     ReleasePort();
-    return false;
+    return Failed(PhoneOutcome::NoAnswer(kChangeDirCommand, kFsLimitMs));
   }
   // The phone may echo the directory in its own spelling; the command is enough.
-  if (!StartsWith(LineText(line), kChangeDirCommand)) return false;
-  if (!WaitForOk(line, kFsLimitMs)) return false;
-  reporter_.SetStatus(texts::kDone);
+  if (!StartsWith(LineText(line), kChangeDirCommand)) {
+    return Failed(PhoneOutcome::Silent(kChangeDirCommand, Silence::kNoEcho, 0));
+  }
+  // As WaitForOk waits; a refusal is passed over like any line, but kept,
+  // so that a front end can say why the "OK" never came.
+  std::optional<std::int32_t> refusal;
+  for (;;) {
+    if (!PortLink.ReadLine(PortHandle, line, kFsLimitMs)) {
+      if (refusal) {
+        return Failed(PhoneOutcome::WithCode(Ending::kRefused, kChangeDirCommand, *refusal));
+      }
+      return Failed(PhoneOutcome::Silent(kChangeDirCommand, Silence::kNoOk, kFsLimitMs));
+    }
+    const std::string_view reply = LineText(line);
+    if (IsOkLine(reply)) break;
+    if (IsCmeErrorLine(reply)) refusal = CmeErrorCode(reply);
+  }
+  reporter_.SetStatus(texts_.done);
   return true;
 }
 
 bool PhoneDialogue::PhoneDelete(const std::string& name) { return PhoneDelete(name, {}); }
 
 bool PhoneDialogue::PhoneDelete(const std::string& name, const std::string& utf8Name) {
-  if (name.empty()) return false;
-  const std::optional<std::string> wire = WireName(name, utf8Name, reporter_);
-  if (!wire) return false;
+  outcome_ = {};
+  if (name.empty()) return Failed(PhoneOutcome::Of(Ending::kSilent, kDeleteFileCommand));
+  const std::optional<std::string> wire = WireName(name, utf8Name, reporter_, texts_);
+  if (!wire) return Failed(PhoneOutcome::Of(Ending::kReported, kDeleteFileCommand));
 
   std::array<char, kShortLine> line{};
-  reporter_.SetStatus(Concat(texts::kDeletingFile, AnsiToUtf8(name)));
+  reporter_.SetStatus(Concat(texts_.deletingFile, AnsiToUtf8(name)));
   reporter_.ProcessMessages();
   const std::string command = FormatDeleteFile(*wire);
   PortLink.SendLine(PortHandle, command);
   if (!PortLink.ReadLine(PortHandle, line, kFsLimitMs)) {
-    reporter_.SetStatus(texts::kNoAnswer);
+    reporter_.SetStatus(texts_.noAnswer);
     ReleasePort();
-    return false;
+    return Failed(PhoneOutcome::NoAnswer(kDeleteFileCommand, kFsLimitMs));
   }
   // A command longer than the line limit can never be echoed whole within
   // one line; it fails here without reading past the buffer.
   if (!StartsWith(LineText(line), command)) {
-    reporter_.ShowError(texts::kBadAnswer, kAppCaption);
+    reporter_.ShowError(texts_.badAnswer, kAppCaption);
     reporter_.SetStatus("");
     ReleasePort();
-    return false;
+    return Failed(PhoneOutcome::Of(Ending::kReported, kDeleteFileCommand));
   }
   for (;;) {
-    if (!PortLink.ReadLine(PortHandle, line, kFsLimitMs)) return false;
+    if (!PortLink.ReadLine(PortHandle, line, kFsLimitMs)) {
+      return Failed(PhoneOutcome::Silent(kDeleteFileCommand, Silence::kNoOk, kFsLimitMs));
+    }
     const std::string_view reply = LineText(line);
     if (IsCmeErrorLine(reply)) {
-      reporter_.ShowError(ErrorCodeText(CmeErrorCode(reply), kDeleteNotFound), kAppCaption);
+      const std::int32_t code = CmeErrorCode(reply);
+      reporter_.ShowError(ErrorCodeText(code, kDeleteNotFound, texts_), kAppCaption);
       reporter_.SetStatus("");
-      return false;
+      return Failed(PhoneOutcome::WithCode(Ending::kReported, kDeleteFileCommand, code));
     }
     if (IsOkLine(reply)) {
-      reporter_.SetStatus(texts::kDone);
+      reporter_.SetStatus(texts_.done);
       return true;
     }
   }
@@ -144,9 +168,10 @@ bool PhoneDialogue::PhoneReadFile(const std::string& name, std::vector<std::uint
 
 bool PhoneDialogue::PhoneReadFile(const std::string& name, std::vector<std::uint8_t>& data,
                                   std::int32_t& size, const std::string& utf8Name) {
-  if (name.empty()) return false;
-  const std::optional<std::string> wire = WireName(name, utf8Name, reporter_);
-  if (!wire) return false;
+  outcome_ = {};
+  if (name.empty()) return Failed(PhoneOutcome::Of(Ending::kSilent, kReadFileCommand));
+  const std::optional<std::string> wire = WireName(name, utf8Name, reporter_, texts_);
+  if (!wire) return Failed(PhoneOutcome::Of(Ending::kReported, kReadFileCommand));
   return TransferFile(*this, name, *wire, utf8Name, data, size);
 }
 

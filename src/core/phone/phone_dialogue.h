@@ -8,16 +8,21 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "link/serial_link.h"
+#include "phone/phone_outcome.h"
+#include "phone/phone_texts.h"
 #include "phone/reporter.h"
 
 namespace zorvik {
 
 class PhoneDialogue {
-public:
-  PhoneDialogue(SerialLink& link, Reporter& reporter) : PortLink(link), reporter_(reporter) {}
+ public:
+  // Speaks `texts`, the system's own Russian unless a front end gives others.
+  PhoneDialogue(SerialLink& link, Reporter& reporter, const PhoneTexts& texts = kRussianPhoneTexts)
+      : PortLink(link), reporter_(reporter), texts_(texts) {}
   ~PhoneDialogue();
   PhoneDialogue(const PhoneDialogue&) = delete;
   PhoneDialogue& operator=(const PhoneDialogue&) = delete;
@@ -49,15 +54,22 @@ public:
   std::int32_t PortHandle = kNoPort;
   bool PimsMode = false;
 
-  // The OS's reason when PreparePhone could not open the port (no message is
-  // shown for it; a command line may print it).
-  const std::string& OpenError() const { return openError_; }
+  // What the last operation came to: kDone after true, the failure's
+  // details after false (the port's reason, the command, the phone's code).
+  const PhoneOutcome& LastOutcome() const { return outcome_; }
+  // For the helpers of the operations (the file transfer).
+  void SetOutcome(PhoneOutcome outcome) { outcome_ = std::move(outcome); }
 
   Reporter& reporter() { return reporter_; }
+  const PhoneTexts& texts() const { return texts_; }
 
-private:
+ private:
+  // Keeps what a failure came to; always false.
+  bool Failed(PhoneOutcome outcome);
+
   Reporter& reporter_;
-  std::string openError_;
+  const PhoneTexts& texts_;
+  PhoneOutcome outcome_;
 };
 
 }  // namespace zorvik

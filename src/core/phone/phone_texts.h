@@ -1,4 +1,6 @@
-// Every text that the phone dialogue shows, in the system's own words.
+// Every text that the phone dialogue shows, in the system's own words. The
+// window shows these; a command line under another locale gives the engine
+// the same texts in its own language (PhoneTexts).
 #pragma once
 
 #include <string_view>
@@ -31,11 +33,74 @@ inline constexpr std::string_view kNameTooLong =
 inline constexpr std::string_view kBadChunkBody =
     "Неверный ответ телефона: блок без контрольной суммы.";
 inline constexpr std::string_view kOutOfMemory = "Недостаточно памяти для файла телефона.";
-inline constexpr std::string_view kIncomplete = "Файл получен не полностью: ";  // + "N из M байт."
+// {1}: the bytes received, {2}: the size announced.
+inline constexpr std::string_view kIncomplete = "Файл получен не полностью: {1} из {2} байт.";
 inline constexpr std::string_view kNoFileHeader = "Телефон не передал файл.";
 
 // A settings file whose ImagePath is there but empty.
 inline constexpr std::string_view kNoImagePath =
     "Не задан каталог телефона: ImagePath в разделе [Phone] файла настроек пуст.";
+// The name follows, its control characters made visible.
+inline constexpr std::string_view kUnsafeName =
+    "Недопустимое имя для команды телефона (кавычка или управляющий символ): ";
 
 }  // namespace zorvik::texts
+
+namespace zorvik {
+
+// The dialogue's texts in one language, as a PhoneDialogue speaks them.
+struct PhoneTexts {
+  std::string_view initPhone;
+  std::string_view savingScreen;
+  std::string_view initPims;
+  std::string_view noAnswer;
+  std::string_view noAnswerBox;
+  std::string_view done;
+  std::string_view readingFile;
+  std::string_view changingDir;
+  std::string_view deletingFile;
+  std::string_view badAnswer;
+  std::string_view badName;
+  std::string_view crcError;
+  std::string_view errorPrefix;
+  std::string_view fileNotFound;
+  std::string_view chunkTooLong;
+  std::string_view chunkPastEnd;
+  std::string_view negativeSize;
+  std::string_view nameTooLong;
+  std::string_view badChunkBody;
+  std::string_view outOfMemory;
+  std::string_view incomplete;
+  std::string_view noFileHeader;
+  std::string_view noImagePath;
+  std::string_view unsafeName;
+};
+
+inline constexpr PhoneTexts kRussianPhoneTexts{
+    .initPhone = texts::kInitPhone,
+    .savingScreen = texts::kSavingScreen,
+    .initPims = texts::kInitPims,
+    .noAnswer = texts::kNoAnswer,
+    .noAnswerBox = texts::kNoAnswerBox,
+    .done = texts::kDone,
+    .readingFile = texts::kReadingFile,
+    .changingDir = texts::kChangingDir,
+    .deletingFile = texts::kDeletingFile,
+    .badAnswer = texts::kBadAnswer,
+    .badName = texts::kBadName,
+    .crcError = texts::kCrcError,
+    .errorPrefix = texts::kErrorPrefix,
+    .fileNotFound = texts::kFileNotFound,
+    .chunkTooLong = texts::kChunkTooLong,
+    .chunkPastEnd = texts::kChunkPastEnd,
+    .negativeSize = texts::kNegativeSize,
+    .nameTooLong = texts::kNameTooLong,
+    .badChunkBody = texts::kBadChunkBody,
+    .outOfMemory = texts::kOutOfMemory,
+    .incomplete = texts::kIncomplete,
+    .noFileHeader = texts::kNoFileHeader,
+    .noImagePath = texts::kNoImagePath,
+    .unsafeName = texts::kUnsafeName,
+};
+
+}  // namespace zorvik

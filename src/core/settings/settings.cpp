@@ -29,7 +29,9 @@ struct Key {
   std::string Settings::*text;  // the field, for kText and kNumber
   bool Settings::*flag;         // the field, for kSwitch
   Written written;
-  const char* meaning;  // for the help
+  // For the help, in English and in Russian.
+  const char* meaning;
+  const char* russianMeaning;
 };
 
 constexpr const char* kGeneral = "General";
@@ -37,13 +39,14 @@ constexpr const char* kPhone = "Phone";
 
 constexpr Key kKeys[] = {
     {kGeneral, "ComPort", Kind::kText, &Settings::port, nullptr, Written::kAtExit,
-     "the serial port"},
+     "the serial port", "последовательный порт"},
     {kGeneral, "BaudRate", Kind::kNumber, &Settings::baudText, nullptr, Written::kAtExit,
-     "the line speed in bits per second"},
+     "the line speed in bits per second", "скорость линии, бит/с"},
     {kGeneral, "PIMS_mode", Kind::kSwitch, nullptr, &Settings::pims, Written::kAtExit,
-     "1: switch the phone to PIMS&FM mode before a capture"},
+     "1: switch the phone to PIMS&FM mode before a capture",
+     "1: включить режим PIMS&FM телефона перед снимком"},
     {kPhone, "ImagePath", Kind::kText, &Settings::imagePath, nullptr, Written::kNever,
-     "the phone's folder of the screen copy"},
+     "the phone's folder of the screen copy", "каталог телефона с копией экрана"},
 };
 
 // The private-profile calls fill a buffer of this size.
@@ -73,17 +76,20 @@ Settings Settings::Load(const std::string& path) {
   return settings;
 }
 
-std::string SettingsFileHelp(const std::string& path) {
+std::string SettingsFileHelp(const std::string& path, Language language) {
+  const bool russian = language == Language::kRussian;
   const Settings defaults;
-  std::string text =
-      "Files:\n" + std::string(SettingsLocationText()) + "\nHere that is " + path + ".\n";
+  std::string text = (russian ? "Файлы:\n" : "Files:\n") +
+                     std::string(SettingsLocationText(language)) +
+                     (russian ? "\nЗдесь это " : "\nHere that is ") + path + ".\n";
   for (const Key& key : kKeys) {
     // "  [General] BaudRate   the line speed ... (115200 when missing)"
     std::string line = std::string("  [") + key.section + "] " + key.name;
     line.resize(std::max<std::size_t>(line.size() + 1, 23), ' ');
-    line += key.meaning;
+    line += russian ? key.russianMeaning : key.meaning;
     if (key.text != nullptr && !(defaults.*key.text).empty()) {
-      line += " (" + defaults.*key.text + " when missing)";
+      line += (russian ? " (" + defaults.*key.text + ", если ключа нет)"
+                       : " (" + defaults.*key.text + " when missing)");
     }
     text += line + "\n";
   }

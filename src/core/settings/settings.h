@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "text/language.h"
+
 namespace zorvik {
 
 struct Settings {
@@ -27,7 +29,7 @@ struct Settings {
 
 // The settings file for --help (and so the manual pages), as a "Files:"
 // block: where the file is looked for, `path` as the file of this run, and
-// each key with its meaning and default. Ends with a line end.
-std::string SettingsFileHelp(const std::string& path);
+// each key with its meaning and default, in `language`. Ends with a line end.
+std::string SettingsFileHelp(const std::string& path, Language language = Language::kEnglish);
 
 }  // namespace zorvik

@@ -68,7 +68,13 @@ std::string SettingsFile(const std::string& windowExecutable) {
 // directory specification asks: for the user alone.
 bool MakeSettingsFolder(const std::string& path) { return MakeFolderOf(path, 1); }
 
-std::string_view SettingsLocationText() {
+std::string_view SettingsLocationText(Language language) {
+  if (language == Language::kRussian) {
+    return "Файл настроек — первый подходящий из этих.\n"
+           "  zorvik.ini рядом с программой       если он там есть (переносная установка)\n"
+           "  $XDG_CONFIG_HOME/zorvik/zorvik.ini  если задана XDG_CONFIG_HOME\n"
+           "  ~/.config/zorvik/zorvik.ini         иначе";
+  }
   return "The settings file is the first of these that applies.\n"
          "  zorvik.ini beside the executable    when there is one (a portable set-up)\n"
          "  $XDG_CONFIG_HOME/zorvik/zorvik.ini  when XDG_CONFIG_HOME is set\n"

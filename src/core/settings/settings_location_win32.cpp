@@ -10,7 +10,8 @@ std::string SettingsFile(const std::string& windowExecutable) {
 // The executable's folder is there already.
 bool MakeSettingsFolder(const std::string&) { return true; }
 
-std::string_view SettingsLocationText() {
+std::string_view SettingsLocationText(Language language) {
+  if (language == Language::kRussian) return "Настройки хранятся в zorvik.ini рядом с программой.";
   return "The settings are kept in zorvik.ini beside the executable.";
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/language.h"
+
 namespace zorvik {
 
 // The executable's path with its extension replaced by ".ini", or ".ini"
@@ -32,6 +34,6 @@ std::string SettingsFile(const std::string& windowExecutable);
 bool MakeSettingsFolder(const std::string& path);
 
 // Where SettingsFile looks, in a sentence for the help.
-std::string_view SettingsLocationText();
+std::string_view SettingsLocationText(Language language = Language::kEnglish);
 
 }  // namespace zorvik

@@ -19,8 +19,9 @@ namespace zorvik {
 namespace {
 
 Error Reason(const std::string& path, int err) {
+  const std::string reason = std::strerror(err);
   return {err == ENOMEM ? ErrorKind::kMemory : ErrorKind::kSystem,
-          "cannot write " + path + ": " + std::strerror(err)};
+          "cannot write " + path + ": " + reason, reason};
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {

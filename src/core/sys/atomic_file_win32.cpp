@@ -15,8 +15,9 @@ namespace {
 
 Error Reason(const std::string& path, DWORD code) {
   const bool memory = code == ERROR_NOT_ENOUGH_MEMORY || code == ERROR_OUTOFMEMORY;
-  return {memory ? ErrorKind::kMemory : ErrorKind::kSystem,
-          "cannot write " + path + ": " + Win32ErrorText(code)};
+  const std::string reason = Win32ErrorText(code);
+  return {memory ? ErrorKind::kMemory : ErrorKind::kSystem, "cannot write " + path + ": " + reason,
+          reason};
 }
 
 bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {

@@ -17,8 +17,15 @@ enum class ErrorKind {
 };
 
 struct Error {
+  Error() = default;
+  Error(ErrorKind kind_, std::string text_, std::string reason_ = {})
+      : kind(kind_), text(std::move(text_)), reason(std::move(reason_)) {}
+
   ErrorKind kind = ErrorKind::kSystem;
   std::string text;
+  // The OS's own words alone, where `text` quotes them, so that a front end
+  // can say what failed in its own language around them.
+  std::string reason;
 };
 
 // A value or the error that stopped it; the compilers we build with have no

@@ -1,6 +1,6 @@
 // Whether a folder takes new files, asked of real folders; the test file
 // never stays behind.
-#include "sys/folder_check.h"
+#include "sys/folder_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -14,31 +14,25 @@ using testing::FailureText;
 using testing::TempDir;
 using testing::WriteBytes;
 
-TEST(CheckFolderWritable, AFolderThatTakesFilesKeepsNothingOfTheTest) {
+TEST(ProbeFolderForWriting, AFolderThatTakesFilesKeepsNothingOfTheTry) {
   TempDir folder;
-  EXPECT_EQ(FailureText(CheckFolderWritable(folder.Path().string())), "");
+  EXPECT_EQ(FailureText(ProbeFolderForWriting(folder.Path().string())), "");
   EXPECT_TRUE(folder.Names().empty());
 }
 
-TEST(CheckFolderWritable, AFolderThatIsNoneSaysWhy) {
+TEST(ProbeFolderForWriting, AFolderThatIsNoneGivesTheSystemsReason) {
   TempDir folder;
   const std::string file = folder.File("file.txt");
   WriteBytes(file, std::vector<std::uint8_t>{'x'});
   for (const std::string& bad : {folder.File("missing"), folder.File("missing/deeper"), file}) {
     SCOPED_TRACE(bad);
-    const std::optional<Error> error = CheckFolderWritable(bad);
+    const std::optional<Error> error = ProbeFolderForWriting(bad);
     ASSERT_TRUE(error);
-    EXPECT_TRUE(error->text.starts_with("cannot write in " + bad + ": ")) << error->text;
-    EXPECT_GT(error->text.size(), ("cannot write in " + bad + ": ").size());
+    EXPECT_FALSE(error->reason.empty());
+    EXPECT_NE(error->text.find(bad), std::string::npos) << error->text;
+    EXPECT_NE(error->text.find(error->reason), std::string::npos) << error->text;
   }
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"file.txt"});
-}
-
-TEST(FolderOf, IsTheFolderPartOfAPath) {
-  EXPECT_EQ(FolderOf("shot.png"), "");
-  EXPECT_EQ(FolderOf("shots/menu-%03d.png"), "shots");
-  EXPECT_EQ(FolderOf("/tmp/a/b.png"), "/tmp/a");
-  EXPECT_EQ(FolderOf("/b.png"), "/");
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+// The window on a real X server (Xvfb), driven as the person at the desk
+// drives it: presses go through the server, and the window's place is read
+// back from the server.
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <algorithm>
+
+#include "link/port_list.h"
+#include "screen_place.h"
+#include "vphone_process.h"
+#include "window_fixture.h"
+#include "x_server.h"
+
+namespace zorvik::app::testing {
+namespace {
+
+class WindowXServerTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+      GTEST_SKIP() << "needs the xcb platform on an X server";
+    }
+    x = XServer::Connect();
+    ASSERT_NE(x, nullptr) << "no X server with the test extension";
+  }
+
+  // Shown, drawn and taking keys.
+  void ShowAndActivate(TMain& main) {
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  }
+
+  // The middle of a control, in the server's pixels.
+  static QPoint Middle(const QWidget& widget) {
+    const QPointF logical = widget.mapToGlobal(widget.rect().center());
+    return (logical * widget.devicePixelRatioF()).toPoint();
+  }
+
+  std::unique_ptr<XServer> x;
+};
+
+// Clicks on "Снимок..." and "Выход", Esc and the close box during a capture
+// are dropped: one capture runs, and the window stays open and usable. Some
+// come while the transfer repaints the window, some after its last repaint.
+TEST_F(WindowXServerTest, InputDuringACaptureIsDropped) {
+  std::optional<zorvik::testing::VphoneProcess> phone = zorvik::testing::VphoneProcess::Start({});
+  ASSERT_TRUE(phone.has_value());
+  WriteIni("[General]\r\nComPort=" + phone->Path() + "\r\n");
+  WindowOptions options = Options();
+  options.listPorts = [](const std::string& stored) { return ListPorts(stored); };
+  window = std::make_unique<TMain>(options);
+  TMain& main = *window;
+  ASSERT_NO_FATAL_FAILURE(ShowAndActivate(main));
+
+  std::vector<std::string> statuses;
+  QObject::connect(&main, &TMain::statusShown, [&](const QString& text) {
+    statuses.push_back(text.toStdString());
+    const auto seen = [&](const std::string& status) {
+      return std::count(statuses.begin(), statuses.end(), status);
+    };
+    if (text == QString::fromUtf8("Чтение файла: screenshot.raw") &&
+        seen(text.toStdString()) == 1) {
+      x->Click(Middle(*main.bnGetScreenShot));
+      x->Click(Middle(*main.Button1));
+      x->PressEscape();
+      x->RequestClose(main.winId());
+      x->Sync();
+    }
+    // The capture's own "Готово.", after the deletion's: nothing repaints
+    // from here to the end.
+    if (seen("Удаление файла: screenshot.raw") == 1 && text == QString::fromUtf8("Готово.") &&
+        statuses[statuses.size() - 2] == "Готово.") {
+      x->PressEscape();
+      x->Click(Middle(*main.Button1));
+      x->RequestClose(main.winId());
+      x->Click(Middle(*main.bnGetScreenShot));
+      x->Sync();
+    }
+  });
+
+  main.bnGetScreenShot->click();
+  // Whatever was held back would be carried out now.
+  QTest::qWait(300);
+  QGuiApplication::sync();
+  QTest::qWait(100);
+
+  EXPECT_TRUE(main.isVisible()) << "the window was closed";
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "Инициализация телефона"), 1);
+  const std::vector<std::string> heard = phone->ReceivedLinesOnceQuiet();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "ATZ"), 1) << "one capture";
+  EXPECT_EQ(main.lbStatus->text(), QString::fromUtf8("Готово."));
+  EXPECT_TRUE(main.isEnabled());
+
+  // Once idle, the window takes input again.
+  x->Click(Middle(*main.Button1));
+  x->Sync();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !main.isVisible(); }, 3000));
+}
+
+// A 1366 x 768 screen at 1.5 times is 910 x 512 of the window's pixels: the
+// window would end below it at its own place, so it moves up just enough,
+// and no further left than needed.
+TEST_F(WindowXServerTest, WindowIsWhollyOnASmallScaledScreen) {
+  TMain& main = MakeWindow();
+  ASSERT_NO_FATAL_FAILURE(ShowAndActivate(main));
+  const QRect screen(QPoint(0, 0), x->ScreenSize());
+  const QRect shown = x->WindowRect(main.winId());
+  EXPECT_TRUE(screen.contains(shown))
+      << "the server shows the window at " << shown.x() << ", " << shown.y() << ", "
+      << shown.width() << " x " << shown.height() << " on " << screen.width() << " x "
+      << screen.height();
+  const QRect available = main.screen()->availableGeometry();
+  EXPECT_TRUE(available.contains(main.frameGeometry()));
+  if (available.width() >= kHomePosition.x() + main.frameGeometry().width()) {
+    EXPECT_EQ(main.pos().x(), kHomePosition.x());
+  }
+  EXPECT_EQ(main.frameGeometry().bottom(), available.bottom());
+}
+
+}  // namespace
+}  // namespace zorvik::app::testing
