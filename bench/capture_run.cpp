@@ -164,10 +164,26 @@ CaptureRun RunCapture(const CaptureSetup& setup) {
   }
 
   const std::uint32_t cliBaud = setup.baud == 0 ? kUnpacedCliBaud : setup.baud;
-  const std::vector<std::string> cliArgs{
-      setup.binDir + "/zorvik-cli", "capture",   "--port", *terminal, "--baud",
-      std::to_string(cliBaud),      "--no-pims", "--dir",  "/",       "-o",
-      dir.File("shot.png"),         "--raw",     rawPath};
+  const bool series = setup.count > 1;
+  std::vector<std::string> cliArgs{setup.binDir + "/zorvik-cli",
+                                   "capture",
+                                   "--port",
+                                   *terminal,
+                                   "--baud",
+                                   std::to_string(cliBaud),
+                                   "--no-pims",
+                                   "--dir",
+                                   "/",
+                                   "-o",
+                                   dir.File(series ? "shot-%d.png" : "shot.png"),
+                                   "--raw",
+                                   series ? dir.File("shot-%d.raw") : rawPath};
+  if (series) {
+    for (const std::string& arg : {std::string("--count"), std::to_string(setup.count),
+                                   std::string("--interval"), std::string("0")}) {
+      cliArgs.push_back(arg);
+    }
+  }
   ChildProcess cli;
   const Clock::time_point started = Clock::now();
   if (!cli.Start(cliArgs, {}, cliErr, run.error)) return run;
@@ -205,13 +221,17 @@ CaptureRun RunCapture(const CaptureSetup& setup) {
         "zorvik-cli exited " + std::to_string(usage->status) + ": " + FirstLineOf(FileText(cliErr));
     return run;
   }
-  const std::string raw = FileText(rawPath);
   const std::vector<std::uint8_t> card = vphone::MakeTestCard();
-  if (raw.size() != card.size() ||
-      !std::equal(card.begin(), card.end(), raw.begin(),
-                  [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); })) {
-    run.error = "the captured file is not the phone's screen";
-    return run;
+  run.captures = series ? setup.count : 1;
+  for (int n = 1; n <= run.captures; ++n) {
+    const std::string raw =
+        FileText(series ? dir.File(("shot-" + std::to_string(n) + ".raw").c_str()) : rawPath);
+    if (raw.size() != card.size() ||
+        !std::equal(card.begin(), card.end(), raw.begin(),
+                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); })) {
+      run.error = "captured file " + std::to_string(n) + " is not the phone's screen";
+      return run;
+    }
   }
   vphone::PhoneConfig config;
   config.screen = card;

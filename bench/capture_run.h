@@ -18,6 +18,7 @@ struct CaptureSetup {
   std::string binDir;        // where zorvik-cli and zorvik-vphone are
   std::uint32_t baud = 0;    // the phone's pacing; 0 sends at once
   bool silentPhone = false;  // the phone answers nothing
+  int count = 1;             // above 1: one series of this many, --interval 0
 };
 
 struct CaptureRun {
@@ -25,11 +26,12 @@ struct CaptureRun {
   double wallS = 0;                      // the CLI from start to exit
   double cpuS = 0;                       // the CLI's user + system time
   long maxRssKib = 0;                    // the CLI's peak memory
-  std::optional<TransferSpan> transfer;  // none for a silent phone
+  std::optional<TransferSpan> transfer;  // none for a silent phone (the first of a series)
+  int captures = 1;                      // what the run took, one picture each
 };
 
 // A silent phone is expected to make the capture fail; any other phone to
-// deliver its screen byte for byte.
+// deliver its screen byte for byte, every time in a series.
 CaptureRun RunCapture(const CaptureSetup& setup);
 
 }  // namespace zorvik::bench

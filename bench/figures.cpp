@@ -17,6 +17,7 @@ constexpr std::uint32_t kCpuTargetRate = 115200;
 constexpr double kSilentCpuLimit = 0.01;
 constexpr long kPeakMemoryLimitKib = 16 * 1024;
 constexpr double kBitsPerByte = 10;
+constexpr double kSeriesRatioLimit = 1.05;
 
 std::string Format(const char* format, auto... values) {
   char text[160];
@@ -227,6 +228,62 @@ void AddPeakMemoryFigure(const std::vector<RateRuns>& rates, FigureTable& table)
   f.shown = Format("%.1f MiB", static_cast<double>(peak) / 1024);
   f.verdict = Check(peak < kPeakMemoryLimitKib);
   table.Add(f);
+}
+
+namespace {
+
+double MeanWall(const std::vector<CaptureRun>& runs) {
+  double sum = 0;
+  for (const CaptureRun& run : runs) sum += run.wallS;
+  return sum / static_cast<double>(runs.size());
+}
+
+Figure PerMinute(std::uint32_t baud, const char* how) {
+  Figure f;
+  f.id = "captures_per_minute_" + RateId(baud);
+  f.label = "captures per minute at " + RateName(baud) + " (" + how + ")";
+  f.unit = "per minute";
+  return f;
+}
+
+}  // namespace
+
+void AddSeriesFigures(const CaptureRun& series, const RateRuns& singles, const RateRuns& slow,
+                      FigureTable& table) {
+  Figure ratio;
+  ratio.id = "series_" + RateId(singles.baud) + "_vs_single";
+  ratio.label = "series of " + std::to_string(series.captures) + " / as many single captures, " +
+                RateName(singles.baud);
+  ratio.unit = "ratio";
+  ratio.target = Format("<= %.2f", kSeriesRatioLimit);
+  Figure fast = PerMinute(singles.baud, "series, --interval 0");
+  if (!series.error.empty()) {
+    table.Add(Missing(ratio, series.error));
+    table.Add(Missing(fast, series.error));
+  } else if (const CaptureRun* failed = FailedRun(singles.runs)) {
+    table.Add(Missing(ratio, failed->error));
+  } else if (singles.runs.empty()) {
+    table.Add(Missing(ratio, "no single capture"));
+  } else {
+    const double single = MeanWall(singles.runs) * series.captures;
+    ratio.value = series.wallS / single;
+    ratio.shown = Format("%.3f (%.2f s for %.2f s)", *ratio.value, series.wallS, single);
+    ratio.verdict = Check(*ratio.value <= kSeriesRatioLimit);
+    table.Add(ratio);
+  }
+  if (series.error.empty()) {
+    fast.value = 60.0 * series.captures / series.wallS;
+    fast.shown = Format("%.1f (%.2f s each)", *fast.value, series.wallS / series.captures);
+    table.Add(fast);
+  }
+
+  Figure paced = PerMinute(slow.baud, "from one capture");
+  if (const CaptureRun* failed = FailedRun(slow.runs))
+    return table.Add(Missing(paced, failed->error));
+  if (slow.runs.empty()) return table.Add(Missing(paced, "no run"));
+  paced.value = 60.0 / MeanWall(slow.runs);
+  paced.shown = Format("%.2f (%.2f s each)", *paced.value, MeanWall(slow.runs));
+  table.Add(paced);
 }
 
 }  // namespace zorvik::bench

@@ -23,4 +23,10 @@ void AddCaptureFigures(const std::vector<RateRuns>& rates, FigureTable& table);
 void AddSilentPhoneFigure(const CaptureRun& run, FigureTable& table);
 void AddPeakMemoryFigure(const std::vector<RateRuns>& rates, FigureTable& table);
 
+// A series against single captures at the same rate (`singles`), and the
+// captures per minute it makes; `slow` gives them at its own rate from its
+// single captures.
+void AddSeriesFigures(const CaptureRun& series, const RateRuns& singles, const RateRuns& slow,
+                      FigureTable& table);
+
 }  // namespace zorvik::bench

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -27,13 +28,14 @@ namespace {
 using namespace zorvik::bench;
 
 constexpr const char* kUsage =
-    "usage: zorvik-bench [--bin-dir DIR] [--json FILE] [--runs N] [--slow-runs N]\n"
+    "usage: zorvik-bench [--bin-dir DIR] [--json FILE] [--runs N] [--slow-runs N] [--series N]\n"
     "                    [--no-captures] [--no-codecs] [--benchmark_... flags]\n"
     "\n"
     "  --bin-dir DIR   where zorvik-cli and zorvik-vphone are (default: beside this program)\n"
     "  --json FILE     also write the figures to FILE\n"
     "  --runs N        captures at each fast rate (921600, 3000000, unpaced; default 2)\n"
     "  --slow-runs N   captures at 115200 bit/s, about 14 s each (default 1)\n"
+    "  --series N      captures in the series at 921600 bit/s (default 5)\n"
     "  --no-captures   skip the captures; --no-codecs skips the in-process benchmarks\n";
 
 struct Options {
@@ -41,12 +43,14 @@ struct Options {
   std::string jsonPath;
   int runs = 2;
   int slowRuns = 1;
+  int series = 5;
   bool captures = true;
   bool codecs = true;
   std::vector<char*> benchmarkArgs;  // argv[0] and the --benchmark_ flags
 };
 
 constexpr std::uint32_t kSlowRate = 115200;
+constexpr std::uint32_t kSeriesRate = 921600;
 // Fastest first: a capture that fails shows before the long one.
 constexpr std::uint32_t kRates[] = {0, 3000000, 921600, kSlowRate};
 
@@ -80,13 +84,14 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       options.binDir = argv[++i];
     } else if (arg == "--json" && hasValue) {
       options.jsonPath = argv[++i];
-    } else if ((arg == "--runs" || arg == "--slow-runs") && hasValue) {
+    } else if ((arg == "--runs" || arg == "--slow-runs" || arg == "--series") && hasValue) {
       const std::optional<int> n = Count(argv[++i]);
-      if (!n) {
-        std::fprintf(stderr, "zorvik-bench: %s wants a number from 1\n", argv[i - 1]);
+      if (!n || (arg == "--series" && *n < 2)) {
+        std::fprintf(stderr, "zorvik-bench: %s wants a number from %d\n", argv[i - 1],
+                     arg == "--series" ? 2 : 1);
         return std::nullopt;
       }
-      (arg == "--runs" ? options.runs : options.slowRuns) = *n;
+      (arg == "--runs" ? options.runs : arg == "--series" ? options.series : options.slowRuns) = *n;
     } else {
       std::fprintf(stderr, "zorvik-bench: unknown option \"%s\"\n%s", argv[i], kUsage);
       return std::nullopt;
@@ -137,6 +142,15 @@ int main(int argc, char** argv) {
     }
     AddCaptureFigures(rates, table);
     AddSilentPhoneFigure(Measured({options->binDir, 0, true}, "silent phone"), table);
+    const std::string series =
+        "series of " + std::to_string(options->series) + " at " + std::to_string(kSeriesRate);
+    const CaptureRun seriesRun =
+        Measured({options->binDir, kSeriesRate, false, options->series}, series.c_str());
+    const auto at = [&rates](std::uint32_t baud) {
+      return *std::find_if(rates.begin(), rates.end(),
+                           [baud](const RateRuns& r) { return r.baud == baud; });
+    };
+    AddSeriesFigures(seriesRun, at(kSeriesRate), at(kSlowRate), table);
     AddPeakMemoryFigure(rates, table);
   }
 

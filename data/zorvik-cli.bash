@@ -1,6 +1,7 @@
 # Tab completion of zorvik-cli for bash: its commands and options, the ports
-# that `zorvik-cli ports` lists for --port, the line speeds of the window for
-# --baud, and file names where a command takes a file.
+# that `zorvik-cli ports` lists for --port (their names, without what each is)
+# and "auto", the line speeds of the window for --baud, and file names where
+# a command takes a file.
 
 _zorvik_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
@@ -32,15 +33,23 @@ _zorvik_cli() {
       # The program as it was typed, so that a build's own copy answers.
       local program=${COMP_WORDS[0]}
       [[ $program == "~/"* ]] && program=$HOME/${program#"~/"}
-      COMPREPLY=($(compgen -P "$prefix" -W "$("$program" ports 2>/dev/null)" -- "$cur"))
+      COMPREPLY=($(compgen -P "$prefix" -W "auto"$'\n'"$("$program" ports 2>/dev/null | cut -f1)" -- "$cur"))
       return
       ;;
-    capture:--baud)
+    capture:--baud | ports:--baud)
       COMPREPLY=($(compgen -P "$prefix" -W $'9600\n19200\n38400\n57600\n115200\n230400\n250000\n460800\n921600\n1250000' -- "$cur"))
       return
       ;;
     capture:--dir)
       COMPREPLY=() # a folder on the phone
+      return
+      ;;
+    capture:--scale | convert:--scale)
+      COMPREPLY=($(compgen -P "$prefix" -W $'1\n2\n3\n4\n5\n6\n7\n8' -- "$cur"))
+      return
+      ;;
+    capture:--count | capture:--interval)
+      COMPREPLY=() # a number
       return
       ;;
     capture:-o | capture:--output | capture:--raw | convert:-o | convert:--output)
@@ -62,18 +71,23 @@ _zorvik_cli() {
       [[ $prev == help ]] && COMPREPLY=($(compgen -W $'capture\nconvert\nports' -- "$cur"))
       ;;
     capture)
-      COMPREPLY=($(compgen -W $'--port\n--baud\n--pims\n--no-pims\n--dir\n--output\n--raw\n--help' -- "$cur"))
+      COMPREPLY=($(compgen -W $'--port\n--baud\n--pims\n--no-pims\n--dir\n--output\n--raw\n--scale\n--count\n--interval\n--help' -- "$cur"))
       ;;
     convert)
       if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W $'--output\n--format\n--help' -- "$cur"))
+        COMPREPLY=($(compgen -W $'--output\n--format\n--scale\n--help' -- "$cur"))
       else
         compopt -o filenames 2>/dev/null
         COMPREPLY=($(compgen -f -- "$cur"))
       fi
       ;;
     ports)
-      COMPREPLY=($(compgen -W '--help' -- "$cur"))
+      if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W $'--probe\n--baud\n--only\n--help' -- "$cur"))
+      else
+        compopt -o filenames 2>/dev/null
+        COMPREPLY=($(compgen -f -- "$cur")) # a port to probe, such as /dev/pts/3
+      fi
       ;;
   esac
 }

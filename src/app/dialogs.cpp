@@ -1,9 +1,13 @@
 #include "dialogs.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
+
+#include "menu_texts.h"
+#include "settings/series_settings.h"
 
 namespace zorvik::app {
 namespace {
@@ -60,6 +64,22 @@ void QtDialogs::ShowError(QWidget* owner, const Message& message) {
     });
   }
   box.exec();
+}
+
+std::optional<QString> QtDialogs::ChooseFolder(QWidget* owner, const QString& current) {
+  const QString folder = QFileDialog::getExistingDirectory(
+      owner, QString::fromUtf8(kChooseFolderTitle), current, QFileDialog::ShowDirsOnly);
+  if (folder.isEmpty()) return std::nullopt;
+  return folder;
+}
+
+std::optional<int> QtDialogs::AskRepeatSeconds(QWidget* owner, int current) {
+  bool accepted = false;
+  const int seconds =
+      QInputDialog::getInt(owner, QString::fromUtf8(kRepeatTitle), QString::fromUtf8(kRepeatLabel),
+                           current, 0, kMaxRepeatSeconds, 1, &accepted);
+  if (!accepted) return std::nullopt;
+  return seconds;
 }
 
 }  // namespace zorvik::app

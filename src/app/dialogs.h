@@ -32,10 +32,17 @@ class Dialogs {
   virtual ~Dialogs() = default;
   // Nothing when the user cancels. The open dialog accepts a name that does
   // not exist (the caller reports it); the save dialog replaces without asking.
-  virtual std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogSetup& setup) = 0;
-  virtual std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogSetup& setup) = 0;
+  virtual std::optional<FileChoice> ChooseOpenFile(QWidget* owner,
+                                                   const FileDialogSetup& setup) = 0;
+  virtual std::optional<FileChoice> ChooseSaveFile(QWidget* owner,
+                                                   const FileDialogSetup& setup) = 0;
   // A modal box with the error icon and an OK button.
   virtual void ShowError(QWidget* owner, const Message& message) = 0;
+  // The folder of series mode, starting at `current`; nothing when cancelled.
+  virtual std::optional<QString> ChooseFolder(QWidget* owner, const QString& current) = 0;
+  // The interval of repeated captures in whole seconds, 0 for none, starting
+  // at `current`; nothing when cancelled.
+  virtual std::optional<int> AskRepeatSeconds(QWidget* owner, int current) = 0;
 };
 
 // QFileDialog and QMessageBox.
@@ -44,6 +51,8 @@ class QtDialogs final : public Dialogs {
   std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogSetup& setup) override;
   std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogSetup& setup) override;
   void ShowError(QWidget* owner, const Message& message) override;
+  std::optional<QString> ChooseFolder(QWidget* owner, const QString& current) override;
+  std::optional<int> AskRepeatSeconds(QWidget* owner, int current) override;
 };
 
 }  // namespace zorvik::app

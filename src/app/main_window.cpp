@@ -30,6 +30,7 @@
 #include "port_combo_box.h"
 #include "save_target.h"
 #include "screen_place.h"
+#include "settings/series_settings.h"
 #include "settings/settings.h"
 #include "settings/settings_path.h"
 #include "sys/atomic_file.h"
@@ -186,9 +187,11 @@ void TMain::BuildControls() {
           [this] { Guarded([this] { bnGetScreenShotClick(); }); });
   connect(cbComPort, &QComboBox::currentIndexChanged, this, &TMain::ShowPortTip);
 
-  // Esc is the exit button's key; Ctrl+C copies the picture.
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, Button1,
-          &QPushButton::click);
+  // Esc is the exit button's key, unless it ends a run of captures; Ctrl+C
+  // copies the picture.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+    if (workflow_ == nullptr || !workflow_->StopRepeating()) Button1->click();
+  });
   connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
           [this] { Guarded([this] { CopyPicture(); }); });
 }
@@ -240,6 +243,17 @@ void TMain::FormCreate() {
   }
 
   phone_->PimsMode = settings.pims;
+
+  CaptureWorkflow::Host host;
+  host.window = this;
+  host.picture = Img;
+  host.captureButton = bnGetScreenShot;
+  host.dialogs = dialogs_;
+  host.capture = [this](const CaptureWorkflow::KeepFrame& keep) { return CaptureOnce(keep); };
+  host.setStatus = [this](const QString& text) { reporter_.SetStatus(text.toStdString()); };
+  host.copy = [this] { Guarded([this] { CopyPicture(); }); };
+  host.image = [this] { return Img->Image(); };
+  workflow_ = new CaptureWorkflow(std::move(host), SeriesSettings::Load(iniFileName_));
 }
 
 TMain::~TMain() {
@@ -255,7 +269,10 @@ TMain::~TMain() {
   phone_.reset();
   portLink_.reset();
   // The results are not examined: a folder without write access keeps nothing.
-  if (MakeSettingsFolder(iniFileName_)) static_cast<void>(settings.Save(iniFileName_));
+  if (MakeSettingsFolder(iniFileName_)) {
+    static_cast<void>(settings.Save(iniFileName_));
+    static_cast<void>(workflow_->CurrentSettings().Save(iniFileName_));
+  }
 }
 
 void TMain::bnOpenClick() {
@@ -284,6 +301,7 @@ void TMain::OpenRawFile(const QString& path) {
 void TMain::ShowFrame() {
   ConvertFrame(*frameBuffer_, picture_);
   Img->SetPicture(picture_);
+  if (workflow_ != nullptr) workflow_->PictureShown();
 }
 
 void TMain::bnSaveClick() {
@@ -313,14 +331,22 @@ void TMain::SetStatus(const QString& text) {
 
 void TMain::Button1Click() { close(); }
 
-void TMain::bnGetScreenShotClick() {
+// With an interval set the click starts (or ends) a run of captures.
+void TMain::bnGetScreenShotClick() { workflow_->CaptureClicked(); }
+
+bool TMain::CaptureOnce(const CaptureWorkflow::KeepFrame& keep) {
   CaptureRequest request;
   request.port = SelectedPort();
   request.baudText = Local8Bit(cbBaudRate->currentText());
   // Read at every capture, so that a folder added by hand counts at once.
   request.imagePath = [this] { return Settings::Load(iniFileName_).imagePath; };
   request.showFrame = [this](const FrameBuffer&, std::span<const std::uint8_t>) { ShowFrame(); };
-  CaptureScreen(*phone_, *frameBuffer_, request);
+  if (keep) {
+    request.keepFrame = [&keep](const FrameBuffer& frame, std::span<const std::uint8_t>) {
+      return keep(frame);
+    };
+  }
+  return CaptureScreen(*phone_, *frameBuffer_, request).Shown();
 }
 
 void TMain::ShowError(const QString& text, const QString& caption, bool foreground) {
@@ -382,6 +408,8 @@ void TMain::Guarded(const std::function<void()>& handler) {
 void TMain::closeEvent(QCloseEvent* event) {
   // Busy during a capture: the window takes no command, the close box included.
   if (isEnabled()) {
+    // A run of captures ends with the window.
+    if (workflow_ != nullptr) workflow_->StopRepeating();
     event->accept();
   } else {
     event->ignore();

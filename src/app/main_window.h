@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "capture_workflow.h"
 #include "dialogs.h"
 #include "frame/frame.h"
 #include "input_guard.h"
@@ -67,6 +68,8 @@ class TMain final : public QWidget {
   const std::string& IniFileName() const { return iniFileName_; }
   bool PimsMode() const { return phone_->PimsMode; }
   const Picture& CurrentPicture() const { return picture_; }
+  // The context menu, the zoom window, series mode and repeating.
+  CaptureWorkflow& Workflow() const { return *workflow_; }
 
   // The handlers, as the buttons call them (exceptions already caught).
   void bnOpenClick();
@@ -108,6 +111,9 @@ class TMain final : public QWidget {
   void PlaceOnScreen();
   void FormCreate();
   void CopyPicture();
+  // The capture of bnGetScreenShotClick, once; `keep` as the request's
+  // keepFrame. True when the new frame was drawn.
+  bool CaptureOnce(const CaptureWorkflow::KeepFrame& keep);
   // Runs a handler; an exception that leaves it is shown captioned "Zorvik".
   void Guarded(const std::function<void()>& handler);
 
@@ -123,6 +129,7 @@ class TMain final : public QWidget {
   std::unique_ptr<PhoneDialogue> phone_;
   std::unique_ptr<FrameBuffer> frameBuffer_;
   Picture picture_;
+  CaptureWorkflow* workflow_ = nullptr;  // a child of the window
   bool shownOnce_ = false;
 };
 

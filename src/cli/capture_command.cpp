@@ -1,20 +1,24 @@
 #include "capture_command.h"
 
-#include <ctime>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "exit_status.h"
+#include "frame/picture_names.h"
+#include "interrupt_note.h"
 #include "link/port_backend.h"
 #include "link/port_list.h"
 #include "link/serial_link.h"
 #include "messages.h"
-#include "output_naming.h"
+#include "output_pattern.h"
 #include "phone/capture.h"
 #include "phone/phone_dialogue.h"
 #include "phone/phone_outcome.h"
 #include "phone/wire.h"
+#include "phone_search.h"
 #include "picture_output.h"
 #include "sys/atomic_file.h"
 #include "sys/folder_probe.h"
@@ -28,29 +32,33 @@ std::string Prefixed(std::string_view text) {
   return line;
 }
 
-std::string DefaultNameNow() {
-  const std::time_t now = std::time(nullptr);
-  // The one thread of the program is the only user of localtime's buffer.
-  const std::tm* local = std::localtime(&now);
-  return local ? DefaultImageName(*local) : std::string("screenshot.png");
+// Where picture `number` of the command goes and in which format; the
+// default name is taken when the picture is written.
+PictureTarget TargetFor(const CaptureCommand& command, std::int64_t number) {
+  const int scale = command.scale.value_or(kMinScale);
+  if (!command.output) return {PictureTarget::Kind::kFreeName, {}, ImageFormat::kPng, scale};
+  if (*command.output == kStdoutName) {
+    return {PictureTarget::Kind::kStdout, {}, ImageFormat::kPng, scale};
+  }
+  // The parser has refused names of no known format.
+  const std::string path = SeriesName(*command.output, number);
+  return {PictureTarget::Kind::kReplace, path, FormatForPath(path).value_or(ImageFormat::kPng),
+          scale};
 }
 
-// Where the picture goes and in which format; the default name is taken
-// when the picture is written.
-PictureTarget TargetFor(const std::optional<std::string>& output) {
-  if (!output) return {PictureTarget::Kind::kFreeName, {}, ImageFormat::kPng};
-  if (*output == kStdoutName) return {PictureTarget::Kind::kStdout, {}, ImageFormat::kPng};
-  // The parser has refused names of no known format.
-  return {PictureTarget::Kind::kReplace, *output,
-          FormatForPath(*output).value_or(ImageFormat::kPng)};
+std::optional<std::string> RawNameFor(const CaptureCommand& command, std::int64_t number) {
+  if (!command.raw) return std::nullopt;
+  return SeriesName(*command.raw, number);
 }
 
 // The files of one capture, written before the phone's copy is deleted, so
 // that a picture that can't be written leaves the copy on the phone.
 class FrameKeeper {
  public:
-  FrameKeeper(const CaptureCommand& command, StderrReporter& reporter)
-      : raw_(command.raw), target_(TargetFor(command.output)), reporter_(reporter) {}
+  FrameKeeper(const CaptureCommand& command, std::int64_t number, StderrReporter& reporter)
+      : raw_(RawNameFor(command, number)),
+        target_(TargetFor(command, number)),
+        reporter_(reporter) {}
 
   bool Keep(const FrameBuffer& frame, std::span<const std::uint8_t> received) {
     if (raw_) {
@@ -60,7 +68,7 @@ class FrameKeeper {
       rawWritten_ = true;
     }
     PictureTarget target = target_;
-    if (target.kind == PictureTarget::Kind::kFreeName) target.path = DefaultNameNow();
+    if (target.kind == PictureTarget::Kind::kFreeName) target.path = DefaultImageNameNow();
     const Result<std::string> written = WritePicture(frame, target);
     if (!written) return Fail(written.error().text);
     saved_ = *written;
@@ -163,6 +171,21 @@ std::optional<std::string> FolderProblem(std::string_view option, const std::str
               {option, folder.empty() ? std::string(".") : folder, problem->reason});
 }
 
+// Every folder that picture `number` and its raw file go into, tried as
+// FolderProblem tries it: the first problem, or nothing.
+std::optional<std::string> FoldersProblem(const CaptureCommand& command, std::int64_t number) {
+  std::vector<std::pair<std::string_view, std::string>> files;
+  if (const std::optional<std::string> raw = RawNameFor(command, number)) {
+    files.emplace_back("--raw", *raw);
+  }
+  const PictureTarget target = TargetFor(command, number);
+  if (target.kind != PictureTarget::Kind::kStdout) files.emplace_back("-o", target.path);
+  for (const auto& [option, path] : files) {
+    if (std::optional<std::string> problem = FolderProblem(option, path)) return problem;
+  }
+  return std::nullopt;
+}
+
 // A settings file that can't be read has been named already: its ComPort is
 // not missing, only unread.
 int NoPortError(const std::string& iniPath, bool unreadable, StderrReporter& reporter) {
@@ -178,45 +201,10 @@ int NoPortError(const std::string& iniPath, bool unreadable, StderrReporter& rep
   return kExitUsage;
 }
 
-}  // namespace
-
-Settings WithOptions(const CaptureCommand& command, Settings stored) {
-  if (command.port) stored.port = *command.port;
-  if (command.baudText) stored.baudText = *command.baudText;
-  if (command.pims) stored.pims = *command.pims;
-  if (command.dir) stored.imagePath = *command.dir;
-  return stored;
-}
-
-int RunCapture(const CaptureCommand& command, const std::string& iniPath,
-               StderrReporter& reporter) {
-  // Read all the same: its keys are the defaults then.
-  const std::optional<Error> unreadable = Settings::FileProblem(iniPath);
-  if (unreadable) {
-    reporter.Message(Prefixed(Text(Msg::kCannotReadSettings, {iniPath, unreadable->reason})));
-  }
-  const Settings settings = WithOptions(command, Settings::Load(iniPath));
-  if (settings.port.empty()) return NoPortError(iniPath, unreadable.has_value(), reporter);
-
-  if (command.output && *command.output == kStdoutName) {
-    if (const std::optional<Error> error = PrepareStdoutForPicture()) {
-      reporter.ShowError(Prefixed(error->text), kAppCaption);
-      return error->kind == ErrorKind::kUnsupported ? kExitUsage : kExitFailed;
-    }
-  }
-
-  std::vector<std::pair<std::string_view, std::string>> files;
-  if (command.raw) files.emplace_back("--raw", *command.raw);
-  if (!command.output) files.emplace_back("-o", std::string());  // the current folder
-  if (command.output && *command.output != kStdoutName) files.emplace_back("-o", *command.output);
-  for (const auto& [option, path] : files) {
-    if (const std::optional<std::string> problem = FolderProblem(option, path)) {
-      reporter.ShowError(Prefixed(*problem), kAppCaption);
-      return kExitUsage;
-    }
-  }
-
-  FrameKeeper keeper(command, reporter);
+// One capture of the command, picture `number`: true when its picture was written.
+bool CaptureOnce(const CaptureCommand& command, const Settings& settings,
+                 const std::string& iniPath, std::int64_t number, StderrReporter& reporter) {
+  FrameKeeper keeper(command, number, reporter);
   CaptureRequest request;
   request.port = settings.port;
   request.baudText = settings.baudText;
@@ -244,12 +232,118 @@ int RunCapture(const CaptureCommand& command, const std::string& iniPath,
                                 Text(Msg::kDeleteUnconfirmed, {kScreenFileName})));
     }
     keeper.TellWhereItIs();
-    return kExitOk;
+    return true;
   }
   if (const std::optional<std::string> why = WhyItFailed(outcome.result, settings.port, dirUsed)) {
     reporter.Message(Prefixed(*why));
   }
-  return kExitFailed;
+  return false;
+}
+
+// The captures of a series and their time, for the line that sums it up.
+class SeriesTally {
+ public:
+  void Add(bool done, std::chrono::steady_clock::duration took) {
+    ++(done ? done_ : failed_);
+    took_ += took;
+  }
+  std::int64_t Failed() const { return failed_; }
+
+  // The sum as it stands; with `underWay`, as it would stand were the
+  // capture under way to be cut short now (it counts as failed).
+  std::string Line(bool underWay) const {
+    const std::int64_t measured = done_ + failed_;
+    const double each = measured == 0 ? 0.0
+                                      : std::chrono::duration<double>(took_).count() /
+                                            static_cast<double>(measured);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", each);
+    const std::int64_t failed = failed_ + (underWay ? 1 : 0);
+    return Prefixed(Text(
+        Msg::kSeriesSummary,
+        {std::to_string(done_ + failed), std::to_string(done_), std::to_string(failed), seconds}));
+  }
+
+ private:
+  std::int64_t done_ = 0;
+  std::int64_t failed_ = 0;
+  std::chrono::steady_clock::duration took_{};
+};
+
+}  // namespace
+
+Settings WithOptions(const CaptureCommand& command, Settings stored) {
+  if (command.port) stored.port = *command.port;
+  if (command.baudText) stored.baudText = *command.baudText;
+  if (command.pims) stored.pims = *command.pims;
+  if (command.dir) stored.imagePath = *command.dir;
+  return stored;
+}
+
+int RunCapture(const CaptureCommand& command, const std::string& iniPath,
+               StderrReporter& reporter) {
+  // Read all the same: its keys are the defaults then.
+  const std::optional<Error> unreadable = Settings::FileProblem(iniPath);
+  if (unreadable) {
+    reporter.Message(Prefixed(Text(Msg::kCannotReadSettings, {iniPath, unreadable->reason})));
+  }
+  const Settings stored = Settings::Load(iniPath);
+  Settings settings = WithOptions(command, stored);
+  if (settings.port.empty()) return NoPortError(iniPath, unreadable.has_value(), reporter);
+
+  if (command.output && *command.output == kStdoutName) {
+    if (const std::optional<Error> error = PrepareStdoutForPicture()) {
+      reporter.ShowError(Prefixed(error->text), kAppCaption);
+      return error->kind == ErrorKind::kUnsupported ? kExitUsage : kExitFailed;
+    }
+  }
+
+  // Before anything goes to a port: a picture that can't be kept is not read.
+  if (const std::optional<std::string> problem = FoldersProblem(command, 1)) {
+    reporter.ShowError(Prefixed(*problem), kAppCaption);
+    return kExitUsage;
+  }
+
+  if (settings.port == kAutoPort) {
+    const std::optional<std::string> found =
+        ChooseAutoPort(stored.port, settings.baudText, reporter);
+    if (!found) return kExitFailed;
+    settings.port = *found;
+  }
+
+  const std::int64_t count = command.count.value_or(1);
+  if (count == 1)
+    return CaptureOnce(command, settings, iniPath, 1, reporter) ? kExitOk : kExitFailed;
+
+  // A series: each capture starts `interval` after the one before started,
+  // or at once when that one took longer.
+  using Clock = std::chrono::steady_clock;
+  const auto interval = std::chrono::milliseconds(command.intervalMs.value_or(0));
+  InterruptNote note;
+  const std::string lineBreak = reporter.IsTerminal() ? "\n" : "";
+  const std::string interrupted = lineBreak + Prefixed(Text(Msg::kSeriesInterrupted)) + "\n";
+  SeriesTally tally;
+  Clock::time_point nextStart = Clock::now();
+  for (std::int64_t number = 1; count == 0 || number <= count; ++number) {
+    note.Set(interrupted + tally.Line(false) + "\n");
+    if (number > 1) std::this_thread::sleep_until(nextStart);
+    const Clock::time_point start = Clock::now();
+    nextStart = start + interval;
+    note.Set(interrupted + tally.Line(true) + "\n");
+    const std::string n = std::to_string(number);
+    reporter.Message(Prefixed(count > 0 ? Text(Msg::kCaptureOfSeries, {n, std::to_string(count)})
+                                        : Text(Msg::kCaptureOfEndless, {n})));
+    bool done = false;
+    if (std::optional<std::string> problem =
+            number > 1 ? FoldersProblem(command, number) : std::nullopt) {
+      reporter.ShowError(Prefixed(*problem), kAppCaption);
+    } else {
+      done = CaptureOnce(command, settings, iniPath, number, reporter);
+    }
+    tally.Add(done, Clock::now() - start);
+  }
+  reporter.Message(tally.Line(false));
+  return tally.Failed() == 0 ? kExitOk : kExitFailed;
 }
 
 }  // namespace zorvik::cli

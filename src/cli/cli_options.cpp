@@ -1,11 +1,14 @@
 #include "cli_options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
+#include "frame/rgb_image.h"
 #include "messages.h"
+#include "output_pattern.h"
+#include "text/decimal.h"
 
 namespace zorvik::cli {
 namespace {
@@ -81,10 +84,7 @@ UsageError NoValueAllowed(std::string_view option, Topic topic) {
 
 // A line speed: a whole positive decimal number that fits 32 bits.
 bool IsBaud(std::string_view text) {
-  std::int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return !text.empty() && ec == std::errc{} && ptr == end && value > 0;
+  return ParseWholeNumber(text, 1, std::numeric_limits<std::int32_t>::max()).has_value();
 }
 
 std::optional<ImageFormat> FormatByName(std::string_view name) {
@@ -100,9 +100,27 @@ bool TakeEndOfOptions(ArgCursor& cursor, std::string_view arg) {
   return true;
 }
 
+// With a count other than 1 each name must number its pictures.
+std::optional<UsageError> SeriesNameError(const CaptureCommand& command) {
+  constexpr Topic kTopic = Topic::kCapture;
+  if (command.count.value_or(1) == 1) return std::nullopt;
+  if (command.output && *command.output == kStdoutName) {
+    return Usage(kTopic, Msg::kSeriesNotToStdout);
+  }
+  for (const std::optional<std::string>* name : {&command.output, &command.raw}) {
+    if (*name && NumberFieldCount(**name) != 1) {
+      return Usage(kTopic, Msg::kSeriesNeedsPattern, **name);
+    }
+  }
+  return std::nullopt;
+}
+
 Command ParseCapture(ArgCursor& cursor) {
   constexpr Topic kTopic = Topic::kCapture;
   CaptureCommand command;
+  std::optional<std::string> countText;
+  std::optional<std::string> intervalText;
+  std::optional<std::string> scaleText;
   while (!cursor.Done()) {
     const std::string_view arg = cursor.Next();
     if (TakeEndOfOptions(cursor, arg)) continue;
@@ -128,6 +146,12 @@ Command ParseCapture(ArgCursor& cursor) {
       target = &command.output;
     else if (arg == "--raw")
       target = &command.raw;
+    else if (arg == "--count")
+      target = &countText;
+    else if (arg == "--interval")
+      target = &intervalText;
+    else if (arg == "--scale")
+      target = &scaleText;
     else
       return UnknownOption(arg, kTopic);
 
@@ -142,7 +166,14 @@ Command ParseCapture(ArgCursor& cursor) {
   }
   // An empty directory would make the phone's directory change fail without a word.
   if (command.dir && command.dir->empty()) return Usage(kTopic, Msg::kDirNeedsDir);
-  if (command.output && *command.output != kStdoutName && !FormatForPath(*command.output)) {
+  if (countText && !(command.count = ParseCount(*countText))) return Usage(kTopic, Msg::kBadCount);
+  if (intervalText && !(command.intervalMs = ParseIntervalMs(*intervalText))) {
+    return Usage(kTopic, Msg::kBadInterval);
+  }
+  if (scaleText && !(command.scale = ParseScale(*scaleText))) return Usage(kTopic, Msg::kBadScale);
+  if (std::optional<UsageError> error = SeriesNameError(command)) return *error;
+  if (command.output && *command.output != kStdoutName &&
+      !FormatForPath(SeriesName(*command.output, 1))) {
     return Usage(kTopic, Msg::kUnknownFormat, *command.output);
   }
   if (command.raw && (command.raw->empty() || *command.raw == kStdoutName)) {
@@ -168,6 +199,11 @@ Command ParseConvert(ArgCursor& cursor) {
       if (!value) return MissingValue(arg, kTopic);
       if (value->empty()) return Usage(kTopic, Msg::kNeedsName, arg);
       command.output = std::move(*value);
+    } else if (arg == "--scale") {
+      std::optional<std::string> value = cursor.Value();
+      if (!value) return MissingValue(arg, kTopic);
+      command.scale = ParseScale(*value);
+      if (!command.scale) return Usage(kTopic, Msg::kBadScale);
     } else if (arg == "--format") {
       std::optional<std::string> value = cursor.Value();
       if (!value) return MissingValue(arg, kTopic);
@@ -192,16 +228,75 @@ Command ParseConvert(ArgCursor& cursor) {
 
 Command ParsePorts(ArgCursor& cursor) {
   constexpr Topic kTopic = Topic::kPorts;
+  PortsCommand command;
   while (!cursor.Done()) {
     const std::string_view arg = cursor.Next();
+    if (TakeEndOfOptions(cursor, arg)) continue;
+    if (cursor.OptionsEnded() || !IsOption(arg)) {
+      command.named.emplace_back(arg);
+      continue;
+    }
     if (IsHelp(arg)) return HelpCommand{kTopic};
-    if (IsOption(arg)) return UnknownOption(arg, kTopic);
-    return Usage(kTopic, Msg::kUnexpectedArgument, arg);
+    if (arg == "--probe" || arg == "--only") {
+      if (cursor.HasInlineValue()) return NoValueAllowed(arg, kTopic);
+      (arg == "--probe" ? command.probe : command.onlyNamed) = true;
+    } else if (arg == "--baud") {
+      std::optional<std::string> value = cursor.Value();
+      if (!value) return MissingValue(arg, kTopic);
+      command.baudText = std::move(*value);
+    } else {
+      return UnknownOption(arg, kTopic);
+    }
   }
-  return PortsCommand{};
+  if (!command.probe && (command.baudText || command.onlyNamed || !command.named.empty())) {
+    return Usage(kTopic, Msg::kProbeOnlyOptions);
+  }
+  if (command.onlyNamed && command.named.empty()) return Usage(kTopic, Msg::kOnlyNeedsPorts);
+  if (command.baudText && !IsBaud(*command.baudText)) {
+    return Usage(kTopic, Msg::kBaudNeedsSpeed, *command.baudText);
+  }
+  if (std::any_of(command.named.begin(), command.named.end(),
+                  [](const std::string& port) { return port.empty(); })) {
+    return Usage(kTopic, Msg::kProbeNeedsNames);
+  }
+  return command;
 }
 
 }  // namespace
+
+std::optional<std::int64_t> ParseCount(std::string_view text) {
+  return ParseWholeNumber(text, 0, std::numeric_limits<std::int64_t>::max());
+}
+
+std::optional<std::int64_t> ParseIntervalMs(std::string_view text) {
+  // Whole seconds, then at most the milliseconds of the fraction.
+  constexpr std::size_t kMaxWholeDigits = 7;  // some 115 days
+  const std::size_t dot = text.find('.');
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view fraction =
+      dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+  auto digitsOnly = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (whole.empty() || whole.size() > kMaxWholeDigits || !digitsOnly(whole) ||
+      !digitsOnly(fraction) || (dot != std::string_view::npos && fraction.empty())) {
+    return std::nullopt;
+  }
+  std::int64_t ms = 0;
+  for (const char c : whole) ms = ms * 10 + (c - '0');
+  ms *= 1000;
+  std::int64_t scale = 100;
+  for (std::size_t i = 0; i < fraction.size() && i < 3; ++i, scale /= 10) {
+    ms += (fraction[i] - '0') * scale;
+  }
+  return ms;
+}
+
+std::optional<int> ParseScale(std::string_view text) {
+  const std::optional<std::int64_t> scale = ParseWholeNumber(text, kMinScale, kMaxScale);
+  if (!scale) return std::nullopt;
+  return static_cast<int>(*scale);
+}
 
 Command ParseCommandLine(std::span<const std::string> args) {
   if (args.empty()) return Usage(Topic::kTool, Msg::kNoCommand);

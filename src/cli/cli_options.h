@@ -6,6 +6,7 @@
 // script can append an override.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,8 @@ namespace zorvik::cli {
 
 // What `-o -` names: the image goes to standard output.
 inline constexpr std::string_view kStdoutName = "-";
+// What `--port auto` names: the first port where a phone answers.
+inline constexpr std::string_view kAutoPort = "auto";
 // A raw file named "-" is read from standard input.
 inline constexpr std::string_view kStdinName = "-";
 
@@ -31,15 +34,33 @@ struct CaptureCommand {
   std::optional<std::string> dir;
   std::optional<std::string> output;  // a .png or .bmp path, or kStdoutName
   std::optional<std::string> raw;
+  // A series: this many captures (0: until Ctrl-C), each starting this long
+  // after the one before started. With a count other than 1 the names above
+  // are patterns with one number field.
+  std::optional<std::int64_t> count;
+  std::optional<std::int64_t> intervalMs;
+  std::optional<int> scale;  // kMinScale to kMaxScale
 };
 
 struct ConvertCommand {
   std::vector<std::string> inputs;    // at least one
   std::optional<std::string> output;  // a file for one input, else a folder
   std::optional<ImageFormat> format;  // --format; else the output's extension, else PNG
+  std::optional<int> scale;           // kMinScale to kMaxScale
 };
 
-struct PortsCommand {};
+// The values of --count, --interval and --scale; nothing when they are no
+// such value. An interval is seconds with an optional fraction ("0.5").
+std::optional<std::int64_t> ParseCount(std::string_view text);
+std::optional<std::int64_t> ParseIntervalMs(std::string_view text);
+std::optional<int> ParseScale(std::string_view text);
+
+struct PortsCommand {
+  bool probe = false;                   // only the ports where a phone answers
+  std::vector<std::string> named;       // further ports to probe (a pseudo-terminal)
+  bool onlyNamed = false;               // --only: probe the named ports alone
+  std::optional<std::string> baudText;  // the probe's speed; else the settings file's
+};
 
 struct HelpCommand {
   Topic topic = Topic::kTool;

@@ -96,7 +96,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 class Converter {
  public:
-  explicit Converter(StderrReporter& reporter) : reporter_(reporter) {}
+  Converter(int scale, StderrReporter& reporter) : scale_(scale), reporter_(reporter) {}
 
   // False after a message saying why.
   bool Run(const Job& job) {
@@ -136,7 +136,7 @@ class Converter {
 
     const PictureTarget target{
         job.output.empty() ? PictureTarget::Kind::kStdout : PictureTarget::Kind::kReplace,
-        job.output, job.format};
+        job.output, job.format, scale_};
     const Result<std::string> written = WritePicture(frame, target, shown);
     if (!written) return Fail(written.error().text);
     if (!written->empty()) PrintPath(*written);
@@ -154,6 +154,7 @@ class Converter {
     return false;
   }
 
+  int scale_;
   StderrReporter& reporter_;
   std::set<std::string> outputs_;
   std::error_code ec_;
@@ -174,7 +175,7 @@ int RunConvert(const ConvertCommand& command, StderrReporter& reporter) {
     }
   }
 
-  Converter converter(reporter);
+  Converter converter(command.scale.value_or(kMinScale), reporter);
   bool allDone = true;
   for (const Job& job : plan.jobs) allDone = converter.Run(job) && allDone;
   return allDone ? kExitOk : kExitFailed;

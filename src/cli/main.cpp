@@ -71,7 +71,7 @@ int Run(const Command& command) {
       Overloaded{
           [&](const CaptureCommand& c) { return RunCapture(c, settingsPath, reporter); },
           [&](const ConvertCommand& c) { return RunConvert(c, reporter); },
-          [&](const PortsCommand&) { return RunPorts(settingsPath); },
+          [&](const PortsCommand& c) { return RunPorts(c, settingsPath, reporter); },
           [&](const HelpCommand& c) { return ShowText(HelpText(c.topic, settingsPath)); },
           [&](const VersionCommand&) { return ShowText(VersionText()); },
           [&](const UsageError& e) { return ShowUsageError(e); },

@@ -55,6 +55,14 @@ enum class Msg {
   kCannotReadSettings,  // {1}: the settings file, {2}: the reason
   kNoPortOpensNow,
   kPortsThatOpen,
+  kBadCount,
+  kBadInterval,
+  kBadScale,
+  kSeriesNeedsPattern,  // {1}: the name given
+  kSeriesNotToStdout,
+  kProbeOnlyOptions,
+  kOnlyNeedsPorts,
+  kProbeNeedsNames,
   // Files.
   kCannotWrite,            // {1}: the file, {2}: the system's reason
   kCannotEncode,           // {1}: the encoder's reason
@@ -84,6 +92,15 @@ enum class Msg {
   kFileArrivedPart,    // {1}: bytes received, {2}: bytes announced
   kDeleteUnconfirmed,  // {1}: the phone's file
   kCaptureFailed,
+  // The port probe.
+  kSkippedPort,  // {1}: the port, {2}: the system's reason
+  kPortChosen,   // {1}: the port
+  kNoPhoneAnswers,
+  // A series.
+  kCaptureOfSeries,   // {1}: its number, {2}: the series' count
+  kCaptureOfEndless,  // {1}: its number
+  kSeriesInterrupted,
+  kSeriesSummary,  // {1}: captures, {2}: done, {3}: failed, {4}: seconds a capture
   // The progress line.
   kRateUnit,
   kTimeLeft,

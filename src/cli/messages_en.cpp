@@ -37,11 +37,12 @@ std::string_view EnglishText(Msg msg) {
       return "usage: zorvik-cli <capture|convert|ports> [options]";
     case Msg::kCaptureUsage:
       return "usage: zorvik-cli capture [--port P] [--baud N] [--pims | --no-pims] [--dir D]\n"
-             "                          [-o FILE] [--raw FILE]";
+             "                          [-o FILE] [--raw FILE] [--scale K]\n"
+             "                          [--count N [--interval S]]";
     case Msg::kConvertUsage:
-      return "usage: zorvik-cli convert RAW... [-o OUT] [--format png|bmp]";
+      return "usage: zorvik-cli convert RAW... [-o OUT] [--format png|bmp] [--scale K]";
     case Msg::kPortsUsage:
-      return "usage: zorvik-cli ports";
+      return "usage: zorvik-cli ports [--probe [--baud N] [--only] [PORT...]]";
     case Msg::kToolHelp:
       return "Usage: zorvik-cli <command> [options]\n"
              "\n"
@@ -80,6 +81,8 @@ std::string_view EnglishText(Msg msg) {
              "\n"
              "Options (each overrides its key of zorvik.ini):\n"
              "  --port P        the serial port, e.g. /dev/ttyUSB0       [General] ComPort\n"
+             "                  ('auto': the first port where a phone answers, as\n"
+             "                  'zorvik-cli ports --probe' finds it)\n"
              "  --baud N        the line speed in bits per second        [General] BaudRate\n"
              "                  (115200 when the key is missing)\n"
              "  --pims          switch the phone's PIMS&FM mode on       [General] PIMS_mode=1\n"
@@ -90,13 +93,26 @@ std::string_view EnglishText(Msg msg) {
              "                  write the picture to FILE, replacing it; the format follows\n"
              "                  the extension, .png or .bmp; '-' writes PNG to standard output\n"
              "  --raw FILE      also keep the file received from the phone, byte for byte\n"
+             "  --scale K       write the picture K times larger (1 to 8), each pixel a\n"
+             "                  K x K block, never smoothed; --raw keeps the phone's bytes\n"
+             "  --count N       take N pictures, each a whole capture; 0 goes on until\n"
+             "                  Ctrl-C. With N other than 1, -o and --raw are patterns with\n"
+             "                  one number field, counted from 1: -o shots/menu-%03d.png\n"
+             "                  writes menu-001.png, menu-002.png ...\n"
+             "  --interval S    start each capture S seconds (such as 2 or 0.5; default 0)\n"
+             "                  after the one before started, or at once when that one took\n"
+             "                  longer\n"
              "  -h, --help      show this help\n"
              "\n"
              "Without -o the picture goes to screenshot-YYYYMMDD-HHMMSS.png in the current\n"
              "folder, with -2, -3 ... added rather than replacing a file. The folders of\n"
              "-o and --raw are tried before the phone is asked for anything. The path\n"
              "written is printed on standard output; progress and messages go to standard\n"
-             "error.\n";
+             "error.\n"
+             "\n"
+             "A failed capture in a series is reported and the series goes on; the last\n"
+             "line on standard error sums the series up. The exit status is 0 only when\n"
+             "every capture succeeded.\n";
     case Msg::kConvertHelp:
       return "Turns stored raw screen files (176 x 220 words of 32 bits) into pictures.\n"
              "A file shorter than a frame fills its start, the rest stays black; of a\n"
@@ -110,13 +126,26 @@ std::string_view EnglishText(Msg msg) {
              "                    Without it each picture goes beside its raw file, and\n"
              "                    the picture of '-' to standard output.\n"
              "  --format F        png or bmp (default: the extension of OUT, else png)\n"
+             "  --scale K         each picture K times larger (1 to 8), in K x K blocks\n"
              "  -h, --help        show this help\n"
              "\n"
              "Each picture is named after its raw file and replaces a file of that name.\n"
              "The paths written are printed on standard output.\n";
     case Msg::kPortsHelp:
       return "Lists the serial ports that can be opened now, one a line, together with the\n"
-             "port stored in zorvik.ini when it is a device that opens.\n";
+             "port stored in zorvik.ini when it is a device that opens. Each line holds the\n"
+             "port's name and, after a tab, what the system knows of it: USB ids, maker,\n"
+             "product, serial number and the stable /dev/serial/by-id/ name on Linux, the\n"
+             "device's name on Windows. Nothing is sent to any port.\n"
+             "\n"
+             "Options:\n"
+             "  --probe     list only the ports where a phone answers \"AT\" with \"OK\"\n"
+             "              within a second; the PORTs named are tried too, after the\n"
+             "              list (a pseudo-terminal, a by-id link). A port that another\n"
+             "              program holds is skipped with a note on standard error\n"
+             "  --baud N    the probe's line speed     [General] BaudRate (115200)\n"
+             "  --only      probe the PORTs named and not the port list\n"
+             "  -h, --help  show this help\n";
     case Msg::kTryHelp:
       return "Try 'zorvik-cli {1}--help'.";
     case Msg::kNoCommand:
@@ -167,6 +196,23 @@ std::string_view EnglishText(Msg msg) {
       return "no serial port can be opened now";
     case Msg::kPortsThatOpen:
       return "ports that can be opened now:";
+    case Msg::kBadCount:
+      return "--count needs a whole number of captures, 0 or more";
+    case Msg::kBadInterval:
+      return "--interval needs a time in seconds, such as 2 or 0.5";
+    case Msg::kBadScale:
+      return "--scale needs a whole number from 1 to 8";
+    case Msg::kSeriesNeedsPattern:
+      return "with --count other than 1 each name needs one number field such as %03d "
+             "(menu-%03d.png), and '{1}' has none or more";
+    case Msg::kSeriesNotToStdout:
+      return "'-o -' takes one picture only: a series needs -o with a number field";
+    case Msg::kProbeOnlyOptions:
+      return "--baud, --only and ports are named only with --probe";
+    case Msg::kOnlyNeedsPorts:
+      return "--only needs the ports to probe";
+    case Msg::kProbeNeedsNames:
+      return "--probe needs port names, not an empty one";
     case Msg::kCannotWrite:
       return "cannot write {1}: {2}";
     case Msg::kCannotEncode:
@@ -221,6 +267,20 @@ std::string_view EnglishText(Msg msg) {
       return "the phone did not confirm the deletion of {1}: its copy may still be there";
     case Msg::kCaptureFailed:
       return "capture failed";
+    case Msg::kSkippedPort:
+      return "skipped {1}: {2}";
+    case Msg::kPortChosen:
+      return "a phone answers on {1}; capturing from it";
+    case Msg::kNoPhoneAnswers:
+      return "no phone answers \"AT\" on any port; name one with --port";
+    case Msg::kCaptureOfSeries:
+      return "capture {1} of {2}";
+    case Msg::kCaptureOfEndless:
+      return "capture {1}";
+    case Msg::kSeriesInterrupted:
+      return "series interrupted";
+    case Msg::kSeriesSummary:
+      return "series of {1}: {2} done, {3} failed, {4} s a capture";
     case Msg::kRateUnit:
       return "KB/s";
     case Msg::kEnd:

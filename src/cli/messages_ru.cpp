@@ -12,11 +12,12 @@ std::string_view RussianText(Msg msg) {
       return "использование: zorvik-cli <capture|convert|ports> [параметры]";
     case Msg::kCaptureUsage:
       return "использование: zorvik-cli capture [--port P] [--baud N] [--pims | --no-pims]\n"
-             "                                  [--dir D] [-o ФАЙЛ] [--raw ФАЙЛ]";
+             "                                  [--dir D] [-o ФАЙЛ] [--raw ФАЙЛ] [--scale K]\n"
+             "                                  [--count N [--interval S]]";
     case Msg::kConvertUsage:
-      return "использование: zorvik-cli convert RAW... [-o КУДА] [--format png|bmp]";
+      return "использование: zorvik-cli convert RAW... [-o КУДА] [--format png|bmp] [--scale K]";
     case Msg::kPortsUsage:
-      return "использование: zorvik-cli ports";
+      return "использование: zorvik-cli ports [--probe [--baud N] [--only] [ПОРТ...]]";
     case Msg::kToolHelp:
       return "Использование: zorvik-cli <команда> [параметры]\n"
              "\n"
@@ -56,6 +57,8 @@ std::string_view RussianText(Msg msg) {
              "Параметры (каждый заменяет свой ключ zorvik.ini):\n"
              "  --port P        последовательный порт, например /dev/ttyUSB0\n"
              "                                                    [General] ComPort\n"
+             "                  ('auto': первый порт, где отвечает телефон, как его\n"
+             "                  находит 'zorvik-cli ports --probe')\n"
              "  --baud N        скорость линии, бит/с             [General] BaudRate\n"
              "                  (115200, если ключа нет)\n"
              "  --pims          включить режим PIMS&FM телефона   [General] PIMS_mode=1\n"
@@ -67,13 +70,27 @@ std::string_view RussianText(Msg msg) {
              "                  расширению, .png или .bmp; '-' выводит PNG в стандартный\n"
              "                  вывод\n"
              "  --raw ФАЙЛ      сохранить и файл, полученный от телефона, байт в байт\n"
+             "  --scale K       записать картинку в K раз больше (от 1 до 8), каждую точку\n"
+             "                  квадратом K x K, без сглаживания; --raw хранит байты\n"
+             "                  телефона как есть\n"
+             "  --count N       снять N картинок, каждую целым снимком; 0 — до Ctrl-C.\n"
+             "                  При N, отличном от 1, -o и --raw — шаблоны с одним полем\n"
+             "                  номера, считая с 1: -o shots/menu-%03d.png пишет\n"
+             "                  menu-001.png, menu-002.png ...\n"
+             "  --interval S    начинать каждый снимок через S секунд (например 2 или 0.5;\n"
+             "                  по умолчанию 0) после начала предыдущего, или сразу, если\n"
+             "                  тот шёл дольше\n"
              "  -h, --help      показать эту справку\n"
              "\n"
              "Без -o картинка записывается в screenshot-ГГГГММДД-ЧЧММСС.png в текущей\n"
              "папке; вместо замены файла к имени добавляется -2, -3 ... Папки -o и --raw\n"
              "проверяются до того, как телефон что-либо получит. Путь записанного файла\n"
              "выводится в стандартный вывод, ход работы и сообщения — в стандартный\n"
-             "поток ошибок.\n";
+             "поток ошибок.\n"
+             "\n"
+             "Неудавшийся снимок серии сообщается, и серия продолжается; последняя строка\n"
+             "в потоке ошибок подводит итог серии. Код выхода 0, только если удались все\n"
+             "снимки.\n";
     case Msg::kConvertHelp:
       return "Превращает сохранённые файлы RAW экрана (176 x 220 слов по 32 бита)\n"
              "в картинки. Файл короче кадра заполняет его начало, остальное чёрное;\n"
@@ -87,13 +104,27 @@ std::string_view RussianText(Msg msg) {
              "                     Без него каждая картинка ложится рядом со своим\n"
              "                     файлом RAW, а картинка '-' — в стандартный вывод.\n"
              "  --format F         png или bmp (по умолчанию по расширению КУДА, иначе png)\n"
+             "  --scale K          каждая картинка в K раз больше (от 1 до 8), квадратами\n"
+             "                     K x K\n"
              "  -h, --help         показать эту справку\n"
              "\n"
              "Каждая картинка называется по своему файлу RAW и заменяет файл с тем же\n"
              "именем. Пути записанных файлов выводятся в стандартный вывод.\n";
     case Msg::kPortsHelp:
       return "Перечисляет последовательные порты, которые сейчас можно открыть, по одному\n"
-             "в строке, и порт из zorvik.ini, если это устройство и оно открывается.\n";
+             "в строке, и порт из zorvik.ini, если это устройство и оно открывается. В\n"
+             "строке — имя порта и, после табуляции, что о нём знает система: коды USB,\n"
+             "производитель, изделие, серийный номер и постоянное имя /dev/serial/by-id/\n"
+             "в Linux, имя устройства в Windows. В порты ничего не посылается.\n"
+             "\n"
+             "Параметры:\n"
+             "  --probe     только порты, где телефон отвечает на \"AT\" строкой \"OK\"\n"
+             "              за секунду; названные ПОРТЫ пробуются тоже, после списка\n"
+             "              (псевдотерминал, ссылка by-id). Порт, занятый другой\n"
+             "              программой, пропускается с пометкой в потоке ошибок\n"
+             "  --baud N    скорость линии для пробы   [General] BaudRate (115200)\n"
+             "  --only      пробовать только названные ПОРТЫ, без списка\n"
+             "  -h, --help  показать эту справку\n";
     case Msg::kTryHelp:
       return "Справка: 'zorvik-cli {1}--help'.";
     case Msg::kNoCommand:
@@ -144,6 +175,23 @@ std::string_view RussianText(Msg msg) {
       return "сейчас не открывается ни один последовательный порт";
     case Msg::kPortsThatOpen:
       return "порты, которые сейчас открываются:";
+    case Msg::kBadCount:
+      return "--count: нужно целое число снимков, 0 или больше";
+    case Msg::kBadInterval:
+      return "--interval: нужно время в секундах, например 2 или 0.5";
+    case Msg::kBadScale:
+      return "--scale: нужно целое число от 1 до 8";
+    case Msg::kSeriesNeedsPattern:
+      return "при --count, отличном от 1, каждому имени нужно одно поле номера, например "
+             "%03d (menu-%03d.png), а в '{1}' его нет или их несколько";
+    case Msg::kSeriesNotToStdout:
+      return "'-o -' принимает только одну картинку: серии нужен -o с полем номера";
+    case Msg::kProbeOnlyOptions:
+      return "--baud, --only и порты задаются только вместе с --probe";
+    case Msg::kOnlyNeedsPorts:
+      return "--only: нужны порты для пробы";
+    case Msg::kProbeNeedsNames:
+      return "--probe: нужны имена портов, а не пустое";
     case Msg::kCannotWrite:
       return texts::kCannotWriteFile;
     case Msg::kCannotEncode:
@@ -199,6 +247,20 @@ std::string_view RussianText(Msg msg) {
       return "телефон не подтвердил удаление {1}: копия может остаться в телефоне";
     case Msg::kCaptureFailed:
       return "снимок не удался";
+    case Msg::kSkippedPort:
+      return "пропущен {1}: {2}";
+    case Msg::kPortChosen:
+      return "телефон отвечает на {1}; снимаю с него";
+    case Msg::kNoPhoneAnswers:
+      return "ни на одном порту телефон не ответил на \"AT\"; укажите порт в --port";
+    case Msg::kCaptureOfSeries:
+      return "снимок {1} из {2}";
+    case Msg::kCaptureOfEndless:
+      return "снимок {1}";
+    case Msg::kSeriesInterrupted:
+      return "серия прервана";
+    case Msg::kSeriesSummary:
+      return "серия: снимков {1}, удалось {2}, не удалось {3}, {4} с на снимок";
     case Msg::kRateUnit:
       return "КБ/с";
     case Msg::kEnd:

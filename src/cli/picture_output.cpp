@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "console.h"
+#include "frame/picture_names.h"
 #include "messages.h"
-#include "output_naming.h"
 #include "sys/atomic_file.h"
 
 namespace zorvik::cli {
@@ -28,11 +28,20 @@ std::optional<Error> PrepareStdoutForPicture() {
   return std::nullopt;
 }
 
+Error WriteError(const std::string& path, const Error& error) {
+  return {error.kind,
+          Text(Msg::kCannotWrite, {path, error.reason.empty() ? error.text : error.reason}),
+          error.reason};
+}
+
 Result<std::string> WritePicture(const FrameBuffer& frame, const PictureTarget& target,
                                  const std::string& source) {
   Picture picture;
   ConvertFrame(frame, picture);
-  Result<std::vector<std::uint8_t>> image = EncodeImage(picture, target.format);
+  Result<std::vector<std::uint8_t>> image =
+      target.scale == kMinScale
+          ? EncodeImage(picture, target.format)
+          : EncodeImage(ScalePicture(picture, target.scale).View(), target.format);
   if (!image) {
     Error error = image.error();
     error.text = Text(Msg::kCannotEncode, {error.text});
@@ -51,8 +60,17 @@ Result<std::string> WritePicture(const FrameBuffer& frame, const PictureTarget& 
         return WriteError(target.path, *error);
       }
       return target.path;
-    case PictureTarget::Kind::kFreeName:
-      return WriteUnderFreeName(target.path, *image);
+    case PictureTarget::Kind::kFreeName: {
+      std::string failed;
+      Result<std::string> written = WriteUnderFreeName(target.path, *image, &failed);
+      if (written) return written;
+      // No reason of the system's: every numbered name was taken.
+      if (written.error().reason.empty()) {
+        return Error{ErrorKind::kSystem, Text(Msg::kAllNumberedNamesTaken,
+                                              {target.path, std::to_string(kMaxFreeNumber)})};
+      }
+      return WriteError(failed, written.error());
+    }
   }
   return Error{ErrorKind::kUnsupported, "no such picture target"};
 }

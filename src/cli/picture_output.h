@@ -8,6 +8,7 @@
 
 #include "frame/frame.h"
 #include "frame/image_format.h"
+#include "frame/rgb_image.h"
 #include "sys/error.h"
 
 namespace zorvik::cli {
@@ -20,11 +21,15 @@ struct PictureTarget {
   } kind = Kind::kReplace;
   std::string path;
   ImageFormat format = ImageFormat::kPng;
+  int scale = kMinScale;  // each pixel a scale x scale block
 };
 
 // Readies standard output for picture bytes: nothing when it is ready; a
 // kUnsupported error when it is a terminal (the user has to redirect it).
 std::optional<Error> PrepareStdoutForPicture();
+
+// A failed write of `path` in the command line's words, with the OS's.
+Error WriteError(const std::string& path, const Error& error);
 
 // Converts the frame, encodes it and writes it to the target. The path
 // written (empty for standard output), or the reason; an encoder's reason

@@ -41,6 +41,8 @@ class StderrReporter final : public Reporter {
   // A line of the command line's own, e.g. where a picture was saved.
   void Message(std::string_view text);
 
+  bool IsTerminal() const { return terminal_; }
+
   // Leaves the live line on screen and moves below it.
   void EndLiveLine();
 

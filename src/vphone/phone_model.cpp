@@ -19,7 +19,7 @@ struct CommandWord {
   bool takesName;                       // AT+...="name" or AT+...=<n>,"name"
 };
 constexpr std::array kCommandWords{
-    CommandWord{"AT", std::nullopt, false},
+    CommandWord{kAttentionCommand, std::nullopt, false},
     CommandWord{kResetCommand, PhoneCommand::kReset, false},
     CommandWord{kSaveScreenCommand, PhoneCommand::kSaveScreen, false},
     CommandWord{kPimsModeCommand, PhoneCommand::kPimsMode, false},

@@ -90,6 +90,33 @@ void ScriptedDialogs::ShowError(QWidget*, const Message& message) {
   }
 }
 
+std::optional<QString> ScriptedDialogs::ChooseFolder(QWidget*, const QString& current) {
+  folderStarts.push_back(current);
+  if (folderAnswers.empty()) {
+    ADD_FAILURE() << "a folder dialog that the test did not expect";
+    return std::nullopt;
+  }
+  // Taken apart, as g++ 12 sees an optional QString copied whole as maybe unset.
+  const bool cancelled = !folderAnswers.front().has_value();
+  QString folder = cancelled ? QString() : *folderAnswers.front();
+  folderAnswers.pop_front();
+  if (cancelled) {
+    return std::nullopt;
+  }
+  return folder;
+}
+
+std::optional<int> ScriptedDialogs::AskRepeatSeconds(QWidget*, int current) {
+  repeatStarts.push_back(current);
+  if (repeatAnswers.empty()) {
+    ADD_FAILURE() << "an interval dialog that the test did not expect";
+    return std::nullopt;
+  }
+  std::optional<int> answer = repeatAnswers.front();
+  repeatAnswers.pop_front();
+  return answer;
+}
+
 WindowTest::WindowTest() {
   EnsureApplication();
   if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME")) {

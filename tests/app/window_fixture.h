@@ -29,8 +29,14 @@ class ScriptedDialogs final : public Dialogs {
   std::optional<FileChoice> ChooseOpenFile(QWidget* owner, const FileDialogSetup& setup) override;
   std::optional<FileChoice> ChooseSaveFile(QWidget* owner, const FileDialogSetup& setup) override;
   void ShowError(QWidget* owner, const Message& message) override;
+  std::optional<QString> ChooseFolder(QWidget* owner, const QString& current) override;
+  std::optional<int> AskRepeatSeconds(QWidget* owner, int current) override;
 
   std::deque<std::optional<FileChoice>> openAnswers;
+  std::deque<std::optional<QString>> folderAnswers;
+  std::deque<std::optional<int>> repeatAnswers;
+  std::vector<QString> folderStarts;  // where each folder dialog started
+  std::vector<int> repeatStarts;      // the interval each interval dialog showed
   std::deque<std::optional<FileChoice>> saveAnswers;
   std::vector<FileDialogSetup> openSetups;
   std::vector<FileDialogSetup> saveSetups;

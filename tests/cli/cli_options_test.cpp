@@ -30,16 +30,27 @@ std::string TopicName(Topic topic) {
 struct Describe {
   std::string operator()(const CaptureCommand& c) const {
     const std::string pims = !c.pims ? "~" : *c.pims ? "on" : "off";
-    return "capture port=" + Opt(c.port) + " baud=" + Opt(c.baudText) + " pims=" + pims +
-           " dir=" + Opt(c.dir) + " out=" + Opt(c.output) + " raw=" + Opt(c.raw);
+    std::string s = "capture port=" + Opt(c.port) + " baud=" + Opt(c.baudText) + " pims=" + pims +
+                    " dir=" + Opt(c.dir) + " out=" + Opt(c.output) + " raw=" + Opt(c.raw);
+    // The series' fields only when given, so that the other rows stay short.
+    if (c.count) s += " count=" + std::to_string(*c.count);
+    if (c.intervalMs) s += " interval=" + std::to_string(*c.intervalMs) + "ms";
+    if (c.scale) s += " scale=" + std::to_string(*c.scale);
+    return s;
   }
   std::string operator()(const ConvertCommand& c) const {
     std::string s = "convert";
     for (const std::string& in : c.inputs) s += " " + in;
     const std::string format = !c.format ? "~" : *c.format == ImageFormat::kPng ? "png" : "bmp";
-    return s + " out=" + Opt(c.output) + " format=" + format;
+    return s + " out=" + Opt(c.output) + " format=" + format +
+           (c.scale ? " scale=" + std::to_string(*c.scale) : "");
   }
-  std::string operator()(const PortsCommand&) const { return "ports"; }
+  std::string operator()(const PortsCommand& c) const {
+    std::string s = c.probe ? "ports --probe" : "ports";
+    if (c.onlyNamed) s += " --only";
+    for (const std::string& port : c.named) s += " " + port;
+    return s + (c.baudText ? " baud=" + *c.baudText : "");
+  }
   std::string operator()(const HelpCommand& c) const { return "help " + TopicName(c.topic); }
   std::string operator()(const VersionCommand&) const { return "version"; }
   std::string operator()(const UsageError& e) const {
@@ -68,15 +79,33 @@ constexpr const char* kNoOptions = "capture port=~ baud=~ pims=~ dir=~ out=~ raw
 
 INSTANTIATE_TEST_SUITE_P(
     Tool, ParseTest,
-    ::testing::Values(Row{{}, "usage(tool): no command given"}, Row{{"--help"}, "help tool"},
-                      Row{{"-h"}, "help tool"}, Row{{"--version"}, "version"},
-                      Row{{"help", "capture"}, "help capture"},
-                      Row{{"help", "nonsense"}, "usage(tool): no help for 'nonsense'"},
-                      Row{{"shoot"}, "usage(tool): unknown command 'shoot'"},
-                      Row{{"--port", "/dev/x"}, "usage(tool): unknown option '--port'"},
-                      Row{{"ports"}, "ports"}, Row{{"ports", "--help"}, "help ports"},
-                      Row{{"ports", "--all"}, "usage(ports): unknown option '--all'"},
-                      Row{{"ports", "extra"}, "usage(ports): unexpected argument 'extra'"}));
+    ::testing::Values(
+        Row{{}, "usage(tool): no command given"}, Row{{"--help"}, "help tool"},
+        Row{{"-h"}, "help tool"}, Row{{"--version"}, "version"},
+        Row{{"help", "capture"}, "help capture"},
+        Row{{"help", "nonsense"}, "usage(tool): no help for 'nonsense'"},
+        Row{{"shoot"}, "usage(tool): unknown command 'shoot'"},
+        Row{{"--port", "/dev/x"}, "usage(tool): unknown option '--port'"}, Row{{"ports"}, "ports"},
+        Row{{"ports", "--help"}, "help ports"},
+        Row{{"ports", "--all"}, "usage(ports): unknown option '--all'"},
+        Row{{"ports", "extra"},
+            "usage(ports): --baud, --only and ports are named only with --probe"},
+        Row{{"ports", "--probe"}, "ports --probe"},
+        Row{{"ports", "--probe", "/dev/pts/3", "--baud", "9600", "/dev/pts/4"},
+            "ports --probe /dev/pts/3 /dev/pts/4 baud=9600"},
+        Row{{"ports", "--", "--probe"},
+            "usage(ports): --baud, --only and ports are named only with --probe"},
+        Row{{"ports", "--probe", "--", "--odd"}, "ports --probe --odd"},
+        Row{{"ports", "--probe", "--only", "a"}, "ports --probe --only a"},
+        Row{{"ports", "--probe", "--only"}, "usage(ports): --only needs the ports to probe"},
+        Row{{"ports", "--only", "a"},
+            "usage(ports): --baud, --only and ports are named only with --probe"},
+        Row{{"ports", "--baud", "9600"},
+            "usage(ports): --baud, --only and ports are named only with --probe"},
+        Row{{"ports", "--probe", "--baud", "x"},
+            "usage(ports): --baud needs a line speed in bits per second, not 'x'"},
+        Row{{"ports", "--probe=yes"}, "usage(ports): option '--probe' takes no value"},
+        Row{{"ports", "--probe", ""}, "usage(ports): --probe needs port names, not an empty one"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Capture, ParseTest,
@@ -117,6 +146,60 @@ INSTANTIATE_TEST_SUITE_P(
         Row{{"capture", "-o", "shot"},
             "usage(capture): cannot tell the image format of 'shot': name it .png or .bmp"},
         Row{{"capture", "--raw", "-"}, "usage(capture): --raw needs a file name"}));
+
+constexpr const char* kNeedsField =
+    "usage(capture): with --count other than 1 each name needs one number field such as %03d "
+    "(menu-%03d.png), and '";
+
+INSTANTIATE_TEST_SUITE_P(
+    Series, ParseTest,
+    ::testing::Values(
+        Row{{"capture", "--count", "3", "-o", "shots/menu-%03d.png", "--interval", "2.5"},
+            "capture port=~ baud=~ pims=~ dir=~ out=shots/menu-%03d.png raw=~ count=3 "
+            "interval=2500ms"},
+        Row{{"capture", "--count=0", "--interval=0"},
+            std::string(kNoOptions) + " count=0 interval=0ms"},
+        Row{{"capture", "--interval", "0.0015", "--scale", "8"},
+            std::string(kNoOptions) + " interval=1ms scale=8"},
+        // One capture: a name without a field is a plain name, one with a field is numbered.
+        Row{{"capture", "--count", "1", "-o", "-"},
+            "capture port=~ baud=~ pims=~ dir=~ out=- raw=~ count=1"},
+        Row{{"capture", "-o", "shot-%d.bmp"},
+            "capture port=~ baud=~ pims=~ dir=~ out=shot-%d.bmp raw=~"},
+        Row{{"capture", "--count", "2", "-o", "shot.png"},
+            kNeedsField + std::string("shot.png' has none or more")},
+        Row{{"capture", "--count", "2", "-o", "%d-%d.png"},
+            kNeedsField + std::string("%d-%d.png' has none or more")},
+        Row{{"capture", "--count", "0", "-o", "%s.png"},
+            kNeedsField + std::string("%s.png' has none or more")},
+        Row{{"capture", "--count", "2", "-o", "a-%d.png", "--raw", "a.raw"},
+            kNeedsField + std::string("a.raw' has none or more")},
+        Row{{"capture", "--count", "2", "-o", "-"},
+            "usage(capture): '-o -' takes one picture only: a series needs -o with a number field"},
+        Row{{"capture", "--count", "2", "-o", "a-%d.jpg"},
+            "usage(capture): cannot tell the image format of 'a-%d.jpg': name it .png or .bmp"},
+        Row{{"capture", "--count", "-1"},
+            "usage(capture): --count needs a whole number of captures, 0 or more"},
+        Row{{"capture", "--count", "2x"},
+            "usage(capture): --count needs a whole number of captures, 0 or more"},
+        Row{{"capture", "--interval", "-1"},
+            "usage(capture): --interval needs a time in seconds, such as 2 or 0.5"},
+        Row{{"capture", "--interval", "1e3"},
+            "usage(capture): --interval needs a time in seconds, such as 2 or 0.5"},
+        Row{{"capture", "--interval", ".5"},
+            "usage(capture): --interval needs a time in seconds, such as 2 or 0.5"},
+        Row{{"capture", "--interval", "5."},
+            "usage(capture): --interval needs a time in seconds, such as 2 or 0.5"},
+        Row{{"capture", "--interval", "99999999"},
+            "usage(capture): --interval needs a time in seconds, such as 2 or 0.5"},
+        Row{{"capture", "--scale", "0"},
+            "usage(capture): --scale needs a whole number from 1 to 8"},
+        Row{{"capture", "--scale", "9"},
+            "usage(capture): --scale needs a whole number from 1 to 8"},
+        Row{{"capture", "--count"}, "usage(capture): option '--count' needs a value"},
+        Row{{"convert", "a.raw", "--scale", "3"}, "convert a.raw out=~ format=~ scale=3"},
+        Row{{"convert", "a.raw", "--scale", "1.5"},
+            "usage(convert): --scale needs a whole number from 1 to 8"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Convert, ParseTest,

@@ -115,6 +115,10 @@ CliProcess::~CliProcess() {
   if (terminal_ >= 0) close(terminal_);
 }
 
+void CliProcess::Signal(int signal) {
+  if (pid_ > 0 && !Ended()) kill(pid_, signal);
+}
+
 bool CliProcess::Ended() {
   if (waited_) return true;
   if (pid_ <= 0) return true;
@@ -122,10 +126,6 @@ bool CliProcess::Ended() {
   elapsed_ = std::chrono::steady_clock::now() - start_;
   waited_ = true;
   return true;
-}
-
-void CliProcess::Signal(int signal) {
-  if (pid_ > 0 && !waited_) kill(pid_, signal);
 }
 
 CliResult CliProcess::Wait(std::chrono::milliseconds limit) {

@@ -16,7 +16,7 @@ namespace zorvik::testing {
 
 struct CliResult {
   int exitCode = -1;  // -1 when it was killed or didn't start
-  int signal = 0;     // the signal that ended it, 0 when it exited
+  int signal = 0;     // the signal that ended it, if one did
   std::string out;    // standard output, bytes as written
   std::string err;    // standard error
   std::chrono::milliseconds elapsed{0};
@@ -55,13 +55,13 @@ class CliProcess {
   // Waits for the end (killing it after `limit`) and collects what it wrote.
   CliResult Wait(std::chrono::milliseconds limit = std::chrono::seconds(60));
 
+  // Sends it `signal` (SIGINT: a Ctrl-C), if it still runs.
+  void Signal(int signal);
+  pid_t Pid() const { return pid_; }
+
   // Whether it has ended, without waiting; its time is taken when this first
   // sees the end, so that runs polled together each get their own.
   bool Ended();
-
-  // Sends `signal` to it, if it still runs.
-  void Signal(int signal);
-  pid_t Pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

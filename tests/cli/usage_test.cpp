@@ -61,7 +61,7 @@ TEST(UsageTest, HelpAndUsageErrorsFollowTheLocale) {
        {"capture", "--bogus"},
        "zorvik-cli: неизвестный параметр '--bogus'\n"},
       {{"LC_ALL=C.UTF-8", "LANG=ru_RU.UTF-8"}, {"convert"}, "zorvik-cli: no raw file given\n"},
-      {{"LC_ALL=", "LC_MESSAGES=", "LANG="}, {"help", "ports"}, "usage: zorvik-cli ports\n"},
+      {{"LC_ALL=", "LC_MESSAGES=", "LANG="}, {"help", "ports"}, "usage: zorvik-cli ports ["},
   };
   for (const auto& row : rows) {
     CliOptions options;

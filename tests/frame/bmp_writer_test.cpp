@@ -56,6 +56,32 @@ DecodedBmp Decode(const std::vector<std::uint8_t>& file) {
   return image;
 }
 
+// Rows of a width that is no multiple of four bytes are padded; the
+// picture's own widths never need it.
+TEST(EncodeBmp, AnyWidthIsPaddedAndDecodesBack) {
+  struct Row {
+    RgbImage image;
+    std::size_t fileSize;
+  };
+  RgbImage odd{3, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}};
+  RgbImage scaled = ScalePicture(SamplePicture(), 3);
+  for (const Row& row : {Row{odd, 54 + 2 * 12}, Row{scaled, 54 + 528 * 3 * 660}}) {
+    SCOPED_TRACE(row.image.width);
+    const std::vector<std::uint8_t> file = EncodeBmp(row.image.View());
+    EXPECT_EQ(file.size(), row.fileSize);
+    EXPECT_EQ(U32(file, 2), row.fileSize);
+    const DecodedBmp decoded = Decode(file);
+    ASSERT_EQ(decoded.width, row.image.width);
+    ASSERT_EQ(decoded.height, row.image.height);
+    for (std::size_t i = 0; i < decoded.pixels.size(); ++i) {
+      const std::uint8_t* rgb = row.image.rgb.data() + 3 * i;
+      ASSERT_EQ(decoded.pixels[i],
+                std::uint32_t{rgb[0]} | std::uint32_t{rgb[1]} << 8 | std::uint32_t{rgb[2]} << 16)
+          << "pixel " << i;
+    }
+  }
+}
+
 TEST(EncodeBmp, HeadersAreThoseOfA24BitBottomUpBitmap) {
   const std::vector<std::uint8_t> file = EncodeBmp(Picture{});
   ASSERT_EQ(file.size(), 54u + 528u * 220u);

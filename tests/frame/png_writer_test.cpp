@@ -72,6 +72,15 @@ TEST(EncodePng, DecodesBackToTheExactPixels) {
   EXPECT_TRUE(std::equal(rgb.begin(), rgb.end(), decoded.rgb.begin()));
 }
 
+TEST(EncodePng, AScaledPictureDecodesToItsBlocks) {
+  const RgbImage scaled = ScalePicture(testing::SamplePicture(), 3);
+  const DecodedPng decoded = Decode(EncodePng(scaled.View()).value());
+  ASSERT_EQ(decoded.error, "");
+  EXPECT_EQ(decoded.width, 528u);
+  EXPECT_EQ(decoded.height, 660u);
+  EXPECT_EQ(decoded.rgb, scaled.rgb);
+}
+
 // Through EncodeImage and a real file, as the window and the command line save it.
 TEST(EncodePng, ASavedFileReadsBack) {
   testing::TempDir folder;

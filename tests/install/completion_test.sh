@@ -48,8 +48,12 @@ expect "help|" "capture convert ports"
 expect "capture|--p" "--pims --port"
 expect "capture --pims|--no" "--no-pims"
 expect "capture|--port" "--port"
-# Whatever else this machine has, the stored port is among the ports listed.
-ports=$("$tmp/zorvik-cli" ports | LC_ALL=C sort | tr '\n' ' ')
+# Whatever else this machine has, the stored port is among the ports listed;
+# Tab offers their names, without what each is, and "auto".
+ports=$({
+  "$tmp/zorvik-cli" ports | cut -f1
+  echo auto
+} | LC_ALL=C sort | tr '\n' ' ')
 ports=${ports% }
 case " $ports " in
   *" $tmp/phone "*) ;;
@@ -68,10 +72,15 @@ expect "capture --dir|" ""
 expect "capture -o|$tmp/pic" "$tmp/picture.png $tmp/pictures"
 expect "capture --raw|$tmp/a" "$tmp/a.raw"
 expect "convert|$tmp/" "$tmp/a.raw $tmp/b.raw $tmp/phone $tmp/picture.png $tmp/pictures $tmp/vphone.out $tmp/zorvik-cli $tmp/zorvik.ini"
-expect "convert $tmp/a.raw|--" "--format --help --output"
+expect "convert $tmp/a.raw|--" "--format --help --output --scale"
 expect "convert --format|" "bmp png"
 expect "convert $tmp/a.raw --output|$tmp/pictures" "$tmp/pictures"
-expect "ports|" "--help"
+expect "ports|--" "--baud --help --only --probe"
+expect "ports --probe --baud|92" "921600"
+expect "capture|--sc" "--scale"
+expect "capture|--c" "--count"
+expect "capture --scale|" "1 2 3 4 5 6 7 8"
+expect "convert $tmp/a.raw|--s" "--scale"
 
 if [ "$(complete -p zorvik-cli)" != "complete -F _zorvik_cli zorvik-cli" ]; then
   echo "FAILED: the completion does not register for zorvik-cli"

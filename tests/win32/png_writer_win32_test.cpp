@@ -18,8 +18,10 @@ std::uint32_t BigEndian(const std::uint8_t* p) {
   return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
 
-// The picture's pixels as the system's decoder sees them, 0x00BBGGRR.
-std::vector<std::uint32_t> Decode(const std::vector<std::uint8_t>& png) {
+// The picture's pixels as the system's decoder sees them, 0x00BBGGRR; the
+// picture must be `expected` in size.
+std::vector<std::uint32_t> Decode(const std::vector<std::uint8_t>& png,
+                                  std::array<UINT, 2> expected = {kFrameWidth, kFrameHeight}) {
   std::vector<std::uint32_t> pixels;
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   IWICImagingFactory* factory = nullptr;
@@ -51,8 +53,8 @@ std::vector<std::uint32_t> Decode(const std::vector<std::uint8_t>& png) {
     if (p != nullptr) p->Release();
   }
   CoUninitialize();
-  EXPECT_EQ(width, std::uint32_t{kFrameWidth});
-  EXPECT_EQ(height, std::uint32_t{kFrameHeight});
+  EXPECT_EQ(width, expected[0]);
+  EXPECT_EQ(height, expected[1]);
   return pixels;
 }
 
@@ -86,6 +88,19 @@ TEST(Win32PngWriter, EveryPixelComesBackExactly) {
   for (int y = 0; y < kFrameHeight; ++y) {
     for (int x = 0; x < kFrameWidth; ++x) {
       ASSERT_EQ(pixels[std::size_t(y) * kFrameWidth + x], picture.Pixel(x, y))
+          << "x " << x << " y " << y;
+    }
+  }
+}
+
+TEST(Win32PngWriter, AScaledPictureComesBackAsItsBlocks) {
+  const Picture picture = TestPicture();
+  const std::vector<std::uint32_t> pixels =
+      Decode(EncodePng(ScalePicture(picture, 2).View()).value(), {352, 440});
+  ASSERT_EQ(pixels.size(), kFramePixels * 4);
+  for (int y = 0; y < 440; ++y) {
+    for (int x = 0; x < 352; ++x) {
+      ASSERT_EQ(pixels[std::size_t(y) * 352 + x], picture.Pixel(x / 2, y / 2))
           << "x " << x << " y " << y;
     }
   }

@@ -15,7 +15,8 @@ using testing::Calls;
 using testing::FakeComm;
 
 std::string OpenCall(int n) {
-  const std::string device = n < 10 ? "COM" + std::to_string(n) + ":" : "\\\\.\\COM" + std::to_string(n);
+  const std::string device =
+      n < 10 ? "COM" + std::to_string(n) + ":" : "\\\\.\\COM" + std::to_string(n);
   return "CreateFileA(" + device + ", 0xC0000000, 0, null, 3, 0x80, null)";
 }
 
@@ -36,6 +37,13 @@ TEST(Win32PortList, ListsThePortsThatOpenInOrderWithoutTheColon) {
     }
   }
   EXPECT_EQ(fake.calls, expected);
+}
+
+TEST(Win32PortList, HeldPortsAreThoseThatDenyAccess) {
+  FakeComm fake;
+  fake.devices = {"COM2:", "COM5:", "\\\\.\\COM12"};
+  fake.busy = {"COM5:", "\\\\.\\COM12"};
+  EXPECT_EQ(HeldComPorts(fake.api), (std::vector<std::string>{"COM5", "COM12"}));
 }
 
 TEST(Win32PortList, NoPortGivesAnEmptyList) {

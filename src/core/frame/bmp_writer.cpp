@@ -1,6 +1,7 @@
 // The layout is the classic one every viewer reads: a 14-byte file header,
-// a 40-byte info header, then the rows bottom-up in B G R order. A row of
-// 176 pixels is 528 bytes, already a multiple of four, so it needs no padding.
+// a 40-byte info header, then the rows bottom-up in B G R order, each padded
+// to a multiple of four bytes. A row of 176 pixels is 528 bytes, already a
+// multiple of four, and so is a row of any whole multiple of it.
 #include "frame/bmp_writer.h"
 
 #include <cstddef>
@@ -11,9 +12,6 @@ namespace {
 
 constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::uint32_t kRowBytes = kFrameWidth * 3;
-static_assert(kRowBytes % 4 == 0, "rows would need padding");
-constexpr std::uint32_t kImageBytes = kRowBytes * kFrameHeight;
 constexpr std::uint32_t kPixelsPerMetre = 2835;  // 72 dots per inch
 
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -28,38 +26,45 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeBmp(const Picture& picture) {
+std::vector<std::uint8_t> EncodeBmp(const Picture& picture) { return EncodeBmp(ViewOf(picture)); }
+
+std::vector<std::uint8_t> EncodeBmp(const RgbView& image) {
+  const auto width = static_cast<std::uint32_t>(image.width);
+  const auto height = static_cast<std::uint32_t>(image.height);
+  const std::uint32_t rowBytes = (width * 3 + 3) / 4 * 4;
+  const std::uint32_t imageBytes = rowBytes * height;
   std::vector<std::uint8_t> out;
-  out.reserve(kFileHeaderSize + kInfoHeaderSize + kImageBytes);
+  out.reserve(kFileHeaderSize + kInfoHeaderSize + imageBytes);
 
   // BITMAPFILEHEADER
   out.push_back('B');
   out.push_back('M');
-  Put32(out, kFileHeaderSize + kInfoHeaderSize + kImageBytes);  // bfSize
-  Put32(out, 0);                                                // bfReserved1, bfReserved2
-  Put32(out, kFileHeaderSize + kInfoHeaderSize);                // bfOffBits
+  Put32(out, kFileHeaderSize + kInfoHeaderSize + imageBytes);  // bfSize
+  Put32(out, 0);                                               // bfReserved1, bfReserved2
+  Put32(out, kFileHeaderSize + kInfoHeaderSize);               // bfOffBits
 
   // BITMAPINFOHEADER; a positive height means bottom-up rows.
   Put32(out, kInfoHeaderSize);
-  Put32(out, kFrameWidth);
-  Put32(out, kFrameHeight);
+  Put32(out, width);
+  Put32(out, height);
   Put16(out, 1);   // biPlanes
   Put16(out, 24);  // biBitCount
   Put32(out, 0);   // biCompression: BI_RGB
-  Put32(out, kImageBytes);
+  Put32(out, imageBytes);
   Put32(out, kPixelsPerMetre);
   Put32(out, kPixelsPerMetre);
   Put32(out, 0);  // biClrUsed
   Put32(out, 0);  // biClrImportant
 
-  for (int y = kFrameHeight - 1; y >= 0; --y) {
-    const std::uint8_t* row = picture.Row(y);
-    for (std::size_t x = 0; x < kFrameWidth; ++x) {
+  for (int y = image.height - 1; y >= 0; --y) {
+    const std::uint8_t* row = image.Row(y);
+    for (std::size_t x = 0; x < width; ++x) {
       const std::uint8_t* rgb = row + 3 * x;
       out.push_back(rgb[2]);
       out.push_back(rgb[1]);
       out.push_back(rgb[0]);
     }
+    for (std::uint32_t pad = width * 3; pad < rowBytes; ++pad) out.push_back(0);
   }
   return out;
 }

@@ -23,7 +23,11 @@ std::optional<ImageFormat> FormatForPath(const std::string& path) {
 }
 
 Result<std::vector<std::uint8_t>> EncodeImage(const Picture& picture, ImageFormat format) {
-  return format == ImageFormat::kPng ? EncodePng(picture) : EncodeBmp(picture);
+  return EncodeImage(ViewOf(picture), format);
+}
+
+Result<std::vector<std::uint8_t>> EncodeImage(const RgbView& image, ImageFormat format) {
+  return format == ImageFormat::kPng ? EncodePng(image) : EncodeBmp(image);
 }
 
 }  // namespace zorvik

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "frame/rgb_image.h"
 #include "sys/error.h"
 
 namespace zorvik {
@@ -17,5 +18,6 @@ enum class ImageFormat { kBmp, kPng };
 std::optional<ImageFormat> FormatForPath(const std::string& path);
 
 Result<std::vector<std::uint8_t>> EncodeImage(const Picture& picture, ImageFormat format);
+Result<std::vector<std::uint8_t>> EncodeImage(const RgbView& image, ImageFormat format);
 
 }  // namespace zorvik

@@ -44,9 +44,10 @@ void OnWrite(png_structp png, png_bytep data, png_size_t length) {
 void OnFlush(png_structp) {}
 
 // False with context.error set when libpng gave up.
-bool WriteImage(png_structp png, png_infop info, png_bytepp rows) {
+bool WriteImage(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
+                png_bytepp rows) {
   if (setjmp(png_jmpbuf(png)) != 0) return false;
-  png_set_IHDR(png, info, kFrameWidth, kFrameHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_write_image(png, rows);
@@ -81,19 +82,25 @@ class PngWriter {
 }  // namespace
 
 Result<std::vector<std::uint8_t>> EncodePng(const Picture& picture) {
+  return EncodePng(ViewOf(picture));
+}
+
+Result<std::vector<std::uint8_t>> EncodePng(const RgbView& image) {
   std::vector<std::uint8_t> out;
   PngContext context;
   context.out = &out;
 
   // libpng takes the rows as non-const pointers but only reads them.
-  std::vector<png_bytep> rows(kFrameHeight);
-  for (int y = 0; y < kFrameHeight; ++y)
-    rows[std::size_t(y)] = const_cast<png_bytep>(picture.Row(y));
+  std::vector<png_bytep> rows(std::size_t(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    rows[std::size_t(y)] = const_cast<png_bytep>(image.Row(y));
+  }
 
   PngWriter writer(context);
   if (writer.png() == nullptr) return Error{ErrorKind::kMemory, "PNG encoder: cannot start libpng"};
   if (writer.info() == nullptr) return Error{ErrorKind::kMemory, "PNG encoder: out of memory"};
-  if (!WriteImage(writer.png(), writer.info(), rows.data())) {
+  if (!WriteImage(writer.png(), writer.info(), png_uint_32(image.width), png_uint_32(image.height),
+                  rows.data())) {
     return Error{ErrorKind::kFormat, std::string("PNG encoder: ") + context.error};
   }
   return out;

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "frame/rgb_image.h"
 #include "sys/error.h"
 
 namespace zorvik {
 
 Result<std::vector<std::uint8_t>> EncodePng(const Picture& picture);
+Result<std::vector<std::uint8_t>> EncodePng(const RgbView& image);
 
 }  // namespace zorvik

@@ -68,13 +68,13 @@ void Check(HRESULT result, const char* step) {
 }
 
 // Top row first, B G R per pixel: the encoder's 24-bit layout.
-std::vector<BYTE> BgrRows(const Picture& picture) {
-  std::vector<BYTE> bgr(picture.Rgb().begin(), picture.Rgb().end());
+std::vector<BYTE> BgrRows(const RgbView& image) {
+  std::vector<BYTE> bgr(image.rgb.begin(), image.rgb.end());
   for (std::size_t i = 0; i + 2 < bgr.size(); i += 3) std::swap(bgr[i], bgr[i + 2]);
   return bgr;
 }
 
-std::vector<std::uint8_t> Encode(const Picture& picture) {
+std::vector<std::uint8_t> Encode(const RgbView& image) {
   ComScope com;
 
   ComRef<IWICImagingFactory> factory;
@@ -91,16 +91,18 @@ std::vector<std::uint8_t> Encode(const Picture& picture) {
   ComRef<IPropertyBag2> options;
   Check(encoder->CreateNewFrame(frame.out(), options.out()), "new frame");
   Check(frame->Initialize(options.get()), "frame start");
-  Check(frame->SetSize(kFrameWidth, kFrameHeight), "frame size");
+  Check(frame->SetSize(static_cast<UINT>(image.width), static_cast<UINT>(image.height)),
+        "frame size");
   WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
   Check(frame->SetPixelFormat(&format), "pixel format");
   if (!IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) {
     throw StepFailed{{ErrorKind::kUnsupported, "PNG encoder: 24-bit pixels not taken"}};
   }
 
-  std::vector<BYTE> bgr = BgrRows(picture);
-  constexpr UINT kStride = kFrameWidth * 3;
-  Check(frame->WritePixels(kFrameHeight, kStride, static_cast<UINT>(bgr.size()), bgr.data()),
+  std::vector<BYTE> bgr = BgrRows(image);
+  const auto stride = static_cast<UINT>(image.width) * 3;
+  Check(frame->WritePixels(static_cast<UINT>(image.height), stride, static_cast<UINT>(bgr.size()),
+                           bgr.data()),
         "pixels");
   Check(frame->Commit(), "frame end");
   Check(encoder->Commit(), "encoder end");
@@ -123,8 +125,12 @@ std::vector<std::uint8_t> Encode(const Picture& picture) {
 }  // namespace
 
 Result<std::vector<std::uint8_t>> EncodePng(const Picture& picture) {
+  return EncodePng(ViewOf(picture));
+}
+
+Result<std::vector<std::uint8_t>> EncodePng(const RgbView& image) {
   try {
-    return Encode(picture);
+    return Encode(image);
   } catch (const StepFailed& failed) {
     return failed.error;
   } catch (const std::bad_alloc&) {

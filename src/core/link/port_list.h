@@ -12,6 +12,11 @@ namespace zorvik {
 // pseudo-terminal). Windows: COM1 to COM16 that open, without the colon.
 std::vector<std::string> ListPorts(const std::string& storedPort);
 
+// The ports of that scan that are there but held by another program, so
+// that a caller can say why they are missing from the list. POSIX: locked or
+// busy devices; Windows: COM1 to COM16 that deny access.
+std::vector<std::string> ListHeldPorts();
+
 // "ttyUSB2" < "ttyUSB10": digit runs compare by value.
 bool NaturalLess(const std::string& a, const std::string& b);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -24,17 +25,25 @@ bool LooksSerial(std::string_view name) {
                      [name](std::string_view prefix) { return name.starts_with(prefix); });
 }
 
+enum class OpenState { kFree, kHeld, kUnusable };
+
 // Opens and closes at once, configuring nothing. A port that another copy of
-// this tool holds is left out too, as opening it for a capture would fail,
-// and so is a device that is no terminal (/dev/zero), which no capture takes.
-bool CanOpen(const std::string& path) {
+// this tool holds counts as held, as opening it for a capture would fail;
+// a device that is no terminal (/dev/zero), which no capture takes, is of no use.
+OpenState TryOpen(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool free = ::isatty(fd) == 1 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (fd < 0) return errno == EBUSY ? OpenState::kHeld : OpenState::kUnusable;
+  if (::isatty(fd) != 1) {
+    ::close(fd);
+    return OpenState::kUnusable;
+  }
+  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
   if (free) ::flock(fd, LOCK_UN);
   ::close(fd);
-  return free;
+  return free ? OpenState::kFree : OpenState::kHeld;
 }
+
+bool CanOpen(const std::string& path) { return TryOpen(path) == OpenState::kFree; }
 
 bool IsCharacterDevice(const std::string& path) {
   struct stat info {};
@@ -47,18 +56,26 @@ std::string Canonical(const std::string& path) {
   return error ? path : canonical.string();
 }
 
-}  // namespace
-
-std::vector<std::string> ListPorts(const std::string& storedPort) {
+// The serial devices under /dev in natural order, in the state asked for.
+std::vector<std::string> ScanDevices(OpenState wanted) {
   std::vector<std::string> ports;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/dev", error)) {
     const std::string name = entry.path().filename().string();
     if (!LooksSerial(name)) continue;
     const std::string path = entry.path().string();
-    if (IsCharacterDevice(path) && CanOpen(path)) ports.push_back(path);
+    if (IsCharacterDevice(path) && TryOpen(path) == wanted) ports.push_back(path);
   }
   std::sort(ports.begin(), ports.end(), NaturalLess);
+  return ports;
+}
+
+}  // namespace
+
+std::vector<std::string> ListHeldPorts() { return ScanDevices(OpenState::kHeld); }
+
+std::vector<std::string> ListPorts(const std::string& storedPort) {
+  std::vector<std::string> ports = ScanDevices(OpenState::kFree);
 
   // A stored by-id link or pseudo-terminal joins the list at its end, under
   // the name it was stored with, unless it is one of the devices found.

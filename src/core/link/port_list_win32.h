@@ -14,4 +14,8 @@ namespace zorvik {
 // that opened, without the colon. A port held by another program is left out.
 std::vector<std::string> ProbeComPorts(const Win32CommApi& api);
 
+// The same tries; the ports that denied access, as one that another program
+// holds does.
+std::vector<std::string> HeldComPorts(const Win32CommApi& api);
+
 }  // namespace zorvik

@@ -38,13 +38,17 @@ std::int32_t SerialLink::Open(const char* portName, std::int32_t baud, std::int3
 void SerialLink::StartExchange() {
   exchangeStartMs_ = backend_.NowMs();
   exchangeBytes_ = 0;
+  exchangeLimitMs_ = 0;
   exchangeStarted_ = true;
 }
 
 std::uint32_t SerialLink::WithinExchange(std::uint32_t limitMs) {
   // A port opened elsewhere: the exchange begins with its first read.
   if (!exchangeStarted_) StartExchange();
-  const std::uint64_t budget = std::uint64_t{limitMs} * kExchangeLimits;
+  // The longest limit of the exchange counts: a caller that hands on what is
+  // left of its own wait asks for less and less.
+  exchangeLimitMs_ = std::max(exchangeLimitMs_, limitMs);
+  const std::uint64_t budget = std::uint64_t{exchangeLimitMs_} * kExchangeLimits;
   const std::uint64_t used = backend_.NowMs() - exchangeStartMs_;
   const std::uint64_t left = used >= budget ? 0 : budget - used;
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(limitMs, left));

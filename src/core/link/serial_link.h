@@ -7,7 +7,7 @@
 //
 // Besides each read's own limit, every exchange (all that is read after one
 // line was sent, until the next) has a budget: kExchangeBytes bytes, and
-// kExchangeLimits times the limit of the read under way, counted from the
+// kExchangeLimits times the longest limit of its reads, counted from the
 // line. A phone that floods, with or without line ends, can otherwise keep a
 // caller that passes over lines reading for ever. Once the budget is spent a
 // read gives false at once, as a read whose limit passed; the next line sent
@@ -28,7 +28,7 @@ inline constexpr std::int32_t kNoPort = -1;
 // The most reply bytes one exchange reads: far above the longest answer a
 // phone gives between two lines of ours (a file header, a chunk of 1 KiB).
 inline constexpr std::size_t kExchangeBytes = 256 * 1024;
-// The most time one exchange takes, in limits of the read under way.
+// The most time one exchange takes, in the longest limit of its reads.
 inline constexpr std::uint32_t kExchangeLimits = 10;
 
 class SerialLink {
@@ -76,6 +76,7 @@ class SerialLink {
   PortBackend& backend_;
   std::uint64_t exchangeStartMs_ = 0;
   std::size_t exchangeBytes_ = 0;
+  std::uint32_t exchangeLimitMs_ = 0;  // the longest limit of a read in it
   bool exchangeStarted_ = false;
 };
 

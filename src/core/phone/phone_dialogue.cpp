@@ -6,6 +6,7 @@
 
 #include "phone/command_text.h"
 #include "phone/file_transfer.h"
+#include "phone/line_speed.h"
 #include "phone/phone_texts.h"
 #include "phone/reply.h"
 #include "phone/wire.h"
@@ -22,18 +23,6 @@ constexpr std::uint32_t kFsLimitMs = 1000;
 // a second at most.
 constexpr std::uint32_t kStaleQuietMs = 100;
 constexpr std::uint32_t kStaleLimitMs = 1000;
-constexpr std::int32_t kDefaultBaud = 115200;
-
-// The speed list's text as a whole decimal number; anything else (an empty
-// selection among them) means the default speed. A speed of 0 would hang the
-// line up, so it counts as "not a number" too.
-std::int32_t BaudFromText(const std::string& text) {
-  std::int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc{} || ptr != end || value <= 0) return kDefaultBaud;
-  return value;
-}
 
 }  // namespace
 

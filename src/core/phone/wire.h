@@ -15,6 +15,8 @@ namespace zorvik {
 inline constexpr std::string_view kLineEnd = "\r\n";
 
 // The commands, as their words begin a command line.
+// The bare attention command, answered with "OK" alone: the port probe's.
+inline constexpr std::string_view kAttentionCommand = "AT";
 inline constexpr std::string_view kResetCommand = "ATZ";
 inline constexpr std::string_view kSaveScreenCommand = "AT+SOS";
 inline constexpr std::string_view kPimsModeCommand = "AT+FSIF";

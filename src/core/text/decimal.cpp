@@ -1,5 +1,7 @@
 #include "text/decimal.h"
 
+#include <charconv>
+
 namespace zorvik {
 namespace {
 
@@ -24,6 +26,17 @@ std::int32_t ParseDecimal(std::string_view text) {
   }
   if (negative) value = 0u - value;
   return static_cast<std::int32_t>(value);
+}
+
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text, std::int64_t min,
+                                             std::int64_t max) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc{} || ptr != end || value < min || value > max) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 }  // namespace zorvik

@@ -5,10 +5,18 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace zorvik {
 
 std::int32_t ParseDecimal(std::string_view text);
+
+// The strict rule of what a person types as a count, a scale or a setting:
+// digits only (a "-" in front for a negative one), nothing around them, and
+// the value from `min` to `max`; nothing otherwise. "5s", " 5" and "1e3" are
+// no number.
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text, std::int64_t min,
+                                             std::int64_t max);
 
 }  // namespace zorvik

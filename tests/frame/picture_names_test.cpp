@@ -1,5 +1,5 @@
 // Default picture names: time-stamped, numbered rather than replacing a file.
-#include "output_naming.h"
+#include "frame/picture_names.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "temp_dir.h"
 
-namespace zorvik::cli {
+namespace zorvik {
 namespace {
 
 using testing::TempDir;
@@ -102,4 +102,4 @@ TEST(OutputNamingTest, AFolderThatCantTakeTheFileGivesTheReason) {
 }
 
 }  // namespace
-}  // namespace zorvik::cli
+}  // namespace zorvik

@@ -1,24 +1,23 @@
-#include "output_naming.h"
+#include "frame/picture_names.h"
 
 #include <cstdio>
 
-#include "messages.h"
 #include "sys/atomic_file.h"
 
-namespace zorvik::cli {
-namespace {
-
-// Beyond this many pictures of one second something else is wrong (a folder
-// that reports every name as taken); better a clear error than a long loop.
-constexpr int kMaxNumber = 10000;
-
-}  // namespace
+namespace zorvik {
 
 std::string DefaultImageName(const std::tm& t) {
   char name[64];
   std::snprintf(name, sizeof name, "screenshot-%04d%02d%02d-%02d%02d%02d.png", t.tm_year + 1900,
                 t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
   return name;
+}
+
+std::string DefaultImageNameNow() {
+  const std::time_t now = std::time(nullptr);
+  // The one thread of each program is the only user of localtime's buffer.
+  const std::tm* local = std::localtime(&now);
+  return local ? DefaultImageName(*local) : std::string("screenshot.png");
 }
 
 std::string NumberedName(const std::string& path, int number) {
@@ -30,22 +29,21 @@ std::string NumberedName(const std::string& path, int number) {
   return path.substr(0, dot) + "-" + std::to_string(number) + path.substr(dot);
 }
 
-Error WriteError(const std::string& path, const Error& error) {
-  return {error.kind,
-          Text(Msg::kCannotWrite, {path, error.reason.empty() ? error.text : error.reason}),
-          error.reason};
-}
-
 Result<std::string> WriteUnderFreeName(const std::string& path,
-                                       std::span<const std::uint8_t> bytes) {
-  for (int number = 1; number <= kMaxNumber; ++number) {
+                                       std::span<const std::uint8_t> bytes,
+                                       std::string* failedPath) {
+  for (int number = 1; number <= kMaxFreeNumber; ++number) {
     std::string name = NumberedName(path, number);
     const Result<NewFileOutcome> outcome = WriteNewFile(name, bytes);
-    if (!outcome) return WriteError(name, outcome.error());
+    if (!outcome) {
+      if (failedPath != nullptr) *failedPath = name;
+      return outcome.error();
+    }
     if (*outcome == NewFileOutcome::kWritten) return name;
   }
-  return Error{ErrorKind::kSystem,
-               Text(Msg::kAllNumberedNamesTaken, {path, std::to_string(kMaxNumber)})};
+  if (failedPath != nullptr) *failedPath = path;
+  return Error{ErrorKind::kSystem, "cannot write " + path + ": every numbered name up to -" +
+                                       std::to_string(kMaxFreeNumber) + " is taken"};
 }
 
-}  // namespace zorvik::cli
+}  // namespace zorvik

@@ -1,0 +1,51 @@
+#include <unistd.h>
+
+#include <csignal>
+
+#include "interrupt_note.h"
+#include "interrupt_note_text.h"
+
+namespace zorvik::cli {
+namespace {
+
+NoteText gNote;
+struct sigaction gBefore {};
+
+// Only write(2) and what the handler before does: the program may be
+// anywhere when the signal comes.
+void OnInterrupt(int signal) {
+  const std::string_view text = gNote.Get();
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t put = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (put <= 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  if (gBefore.sa_handler != SIG_DFL && gBefore.sa_handler != SIG_IGN &&
+      (gBefore.sa_flags & SA_SIGINFO) == 0) {
+    gBefore.sa_handler(signal);
+  }
+  // Whoever ran before has had its turn: the program ends by the signal, as
+  // it would have without us.
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+}  // namespace
+
+InterruptNote::InterruptNote() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, &gBefore);
+  // A series started to ignore Ctrl-C (in the background of a shell) goes on ignoring it.
+  if (gBefore.sa_handler == SIG_IGN) ::sigaction(SIGINT, &gBefore, nullptr);
+}
+
+InterruptNote::~InterruptNote() {
+  ::sigaction(SIGINT, &gBefore, nullptr);
+  gNote.Clear();
+}
+
+void InterruptNote::Set(std::string_view text) { gNote.Set(text); }
+
+}  // namespace zorvik::cli

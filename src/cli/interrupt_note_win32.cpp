@@ -1,0 +1,32 @@
+#include <windows.h>
+
+#include "interrupt_note.h"
+#include "interrupt_note_text.h"
+
+namespace zorvik::cli {
+namespace {
+
+NoteText gNote;
+
+// Runs on a thread of its own; the default handler after it ends the program.
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  const std::string_view text = gNote.Get();
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written,
+            nullptr);
+  return FALSE;
+}
+
+}  // namespace
+
+InterruptNote::InterruptNote() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+
+InterruptNote::~InterruptNote() {
+  SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
+  gNote.Clear();
+}
+
+void InterruptNote::Set(std::string_view text) { gNote.Set(text); }
+
+}  // namespace zorvik::cli

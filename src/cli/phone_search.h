@@ -1,0 +1,36 @@
+// Which ports have a phone on them: every port of the list and every port
+// named on the command line gets the probe's "AT", one after the other. The
+// stored port goes first: it is the one last used, most likely the phone.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stderr_reporter.h"
+
+namespace zorvik::cli {
+
+struct PhoneSearch {
+  std::string storedPort;          // joins the list as in the window
+  std::vector<std::string> named;  // tried after the list, each once
+  bool onlyNamed = false;          // leave the port list alone
+  std::string baudText;            // the default speed when it is no number
+  bool firstOnly = false;          // stop at the first port that answers
+};
+
+// The ports where a phone answered, in the order tried; `onFound` hears of
+// each at once. A port that can't be opened (held by another program, gone)
+// is skipped with a note on `reporter`. Only listed ports and named ones
+// are ever opened.
+std::vector<std::string> FindPhones(const PhoneSearch& search, StderrReporter& reporter,
+                                    const std::function<void(const std::string&)>& onFound = {});
+
+// For `--port auto`: the first port where a phone answers, said on
+// `reporter`; nothing, after an error box, when none does.
+std::optional<std::string> ChooseAutoPort(const std::string& storedPort,
+                                          const std::string& baudText, StderrReporter& reporter);
+
+}  // namespace zorvik::cli
