@@ -1,12 +1,16 @@
 #!/bin/sh
 # Installs the Debian packages that Zorvik needs and this machine lacks.
-# Usage: install-deps.sh demo|gui|bench|test|screenshot
+# Usage: install-deps.sh demo|gui|bench|windows|test|screenshot
 set -eu
 set_demo="build-essential cmake pkg-config libpng-dev zlib1g-dev"
 set_gui="$set_demo qt6-base-dev"
 set_bench="$set_demo libbenchmark-dev"
-set_test="$set_demo libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth
-  clang libclang-rt-14-dev valgrind g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64"
+# The Windows programs: the cross compiler, Qt's host tools and what builds
+# Qt for Windows from Debian's source package, and zip for the package.
+set_windows="$set_demo g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
+  qt6-base-dev-tools ninja-build dpkg-dev zip"
+set_test="$set_windows libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth
+  clang libclang-rt-14-dev valgrind wine wine64 xdotool unzip"
 
 set_screenshot="$set_test xdotool imagemagick"
 
@@ -14,6 +18,7 @@ case "${1:-test}" in
   demo) wanted=$set_demo ;;
   gui) wanted=$set_gui ;;
   bench) wanted=$set_bench ;;
+  windows) wanted=$set_windows ;;
   screenshot) wanted=$set_screenshot ;;
   *)    wanted=$set_test ;;
 esac
