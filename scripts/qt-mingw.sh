@@ -96,7 +96,7 @@ if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 # entries of this release (same archive, suites and components) as deb-src,
 # in a file of its own; entries of other vendors' suites are left out.
 add_source_entries() {
-  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release | tr -d '"')
   [ -n "$codename" ] || fail "no VERSION_CODENAME in /etc/os-release"
   for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
     [ -f "$file" ] || continue
@@ -132,6 +132,7 @@ add_source_entries() {
   done
 }
 
+started=$(date +%s)
 rm -rf "$home"
 mkdir -p "$home/work"
 log=$home/work/log
@@ -180,5 +181,5 @@ ninja -C "$home/work/build" install >>"$log" 2>&1 || {
 [ -f "$prefix/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ] || fail "the prefix has no Qt6Widgets"
 rm -rf "$home/work"
 touch "$mark"
-say "Qt is ready in $prefix"
+say "Qt is ready in $prefix, built in $((($(date +%s) - started + 30) / 60)) min"
 echo "$prefix"
