@@ -12,7 +12,8 @@
 # ${XDG_CACHE_HOME:-~/.cache}/zorvik (ZORVIK_QT_CACHE overrides it), in a
 # folder named by the Qt version and a digest of the flags below, so that a
 # second run reuses it and `make clean` leaves it alone. A folder without its
-# completion mark (an interrupted build) is removed and built again.
+# completion mark (an interrupted build) is removed and built again; a lock
+# beside it keeps two runs from building into it at once.
 # JOBS sets the build's parallel jobs (default: all cores).
 set -eu
 cd "$(dirname "$0")/.."
@@ -80,6 +81,16 @@ if [ "${1:-}" = --path ]; then
   echo "$prefix"
   exit 0
 fi
+if [ -f "$mark" ]; then
+  echo "$prefix"
+  exit 0
+fi
+
+# One build at a time per cache folder: a second run waits for the first and
+# then uses what it built.
+mkdir -p "$cache"
+exec 9>"$home.lock"
+flock 9 || fail "can't lock $home.lock"
 if [ -f "$mark" ]; then
   echo "$prefix"
   exit 0
