@@ -150,6 +150,10 @@ for file in zorvik.exe zorvik-cli.exe README.txt; do
   [ -f "$programs/$file" ] || fail "the zip has no $file"
 done
 [ "$(find "$tmp/unpacked" -type f | wc -l)" -eq 3 ] || fail "the zip holds more than its three files"
+# The window opens no console beside it; the command line is one.
+subsystem() { $triple-objdump -p "$programs/$1" | sed -n 's/^Subsystem[ \t]*[0-9a-f]*[ \t]*//p'; }
+[ "$(subsystem zorvik.exe)" = "(Windows GUI)" ] || fail "zorvik.exe is not a GUI program"
+[ "$(subsystem zorvik-cli.exe)" = "(Windows CUI)" ] || fail "zorvik-cli.exe is not a console program"
 
 # One virtual phone per capture, so that each starts from the same card.
 start_phone() {
