@@ -12,7 +12,7 @@ set_windows="$set_demo g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
 set_test="$set_windows libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev xvfb xauth
   clang libclang-rt-14-dev valgrind wine wine64 xdotool unzip"
 
-set_screenshot="$set_test xdotool imagemagick"
+set_screenshot="$set_test imagemagick"
 
 case "${1:-test}" in
   demo) wanted=$set_demo ;;
