@@ -125,12 +125,13 @@ bool ReadXwd(const std::vector<std::uint8_t>& b, Image& image, std::string& why)
     why = "not 24 or 32 bits per pixel";
     return false;
   }
+  const std::uint32_t pixelBytes = bitsPerPixel / 8;
   const std::size_t offset = std::size_t{headerSize} + std::size_t{colours} * 12;
-  if (offset + std::size_t{bytesPerLine} * image.height > b.size()) {
+  if (bytesPerLine < std::size_t{image.width} * pixelBytes ||
+      offset + std::size_t{bytesPerLine} * image.height > b.size()) {
     why = "pixel data cut short";
     return false;
   }
-  const std::uint32_t pixelBytes = bitsPerPixel / 8;
   image.rgb.resize(std::size_t{image.width} * image.height * 3);
   for (std::uint32_t y = 0; y < image.height; ++y) {
     for (std::uint32_t x = 0; x < image.width; ++x) {
