@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 
-.PHONY: all deps deps-demo configure build demo test gui window-png bench deb fuzz test-asan clean
+.PHONY: all deps deps-demo configure build demo test windows gui window-png bench deb fuzz test-asan clean
 
 all: build
 
@@ -32,6 +32,12 @@ test: deps
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 	@if [ -x scripts/wine-test.sh ]; then JOBS=$(JOBS) scripts/wine-test.sh $(BUILD); fi
 	@JOBS=$(JOBS) scripts/package-test.sh $(BUILD)
+
+# The Windows programs, cross-built, in dist/zorvik-<version>-win64.zip. The
+# first run also builds Qt for Windows into ~/.cache/zorvik, which stays.
+windows:
+	@scripts/install-deps.sh windows
+	@JOBS=$(JOBS) scripts/windows-build.sh --programs
 
 gui:
 	@scripts/install-deps.sh gui
