@@ -5,7 +5,8 @@ JOBS       ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 
-.PHONY: all deps deps-demo configure build demo test soak gui window-png bench deb fuzz test-asan clean
+.PHONY: all deps deps-demo configure build demo test soak windows gui window-png bench deb fuzz \
+	test-asan clean
 
 all: build
 
@@ -38,6 +39,12 @@ test: deps
 soak: deps
 	@$(MAKE) --no-print-directory build
 	$(BUILD)/zorvik-soak $(SOAK_ARGS)
+
+# The Windows programs, cross-built, in dist/zorvik-<version>-win64.zip. The
+# first run also builds Qt for Windows into ~/.cache/zorvik, which stays.
+windows:
+	@scripts/install-deps.sh windows
+	@JOBS=$(JOBS) scripts/windows-build.sh --programs
 
 gui:
 	@scripts/install-deps.sh gui

@@ -21,18 +21,21 @@ quietly() {
     fail "$*"
   }
 }
-# wait_for WHAT LOG COMMAND...: until COMMAND succeeds, for 10 s at the most;
-# then LOG (when it holds anything) is shown and the check fails with WHAT.
-wait_for() {
-  what=$1 log=$2
-  shift 2
+# wait_within SECONDS WHAT LOG COMMAND...: until COMMAND succeeds, for that
+# long at the most; then LOG (when it names a file that holds anything) is
+# shown and the check fails with WHAT.
+wait_within() {
+  seconds=$1 what=$2 log=$3
+  shift 3
   n=0
   until "$@" >/dev/null 2>&1; do
     n=$((n + 1))
-    if [ "$n" -gt 100 ]; then
-      [ ! -s "$log" ] || cat "$log" >&2
-      fail "$what"
+    if [ "$n" -gt $((seconds * 10)) ]; then
+      [ -z "$log" ] || [ ! -s "$log" ] || cat "$log" >&2
+      fail "$what (after $seconds s)"
     fi
     sleep 0.1
   done
 }
+# wait_for WHAT LOG COMMAND...: the same for 10 s.
+wait_for() { wait_within 10 "$@"; }

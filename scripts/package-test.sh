@@ -27,7 +27,7 @@ for tool in dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian help2man:hel
   man:man-db Xvfb:xvfb xdotool:xdotool; do
   command -v "${tool%%:*}" >/dev/null 2>&1 || skip "no ${tool%%:*} (Debian package ${tool#*:})"
 done
-for program in zorvik-cli zorvik-png-compare; do
+for program in zorvik-cli zorvik-image-compare; do
   [ -x "$build/$program" ] || fail "no $build/$program: build the host tree first"
 done
 
@@ -131,7 +131,7 @@ quietly "$tmp/installed.log" as_user /usr/bin/zorvik-cli capture --port "$tmp/ph
 quietly "$tmp/built.log" as_user "$build/zorvik-cli" capture --port "$tmp/phone" \
   --raw "$tmp/built.raw" -o "$tmp/built.png"
 cmp "$tmp/installed.raw" "$tmp/built.raw" || fail "the installed capture read another file"
-quietly "$tmp/compare.log" "$build/zorvik-png-compare" "$tmp/installed.png" "$tmp/built.png"
+quietly "$tmp/compare.log" "$build/zorvik-image-compare" "$tmp/installed.png" "$tmp/built.png"
 
 say "the manual pages and the completion"
 for page in zorvik zorvik-cli zorvik-vphone; do

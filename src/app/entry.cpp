@@ -17,7 +17,9 @@ bool InstallQtTranslation() {
   static QPointer<QTranslator> installed;
   if (installed != nullptr) return true;
   const QString beside = QCoreApplication::applicationDirPath();
+  // A deployment's folders first, then what a build carries in itself, then Qt's own.
   const QStringList folders{beside + QStringLiteral("/translations"), beside,
+                            QStringLiteral(":/translations"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
   // "qt" is what a deployment gathers Qt's catalogs into; "qtbase" the one
   // that holds the dialogs' texts.
