@@ -14,8 +14,8 @@
 #include "frame/frame.h"
 #include "frame/png_writer.h"
 #include "frame/raw_file.h"
-#include "temp_file.h"
 #include "require.h"
+#include "temp_file.h"
 
 namespace {
 

@@ -16,13 +16,13 @@ namespace zorvik::vphone {
 inline constexpr std::size_t kMaxCommandLine = 4096;
 
 class CommandLineSplitter {
-public:
+ public:
   // Appends to `lines` every line that `bytes` complete, without its line
   // end. Empty lines (the LF of a CR LF split across calls among them) are
   // not lines.
   void Feed(std::span<const std::uint8_t> bytes, std::vector<std::string>& lines);
 
-private:
+ private:
   std::string partial_;
   bool afterCr_ = false;  // a LF right behind a CR belongs to it
 };

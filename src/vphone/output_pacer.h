@@ -35,7 +35,7 @@ constexpr std::uint64_t BytesDueBy(std::int64_t elapsedNs, std::uint32_t baud) {
 }
 
 class OutputPacer {
-public:
+ public:
   // A `baud` of 0 paces nothing.
   explicit OutputPacer(std::uint32_t baud) : baud_(baud) {}
 
@@ -59,7 +59,7 @@ public:
     return burstStartNs_ + ByteDueNs(sent_ + count - 1, baud_);
   }
 
-private:
+ private:
   std::uint32_t baud_;
   std::int64_t burstStartNs_ = 0;
   std::uint64_t sent_ = 0;  // bytes of this burst written

@@ -18,7 +18,7 @@ namespace zorvik::vphone {
 std::string ResolvePath(std::string_view current, std::string_view name);
 
 class PhoneFiles {
-public:
+ public:
   PhoneFiles() { directories_.insert("/"); }
 
   // Makes the directory at the absolute `path` and every directory above it.
@@ -32,7 +32,7 @@ public:
   // False when there was no such file.
   bool Remove(const std::string& path);
 
-private:
+ private:
   std::set<std::string, std::less<>> directories_;
   std::map<std::string, std::vector<std::uint8_t>, std::less<>> files_;
 };

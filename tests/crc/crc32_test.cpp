@@ -41,8 +41,7 @@ TEST(Crc32, MatchesZlibForEveryLengthOffsetAndStart) {
     const std::size_t offset = length % 8;
     const std::uint32_t start = length % 3 == 0 ? 0u : static_cast<std::uint32_t>(random());
     const std::uint8_t* p = bytes.data() + offset;
-    ASSERT_EQ(CalcCrc32(start, p, static_cast<std::uint32_t>(length)),
-              Reference(start, p, length))
+    ASSERT_EQ(CalcCrc32(start, p, static_cast<std::uint32_t>(length)), Reference(start, p, length))
         << "length " << length << " offset " << offset << " start " << start;
   }
 }

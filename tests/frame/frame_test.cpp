@@ -119,10 +119,10 @@ TEST(Picture, StartsWhiteAndHoldsWhatIsSet) {
 
 TEST(ConvertFrame, WordPositionsAreThePixelsOfTheScreen) {
   FrameBuffer frame;
-  PutWord(frame, 0, Bits(15, 10));                 // top left: red
-  PutWord(frame, 4 * 175, Bits(9, 4));             // top right: green
-  PutWord(frame, 4 * 176, Bits(3, 0));             // second row, first pixel: blue
-  PutWord(frame, RawFrameSize - 4, 0xFFFFFFFFu);   // bottom right
+  PutWord(frame, 0, Bits(15, 10));                // top left: red
+  PutWord(frame, 4 * 175, Bits(9, 4));            // top right: green
+  PutWord(frame, 4 * 176, Bits(3, 0));            // second row, first pixel: blue
+  PutWord(frame, RawFrameSize - 4, 0xFFFFFFFFu);  // bottom right
   PutWord(frame, 4 * (176 * 100 + 50), Bits(19, 18));
 
   Picture picture;

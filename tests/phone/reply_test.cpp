@@ -45,12 +45,9 @@ TEST(ReplyLines, CmeErrorCodes) {
     bool isError;
     std::int32_t code;
   } cases[] = {
-      {"+CME ERROR: 11", true, 11},
-      {"+CME ERROR:", true, 0},
-      {"+CME ERROR:-3", true, -3},
-      {"+CME ERROR: 2000 trailing", true, 2000},
-      {"+CME ERROR", false, 0},
-      {"+cme error: 11", false, 0},
+      {"+CME ERROR: 11", true, 11},  {"+CME ERROR:", true, 0},
+      {"+CME ERROR:-3", true, -3},   {"+CME ERROR: 2000 trailing", true, 2000},
+      {"+CME ERROR", false, 0},      {"+cme error: 11", false, 0},
       {" +CME ERROR: 11", false, 0},
   };
   for (const Case& c : cases) {
@@ -68,13 +65,13 @@ TEST(FileHeader, SizeStandsBehindTheFourthCommaAfterTheName) {
     std::int32_t size;
   } cases[] = {
       {R"(+FSFR: "screenshot.raw",1,2,3,154880)", "screenshot.raw", 154880},
-      {R"(+FSFR: "a,b",1,2,3,100)", "a,b", 100},              // commas inside the name
-      {R"(+FSFR: "x",77)", "x", 77},                          // one comma: behind it
-      {R"(+FSFR: "x",1,2,3,4,5,6)", "x", 4},                  // more: the fourth
-      {R"(+FSFR: "x"55)", "x", 55},                           // none: right behind the quote
-      {R"(+FSFR: "",0,0,0,9)", "", 9},                        // empty name
-      {R"(+FSFR: junk "x" ,a,b,c, -2)", "x", -2},             // text before the quote
-      {"+FSFR: \"\xD1\x84\",0,0,0,1", "\xD1\x84", 1},         // UTF-8 stays as it came
+      {R"(+FSFR: "a,b",1,2,3,100)", "a,b", 100},       // commas inside the name
+      {R"(+FSFR: "x",77)", "x", 77},                   // one comma: behind it
+      {R"(+FSFR: "x",1,2,3,4,5,6)", "x", 4},           // more: the fourth
+      {R"(+FSFR: "x"55)", "x", 55},                    // none: right behind the quote
+      {R"(+FSFR: "",0,0,0,9)", "", 9},                 // empty name
+      {R"(+FSFR: junk "x" ,a,b,c, -2)", "x", -2},      // text before the quote
+      {"+FSFR: \"\xD1\x84\",0,0,0,1", "\xD1\x84", 1},  // UTF-8 stays as it came
   };
   for (const Case& c : cases) {
     const FileHeaderResult r = ParseFileHeader(c.line);
@@ -111,7 +108,9 @@ TEST(AtNames, QuotesAndControlCharactersWouldChangeTheCommandLine) {
   for (std::string_view safe : {"/", "screenshot.raw", "/a b/c", "\xD0\xBF\xD0\xB0\xD0\xBF"}) {
     EXPECT_TRUE(IsSafeAtName(safe)) << safe;
   }
-  for (std::string_view unsafe : std::initializer_list<std::string_view>{"a\"b", "/x\r\nAT+FSFE=-1,\"y\"", "tab\there", std::string_view("nul\0x", 5), "\x7F", "\n"}) {
+  for (std::string_view unsafe :
+       std::initializer_list<std::string_view>{"a\"b", "/x\r\nAT+FSFE=-1,\"y\"", "tab\there",
+                                               std::string_view("nul\0x", 5), "\x7F", "\n"}) {
     EXPECT_FALSE(IsSafeAtName(unsafe)) << unsafe;
   }
   const std::string message = UnsafeNameMessage("a\r\nb");

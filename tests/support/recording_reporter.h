@@ -10,7 +10,7 @@
 namespace zorvik::testing {
 
 class RecordingReporter : public Reporter {
-public:
+ public:
   struct Box {
     std::string text;
     std::string caption;

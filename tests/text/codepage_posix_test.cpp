@@ -1,14 +1,13 @@
 // 8-bit names and UTF-8 through iconv: its own edge cases, and the locale's
 // character set when nothing is pinned.
-#include "text/codepage.h"
-
 #include <gtest/gtest.h>
-
-#include "pinned_code_page.h"
 
 #include <clocale>
 #include <stdexcept>
 #include <string>
+
+#include "pinned_code_page.h"
+#include "text/codepage.h"
 
 namespace zorvik {
 namespace {
@@ -19,9 +18,11 @@ using testing::Cp1251;
 TEST_F(Cp1251, IconvEdgeCases) {
   EXPECT_EQ(AnsiToUtf8("\xB9"), "№");
   EXPECT_EQ(Utf8ToAnsi("\xD0\xD0\x9F"), "?\xCF");  // a cut character, then a whole one
-  EXPECT_EQ(Utf8ToAnsi("x\xE2\x82"), "x?");         // cut at the very end
+  EXPECT_EQ(Utf8ToAnsi("x\xE2\x82"), "x?");        // cut at the very end
   // 0x98 is the one byte that 1251 leaves undefined.
-  EXPECT_EQ(AnsiToUtf8("a\x98" "b"), "a?b");
+  EXPECT_EQ(AnsiToUtf8("a\x98"
+                       "b"),
+            "a?b");
 }
 
 // Under a UTF-8 or plain ASCII locale both sides are the same bytes, even

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "pinned_code_page.h"
-
 #include <stdexcept>
 #include <string>
+
+#include "pinned_code_page.h"
 
 namespace zorvik {
 namespace {

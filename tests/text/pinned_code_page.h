@@ -8,7 +8,7 @@
 namespace zorvik::testing {
 
 class Cp1251 : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { SetAnsiCodePageForTesting("CP1251"); }
   void TearDown() override { SetAnsiCodePageForTesting(""); }
 };

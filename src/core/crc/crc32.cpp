@@ -73,9 +73,8 @@ inline std::uint32_t LoadLe32(const std::uint8_t* p) {
 inline std::uint32_t Fold8(const Slices& t, std::uint32_t c, const std::uint8_t* p) {
   const std::uint32_t lo = LoadLe32(p) ^ c;
   const std::uint32_t hi = LoadLe32(p + 4);
-  return t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^
-         t[4][lo >> 24] ^ t[3][hi & 0xFFu] ^ t[2][(hi >> 8) & 0xFFu] ^
-         t[1][(hi >> 16) & 0xFFu] ^ t[0][hi >> 24];
+  return t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^ t[4][lo >> 24] ^
+         t[3][hi & 0xFFu] ^ t[2][(hi >> 8) & 0xFFu] ^ t[1][(hi >> 16) & 0xFFu] ^ t[0][hi >> 24];
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ inline constexpr std::size_t RawFrameSize = kFramePixels * 4;  // 154880
 // The current frame; zeroed when allocated. Nothing writes past its
 // RawFrameSize bytes.
 class FrameBuffer {
-public:
+ public:
   FrameBuffer() : bytes_(RawFrameSize, 0) {}
   std::span<std::uint8_t> Bytes() { return bytes_; }
   std::span<const std::uint8_t> Bytes() const { return bytes_; }
@@ -27,7 +27,7 @@ public:
   // Clears the frame, then copies the start of `data` (at most RawFrameSize bytes).
   void Load(std::span<const std::uint8_t> data);
 
-private:
+ private:
   std::vector<std::uint8_t> bytes_;
 };
 
@@ -39,7 +39,7 @@ constexpr std::uint32_t PixelColor(std::uint32_t w) {
 
 // 176 x 220, 24 bits a pixel, top row first, R G B per pixel; white at first.
 class Picture {
-public:
+ public:
   Picture() : rgb_(kFramePixels * 3, 0xFF) {}
   void FillWhite();
   void SetPixel(int x, int y, std::uint32_t color);  // color in 0x00BBGGRR
@@ -47,7 +47,7 @@ public:
   std::span<const std::uint8_t> Rgb() const { return rgb_; }
   const std::uint8_t* Row(int y) const { return rgb_.data() + std::size_t(y) * kFrameWidth * 3; }
 
-private:
+ private:
   std::vector<std::uint8_t> rgb_;
 };
 

@@ -29,8 +29,7 @@ std::string NumberedName(const std::string& path, int number) {
   return path.substr(0, dot) + "-" + std::to_string(number) + path.substr(dot);
 }
 
-Result<std::string> WriteUnderFreeName(const std::string& path,
-                                       std::span<const std::uint8_t> bytes,
+Result<std::string> WriteUnderFreeName(const std::string& path, std::span<const std::uint8_t> bytes,
                                        std::string* failedPath) {
   for (int number = 1; number <= kMaxFreeNumber; ++number) {
     std::string name = NumberedName(path, number);

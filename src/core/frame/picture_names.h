@@ -31,8 +31,7 @@ inline constexpr int kMaxFreeNumber = 10000;
 // in its `reason`. An existing file is never touched. On failure
 // `failedPath` (when given) is the name whose write failed; when every
 // numbered name is taken it is `path`, and the error has no `reason`.
-Result<std::string> WriteUnderFreeName(const std::string& path,
-                                       std::span<const std::uint8_t> bytes,
+Result<std::string> WriteUnderFreeName(const std::string& path, std::span<const std::uint8_t> bytes,
                                        std::string* failedPath = nullptr);
 
 }  // namespace zorvik

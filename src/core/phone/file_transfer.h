@@ -13,7 +13,6 @@ namespace zorvik {
 // `wireName` is what goes into the command, `utf8Name` the caller's UTF-8 name
 // (may be empty). Reports its own failures; see PhoneReadFile.
 bool TransferFile(PhoneDialogue& phone, const std::string& name, const std::string& wireName,
-                  const std::string& utf8Name, std::vector<std::uint8_t>& data,
-                  std::int32_t& size);
+                  const std::string& utf8Name, std::vector<std::uint8_t>& data, std::int32_t& size);
 
 }  // namespace zorvik

@@ -12,7 +12,7 @@ namespace zorvik {
 inline constexpr std::string_view kAppCaption = "Zorvik";
 
 class Reporter {
-public:
+ public:
   virtual ~Reporter() = default;
 
   // The one-line status panel.

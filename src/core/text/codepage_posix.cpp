@@ -41,7 +41,7 @@ bool IsPassThrough(const std::string& charset) {
 
 // Owns one conversion descriptor.
 class Converter {
-public:
+ public:
   Converter(const std::string& to, const std::string& from)
       : cd_(iconv_open(to.c_str(), from.c_str())) {}
   ~Converter() {
@@ -53,7 +53,7 @@ public:
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(std::intptr_t{-1}); }
   iconv_t get() const { return cd_; }
 
-private:
+ private:
   iconv_t cd_;
 };
 
