@@ -28,20 +28,10 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 # tests.
 areas="crc;link;phone;frame;settings;sys;text;cli;win32"
 
-say() { echo "windows-build: $*" >&2; }
-fail() {
-  say "FAILED: $*"
-  exit 1
-}
-# Runs a command with its output in a log, shown only when it fails.
-quietly() {
-  log=$1
-  shift
-  "$@" >"$log" 2>&1 || {
-    cat "$log" >&2
-    fail "$*"
-  }
-}
+check=windows-build
+. "$root/scripts/check-helpers.sh"
+# Standard output is kept for what a caller asks for (the zip's path).
+say() { echo "$check: $*" >&2; }
 
 command -v $triple-g++-posix >/dev/null 2>&1 ||
   fail "no $triple-g++-posix (Debian package g++-mingw-w64-x86-64-posix)"

@@ -18,6 +18,7 @@
 #include <future>
 
 #include "cli_fixture.h"
+#include "fifo_reader.h"
 #include "time_factor.h"
 
 namespace zorvik::testing {
@@ -98,21 +99,7 @@ TEST(OutputsThatArePipes, CarryThePictureAndStayPipes) {
   TempDir dir;
   const std::string pipe = dir.File("picture.png");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  fcntl(reader, F_SETFL, 0);
-  std::future<std::vector<std::uint8_t>> read = std::async(std::launch::async, [reader] {
-    std::vector<std::uint8_t> got;
-    std::uint8_t block[4096];
-    // Until a writer comes, a read would give the end at once.
-    pollfd ready{reader, POLLIN, 0};
-    ::poll(&ready, 1, 20000);
-    for (ssize_t n; (n = ::read(reader, block, sizeof block)) > 0;) {
-      got.insert(got.end(), block, block + n);
-    }
-    ::close(reader);
-    return got;
-  });
+  std::future<std::vector<std::uint8_t>> read = ReadFifoToEnd(pipe);
   std::optional<VphoneProcess> phone = VphoneProcess::Start({});
   ASSERT_TRUE(phone);
   const CliResult result = RunCli({"capture", "--port", phone->Path(), "-o", pipe});

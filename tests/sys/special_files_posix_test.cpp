@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "failure_text.h"
+#include "fifo_reader.h"
 #include "sys/atomic_file.h"
 #include "sys/interrupt.h"
 #include "sys/interrupt_posix.h"
@@ -27,6 +28,7 @@ namespace zorvik {
 namespace {
 
 using testing::FailureText;
+using testing::ReadFifoToEnd;
 using testing::TempDir;
 
 const std::vector<std::uint8_t> kBytes(100000, 0x5A);
@@ -76,22 +78,7 @@ TEST(AtomicWriteOnSpecialFiles, APipeIsWrittenIntoAndOneNobodyReadsFailsAtOnce) 
   EXPECT_EQ(alone, "cannot write " + pipe + ": " + std::strerror(ENXIO));
 
   // With a reader, everything goes through the pipe, however much.
-  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  fcntl(reader, F_SETFL, 0);
-  std::future<std::vector<std::uint8_t>> read = std::async(std::launch::async, [reader] {
-    std::vector<std::uint8_t> got;
-    std::uint8_t block[4096];
-    // Until a writer comes, a read would give the end at once.
-    pollfd ready{reader, POLLIN, 0};
-    ::poll(&ready, 1, 20000);
-    // To the end of the file, which comes once the writer has closed its end.
-    for (ssize_t n; (n = ::read(reader, block, sizeof block)) > 0;) {
-      got.insert(got.end(), block, block + n);
-    }
-    ::close(reader);
-    return got;
-  });
+  std::future<std::vector<std::uint8_t>> read = ReadFifoToEnd(pipe);
   EXPECT_EQ(FailureText(WriteFileAtomically(pipe, kBytes)), "");
   EXPECT_EQ(read.get(), kBytes);
 
