@@ -25,14 +25,8 @@ namespace {
 
 using testing::TempDir;
 
-std::string Contents(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = testing::ReadBytes(path);
-  return {bytes.begin(), bytes.end()};
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  testing::WriteBytes(path, {text.begin(), text.end()});
-}
+using testing::ReadText;
+using testing::WriteText;
 
 TEST(PosixProfile, FirstRunGivesTheDefaultsAndTheWritesCreateTheFile) {
   TempDir folder;
@@ -44,7 +38,7 @@ TEST(PosixProfile, FirstRunGivesTheDefaultsAndTheWritesCreateTheFile) {
   EXPECT_TRUE(WriteProfileString("General", "ComPort", "/dev/ttyUSB0", ini));
   EXPECT_TRUE(WriteProfileString("General", "BaudRate", "115200", ini));
   EXPECT_TRUE(WriteProfileString("General", "PIMS_mode", "0", ini));
-  EXPECT_EQ(Contents(ini),
+  EXPECT_EQ(ReadText(ini),
             "[General]\r\nComPort=/dev/ttyUSB0\r\nBaudRate=115200\r\nPIMS_mode=0\r\n");
   EXPECT_EQ(GetProfileString("General", "ComPort", "", ini), "/dev/ttyUSB0");
 }
@@ -83,7 +77,7 @@ TEST(PosixProfile, AWriteKeepsTheRestOfTheFileAndItsMode) {
   ASSERT_EQ(chmod(ini.c_str(), 0600), 0);
   ASSERT_TRUE(WriteProfileString("General", "BaudRate", "57600", ini));
   ASSERT_TRUE(WriteProfileString("General", "PIMS_mode", "1", ini));
-  EXPECT_EQ(Contents(ini),
+  EXPECT_EQ(ReadText(ini),
             "; port and speed\n[General]\nComPort=COM1\nBaudRate = 57600\nPIMS_mode=1\n\n"
             "[Phone]\nImagePath=/Pics");
   struct stat info {};
@@ -101,7 +95,7 @@ TEST(PosixProfile, ATenMegabyteFileIsReadAndWritten) {
   WriteText(ini, text);
   EXPECT_EQ(GetProfileString("Phone", "ImagePath", "/", ini), "/deep");
   ASSERT_TRUE(WriteProfileString("General", "ComPort", "COM2", ini));
-  EXPECT_EQ(Contents(ini), text + "\r\n[General]\r\nComPort=COM2\r\n");
+  EXPECT_EQ(ReadText(ini), text + "\r\n[General]\r\nComPort=COM2\r\n");
 }
 
 TEST(PosixProfile, WhatCannotBeWrittenGivesFalseAndLeavesTheFileAsItWas) {
@@ -120,7 +114,7 @@ TEST(PosixProfile, WhatCannotBeWrittenGivesFalseAndLeavesTheFileAsItWas) {
   const std::string file = folder.File("plain");
   WriteText(file, "x");
   EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM1", file + "/zorvik.ini"));
-  EXPECT_EQ(Contents(file), "x");
+  EXPECT_EQ(ReadText(file), "x");
 }
 
 TEST(PosixProfile, AReadOnlyFileOrFolderGivesFalse) {
@@ -132,7 +126,7 @@ TEST(PosixProfile, AReadOnlyFileOrFolderGivesFalse) {
   WriteText(readOnly, old);
   ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
   EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM2", readOnly));
-  EXPECT_EQ(Contents(readOnly), old);
+  EXPECT_EQ(ReadText(readOnly), old);
 
   const std::string unreadable = folder.File("unreadable.ini");
   WriteText(unreadable, old);
@@ -140,7 +134,7 @@ TEST(PosixProfile, AReadOnlyFileOrFolderGivesFalse) {
   EXPECT_EQ(GetProfileString("General", "ComPort", "def", unreadable), "def");
   EXPECT_FALSE(WriteProfileString("General", "BaudRate", "1", unreadable));
   ASSERT_EQ(chmod(unreadable.c_str(), 0600), 0);
-  EXPECT_EQ(Contents(unreadable), old);
+  EXPECT_EQ(ReadText(unreadable), old);
 
   const std::filesystem::path locked = folder.Path() / "locked";
   std::filesystem::create_directory(locked);
@@ -148,7 +142,7 @@ TEST(PosixProfile, AReadOnlyFileOrFolderGivesFalse) {
   WriteText(inside, old);
   ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
   EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM2", inside));
-  EXPECT_EQ(Contents(inside), old);
+  EXPECT_EQ(ReadText(inside), old);
   EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM2", (locked / "new.ini").string()));
   EXPECT_FALSE(std::filesystem::exists(locked / "new.ini"));
 }
@@ -268,7 +262,7 @@ TEST(PosixProfile, AByteOrderMarkHidesNothingAndStaysOnAWrite) {
   WriteText(utf8, "\xEF\xBB\xBF[General]\r\nComPort=COM3\r\n");
   EXPECT_EQ(GetProfileString("General", "ComPort", "none", utf8), "COM3");
   ASSERT_TRUE(WriteProfileString("General", "BaudRate", "57600", utf8));
-  EXPECT_EQ(Contents(utf8), "\xEF\xBB\xBF[General]\r\nComPort=COM3\r\nBaudRate=57600\r\n");
+  EXPECT_EQ(ReadText(utf8), "\xEF\xBB\xBF[General]\r\nComPort=COM3\r\nBaudRate=57600\r\n");
 
   const auto utf16 = [](std::string_view ascii) {
     std::string bytes = "\xFF\xFE";
@@ -283,7 +277,7 @@ TEST(PosixProfile, AByteOrderMarkHidesNothingAndStaysOnAWrite) {
   EXPECT_EQ(GetProfileString("General", "ComPort", "none", wide), "COM4");
   EXPECT_EQ(GetProfileInt("General", "PIMS_mode", 0, wide), 1);
   ASSERT_TRUE(WriteProfileString("General", "ComPort", "COM9", wide));
-  EXPECT_EQ(Contents(wide), utf16("[General]\r\nComPort=COM9\r\nPIMS_mode=1\r\n"));
+  EXPECT_EQ(ReadText(wide), utf16("[General]\r\nComPort=COM9\r\nPIMS_mode=1\r\n"));
 }
 
 }  // namespace

@@ -16,14 +16,8 @@ namespace {
 
 using testing::TempDir;
 
-std::string Contents(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = testing::ReadBytes(path);
-  return {bytes.begin(), bytes.end()};
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  testing::WriteBytes(path, {text.begin(), text.end()});
-}
+using testing::ReadText;
+using testing::WriteText;
 
 // A file as a user might keep it: comments, letter case of their own,
 // blanks, quotes, an empty value.
@@ -86,7 +80,7 @@ TEST(Profile, AMissingFileGivesTheDefaultsAndTheFirstWriteCreatesIt) {
   EXPECT_TRUE(WriteProfileString("General", "BaudRate", "57600", ini));
   EXPECT_EQ(GetProfileString("General", "ComPort", "", ini), "COM3");
   EXPECT_EQ(GetProfileInt("General", "BaudRate", 115200, ini), 57600);
-  const std::string text = Contents(ini);
+  const std::string text = ReadText(ini);
   EXPECT_NE(text.find("[General]"), std::string::npos) << text;
   EXPECT_NE(text.find("ComPort=COM3"), std::string::npos) << text;
 }
@@ -151,7 +145,7 @@ TEST(Settings, SaveWritesPortSpeedAndModeAndNeverThePhoneDirectory) {
   EXPECT_EQ(GetProfileString("General", "BaudRate", "-", ini), "57600");
   EXPECT_EQ(GetProfileString("General", "PIMS_mode", "-", ini), "0");
   EXPECT_EQ(GetProfileString("Phone", "ImagePath", "-", ini), "-");
-  EXPECT_EQ(Contents(ini).find("[Phone]"), std::string::npos) << Contents(ini);
+  EXPECT_EQ(ReadText(ini).find("[Phone]"), std::string::npos) << ReadText(ini);
 
   // A PIMS_mode of 2 reads as off and is written back as "0"; a speed of the
   // user's own goes back as it stands; the directory kept by hand stays.

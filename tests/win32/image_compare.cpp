@@ -182,9 +182,9 @@ bool EndsWith(const std::string& text, const char* end) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool Read(const std::string& spec, Image& image) {
-  const std::size_t at = spec.rfind('@');
-  const std::string path = at == std::string::npos ? spec : spec.substr(0, at);
+bool Read(const std::string& source, Image& image) {
+  const std::size_t at = source.rfind('@');
+  const std::string path = at == std::string::npos ? source : source.substr(0, at);
   std::string why;
   bool read = false;
   if (EndsWith(path, ".png")) {
@@ -198,8 +198,8 @@ bool Read(const std::string& spec, Image& image) {
   } else {
     why = "neither .png, .bmp nor .xwd";
   }
-  if (read && at != std::string::npos) read = Crop(image, spec.substr(at + 1), why);
-  if (!read) std::fprintf(stderr, "%s: %s\n", spec.c_str(), why.c_str());
+  if (read && at != std::string::npos) read = Crop(image, source.substr(at + 1), why);
+  if (!read) std::fprintf(stderr, "%s: %s\n", source.c_str(), why.c_str());
   return read;
 }
 

@@ -54,7 +54,7 @@ bool MakeFolderOf(const std::string& path, int parents) {
 std::string SettingsFile(const std::string& windowExecutable) {
   const std::string portable = SettingsPathFor(windowExecutable);
   if (IsThere(portable)) return portable;
-  // The base directory specification ignores a relative XDG_CONFIG_HOME.
+  // A relative XDG_CONFIG_HOME is no configuration folder: it counts as unset.
   std::string config = Variable("XDG_CONFIG_HOME");
   if (config.empty() || config.front() != '/') {
     const std::string home = HomeFolder();
@@ -64,8 +64,8 @@ std::string SettingsFile(const std::string& windowExecutable) {
   return config + "/zorvik/zorvik.ini";
 }
 
-// zorvik/ and the configuration folder it is in (~/.config), as the base
-// directory specification asks: for the user alone.
+// zorvik/ and the configuration folder it is in (~/.config), for the user
+// alone, as desktops keep that folder.
 bool MakeSettingsFolder(const std::string& path) { return MakeFolderOf(path, 1); }
 
 std::string_view SettingsLocationText(Language language) {
