@@ -6,11 +6,9 @@ std::string FillIn(std::string_view pattern, std::initializer_list<std::string_v
   std::string text;
   text.reserve(pattern.size());
   for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const bool place = pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 1] >= '1' &&
-                       pattern[i + 1] <= '9' && pattern[i + 2] == '}';
-    const std::size_t index = place ? std::size_t(pattern[i + 1] - '1') : values.size();
-    if (index < values.size()) {
-      text += *(values.begin() + index);
+    const int place = PlaceAt(pattern, i);
+    if (place > 0 && std::size_t(place) <= values.size()) {
+      text += *(values.begin() + (place - 1));
       i += 2;
     } else {
       text += pattern[i];
