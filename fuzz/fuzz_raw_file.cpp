@@ -12,6 +12,7 @@
 
 #include "frame/bmp_writer.h"
 #include "frame/frame.h"
+#include "frame/frame_texts.h"
 #include "frame/png_writer.h"
 #include "frame/raw_file.h"
 #include "require.h"
@@ -29,12 +30,15 @@ void CheckLoad(std::span<const std::uint8_t> file, const FrameBuffer& frame, Raw
   const auto bytes = frame.Bytes();
   if (file.empty()) {
     Require(result == RawLoadResult::kCannotRead, "an empty file can't be read");
-    Require(RawLoadMessage(result) == kCannotReadFile, "the message for an empty file");
+    Require(RawLoadMessage(result, Language::kRussian) ==
+                Text(FrameText::kCannotReadFile, Language::kRussian),
+            "the message for an empty file");
     Require(std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == kEarlier; }),
             "an empty file leaves the frame as it was");
     return;
   }
-  Require(result == RawLoadResult::kOk && RawLoadMessage(result).empty(), "a file that reads");
+  Require(result == RawLoadResult::kOk && RawLoadMessage(result, Language::kRussian).empty(),
+          "a file that reads");
   const std::size_t n = std::min(file.size(), RawFrameSize);
   Require(std::equal(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n), bytes.begin()),
           "the frame starts with the file");

@@ -117,7 +117,7 @@ void CaptureWorkflow::CaptureOnce() {
   const bool shown = host_.capture(
       [this, &saved](const FrameBuffer& frame) { return SaveInFolder(frame, saved); });
   if (shown && !saved.empty()) {
-    host_.setStatus(FromUtf8(texts::kPictureSaved) +
+    host_.setStatus(FromUtf8(Text(FrameText::kPictureSaved, Language::kRussian)) +
                     QFileInfo(QFile::decodeName(saved.c_str())).fileName());
   }
 }
@@ -140,7 +140,7 @@ bool CaptureWorkflow::SaveInFolder(const FrameBuffer& frame, std::string& saved)
   if (!written) {
     const Error& error = written.error();
     ShowError(
-        FromUtf8(FillIn(texts::kCannotWriteFile,
+        FromUtf8(FillIn(Text(FrameText::kCannotWriteFile, Language::kRussian),
                         {Utf8Name(failed), error.reason.empty() ? error.text : error.reason})));
     return false;
   }

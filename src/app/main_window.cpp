@@ -287,15 +287,16 @@ void TMain::OpenRawFile(const QString& path) {
   const RawLoadResult result =
       LoadRawFile(QFile::encodeName(path).toStdString(), *frameBuffer_, size);
   if (result != RawLoadResult::kOk) {
-    ShowError(FromUtf8(RawLoadMessage(result)), QString(), false);
+    ShowError(FromUtf8(RawLoadMessage(result, Language::kRussian)), QString(), false);
     return;
   }
   ShowFrame();
   // A file that is not one whole frame is shown all the same; the status
   // says so, since the picture alone can't.
   SetStatus(size.bytes == RawFrameSize && !size.atLeast
-                ? FromUtf8(texts::kFileOpened) + QFileInfo(path).fileName()
-                : FromUtf8(RawSizeNote(size)));
+                ? FromUtf8(Text(FrameText::kFileOpened, Language::kRussian)) +
+                      QFileInfo(path).fileName()
+                : FromUtf8(RawSizeNote(size, Language::kRussian)));
 }
 
 void TMain::ShowFrame() {
@@ -316,11 +317,12 @@ void TMain::bnSaveClick() {
       image ? WriteFileAtomically(target.path, *image) : image.error();
   if (failure) {
     const std::string reason = failure->reason.empty() ? failure->text : failure->reason;
-    ShowError(FromUtf8(FillIn(texts::kCannotWriteFile, {Utf8Name(target.path), reason})), kCaption,
-              true);
+    ShowError(FromUtf8(FillIn(Text(FrameText::kCannotWriteFile, Language::kRussian),
+                              {Utf8Name(target.path), reason})),
+              kCaption, true);
     return;
   }
-  SetStatus(FromUtf8(texts::kPictureSaved) +
+  SetStatus(FromUtf8(Text(FrameText::kPictureSaved, Language::kRussian)) +
             QFileInfo(QFile::decodeName(target.path.c_str())).fileName());
 }
 

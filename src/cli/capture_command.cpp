@@ -78,9 +78,9 @@ class FrameKeeper {
   // Told once the capture has ended, below its last status. Scripts read the
   // picture's path from standard output; people read both on the terminal.
   void TellWhereItIs() {
-    if (rawWritten_) reporter_.Message(std::string(Text(Msg::kRawSaved)) + *raw_);
+    if (rawWritten_) reporter_.Message(std::string(Text(FrameText::kRawSaved)) + *raw_);
     if (saved_.empty()) return;
-    reporter_.Message(std::string(Text(Msg::kPictureSaved)) + saved_);
+    reporter_.Message(std::string(Text(FrameText::kPictureSaved)) + saved_);
     PrintPath(saved_);
   }
 
@@ -88,7 +88,7 @@ class FrameKeeper {
   bool Fail(std::string_view error) {
     reporter_.ShowError(Prefixed(error), kAppCaption);
     // What was written stays; say so, as it would otherwise go unnoticed.
-    if (rawWritten_) reporter_.Message(std::string(Text(Msg::kRawSaved)) + *raw_);
+    if (rawWritten_) reporter_.Message(std::string(Text(FrameText::kRawSaved)) + *raw_);
     return false;
   }
 

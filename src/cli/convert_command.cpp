@@ -120,9 +120,7 @@ class Converter {
     const RawLoadResult loaded =
         fromStdin ? LoadStdin(frame, size) : LoadRawFile(job.input, frame, size);
     if (loaded != RawLoadResult::kOk) {
-      return Fail(shown + ": " +
-                  std::string(Text(loaded == RawLoadResult::kCannotOpen ? Msg::kCannotOpenRaw
-                                                                        : Msg::kCannotReadRaw)));
+      return Fail(shown + ": " + std::string(RawLoadMessage(loaded, CurrentLanguage())));
     }
     // A picture file is no screen: its bytes would come out as noise.
     if (const std::optional<std::string_view> kind =
@@ -130,8 +128,8 @@ class Converter {
       return Fail(shown + ": " + Text(Msg::kIsAPicture, {*kind}));
     }
     if (size.bytes != RawFrameSize || size.atLeast) {
-      reporter_.Message(
-          Prefixed(std::string(Text(Msg::kWarning)) + shown + ": " + RawSizeText(size)));
+      reporter_.Message(Prefixed(std::string(Text(Msg::kWarning)) + shown + ": " +
+                                 RawSizeNote(size, CurrentLanguage())));
     }
 
     const PictureTarget target{

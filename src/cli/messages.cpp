@@ -1,11 +1,338 @@
+// The command line's texts: a row an id of Msg, English first, then Russian.
 #include "messages.h"
 
-#include "frame/frame.h"
-#include "frame/raw_file.h"
 #include "text/fill_in.h"
+#include "text/text_table.h"
 
 namespace zorvik::cli {
 namespace {
+
+constexpr text::InEveryLanguage<Msg> kMessages[] = {
+    // Help and usage; the manual pages are made from the help.
+    {Msg::kToolUsage, "usage: zorvik-cli <capture|convert|ports> [options]",
+     "использование: zorvik-cli <capture|convert|ports> [параметры]"},
+    {Msg::kCaptureUsage,
+     "usage: zorvik-cli capture [--port P] [--baud N] [--pims | --no-pims] [--dir D]\n"
+     "                          [-o FILE] [--raw FILE] [--scale K]\n"
+     "                          [--count N [--interval S]]",
+     "использование: zorvik-cli capture [--port P] [--baud N] [--pims | --no-pims]\n"
+     "                                  [--dir D] [-o ФАЙЛ] [--raw ФАЙЛ] [--scale K]\n"
+     "                                  [--count N [--interval S]]"},
+    {Msg::kConvertUsage, "usage: zorvik-cli convert RAW... [-o OUT] [--format png|bmp] [--scale K]",
+     "использование: zorvik-cli convert RAW... [-o КУДА] [--format png|bmp] [--scale K]"},
+    {Msg::kPortsUsage, "usage: zorvik-cli ports [--probe [--baud N] [--only] [PORT...]]",
+     "использование: zorvik-cli ports [--probe [--baud N] [--only] [ПОРТ...]]"},
+    {Msg::kToolHelp,
+     "Usage: zorvik-cli <command> [options]\n"
+     "\n"
+     "Takes a picture of a phone's screen over a serial cable.\n"
+     "\n"
+     "Commands:\n"
+     "  capture   capture the phone's screen into a PNG or BMP file\n"
+     "  convert   turn stored raw screen files into PNG or BMP files\n"
+     "  ports     list the serial ports that can be opened\n"
+     "  help      show the help of a command: zorvik-cli help COMMAND\n"
+     "\n"
+     "Options:\n"
+     "  -h, --help     show this help\n"
+     "  -V, --version  show the version\n"
+     "\n"
+     "Exit status:\n"
+     "  0  success\n"
+     "  1  a capture or conversion failed\n"
+     "  2  a usage error, or a folder of -o or --raw that can't be written\n"
+     "\n",
+     "Использование: zorvik-cli <команда> [параметры]\n"
+     "\n"
+     "Снимает картинку экрана телефона по последовательному кабелю.\n"
+     "\n"
+     "Команды:\n"
+     "  capture   снять экран телефона в файл PNG или BMP\n"
+     "  convert   превратить сохранённые файлы RAW экрана в файлы PNG или BMP\n"
+     "  ports     перечислить последовательные порты, которые можно открыть\n"
+     "  help      показать справку по команде: zorvik-cli help КОМАНДА\n"
+     "\n"
+     "Параметры:\n"
+     "  -h, --help     показать эту справку\n"
+     "  -V, --version  показать версию\n"
+     "\n"
+     "Код выхода:\n"
+     "  0  успех\n"
+     "  1  снимок или преобразование не удались\n"
+     "  2  ошибка в командной строке или папка -o или --raw, куда нельзя писать\n"
+     "\n"},
+    {Msg::kToolHelpEnd,
+     "The command line takes its defaults from the window's settings file, reads it\n"
+     "and never writes it; each option of capture overrides its key.\n"
+     "\n"
+     "It speaks Russian under a Russian locale (the first of LC_ALL, LC_MESSAGES\n"
+     "and LANG that is set begins with \"ru\"), English otherwise.\n"
+     "\n"
+     "Examples:\n"
+     "  $ zorvik-cli ports\n"
+     "  $ zorvik-cli capture --port /dev/ttyUSB0 -o screen.png\n"
+     "  $ zorvik-cli capture --raw screen.raw -o - | display -\n"
+     "  $ zorvik-cli convert --format bmp -o pictures/ *.raw\n",
+     "Командная строка берёт значения по умолчанию из файла настроек окна, читает\n"
+     "его, но никогда не пишет; каждый параметр capture заменяет свой ключ.\n"
+     "\n"
+     "Она говорит по-русски при русской локали (первая заданная из LC_ALL,\n"
+     "LC_MESSAGES и LANG начинается с \"ru\"), иначе по-английски.\n"
+     "\n"
+     "Примеры:\n"
+     "  $ zorvik-cli ports\n"
+     "  $ zorvik-cli capture --port /dev/ttyUSB0 -o screen.png\n"
+     "  $ zorvik-cli capture --raw screen.raw -o - | display -\n"
+     "  $ zorvik-cli convert --format bmp -o pictures/ *.raw\n"},
+    {Msg::kCaptureHelp,
+     "Captures the phone's screen: the phone saves a copy of its screen, which is\n"
+     "read back over the cable, written out and then deleted on the phone.\n"
+     "\n"
+     "Options (each overrides its key of zorvik.ini):\n"
+     "  --port P        the serial port, e.g. /dev/ttyUSB0       [General] ComPort\n"
+     "                  ('auto': the first port where a phone answers, as\n"
+     "                  'zorvik-cli ports --probe' finds it)\n"
+     "  --baud N        the line speed in bits per second        [General] BaudRate\n"
+     "                  (115200 when the key is missing)\n"
+     "  --pims          switch the phone's PIMS&FM mode on       [General] PIMS_mode=1\n"
+     "  --no-pims       leave PIMS&FM mode alone\n"
+     "  --dir D         the phone directory of the screen copy   [Phone] ImagePath\n"
+     "                  (\"/\" when the key is missing)\n"
+     "  -o, --output FILE\n"
+     "                  write the picture to FILE, replacing it; the format follows\n"
+     "                  the extension, .png or .bmp; '-' writes PNG to standard output\n"
+     "  --raw FILE      also keep the file received from the phone, byte for byte\n"
+     "  --scale K       write the picture K times larger (1 to 8), each pixel a\n"
+     "                  K x K block, never smoothed; --raw keeps the phone's bytes\n"
+     "  --count N       take N pictures, each a whole capture; 0 goes on until\n"
+     "                  Ctrl-C. With N other than 1, -o and --raw are patterns with\n"
+     "                  one number field, counted from 1: -o shots/menu-%03d.png\n"
+     "                  writes menu-001.png, menu-002.png ...\n"
+     "  --interval S    start each capture S seconds (such as 2 or 0.5; default 0)\n"
+     "                  after the one before started, or at once when that one took\n"
+     "                  longer\n"
+     "  -h, --help      show this help\n"
+     "\n"
+     "Without -o the picture goes to screenshot-YYYYMMDD-HHMMSS.png in the current\n"
+     "folder, with -2, -3 ... added rather than replacing a file. The folders of\n"
+     "-o and --raw are tried before the phone is asked for anything. The path\n"
+     "written is printed on standard output; progress and messages go to standard\n"
+     "error.\n"
+     "\n"
+     "A failed capture in a series is reported and the series goes on; the last\n"
+     "line on standard error sums the series up. The exit status is 0 only when\n"
+     "every capture succeeded.\n",
+     "Снимает экран телефона: телефон сохраняет копию своего экрана, она\n"
+     "читается по кабелю, записывается в файл и затем удаляется в телефоне.\n"
+     "\n"
+     "Параметры (каждый заменяет свой ключ zorvik.ini):\n"
+     "  --port P        последовательный порт, например /dev/ttyUSB0\n"
+     "                                                    [General] ComPort\n"
+     "                  ('auto': первый порт, где отвечает телефон, как его\n"
+     "                  находит 'zorvik-cli ports --probe')\n"
+     "  --baud N        скорость линии, бит/с             [General] BaudRate\n"
+     "                  (115200, если ключа нет)\n"
+     "  --pims          включить режим PIMS&FM телефона   [General] PIMS_mode=1\n"
+     "  --no-pims       не трогать режим PIMS&FM\n"
+     "  --dir D         каталог телефона с копией экрана  [Phone] ImagePath\n"
+     "                  (\"/\", если ключа нет)\n"
+     "  -o, --output ФАЙЛ\n"
+     "                  записать картинку в ФАЙЛ, заменив его; формат по\n"
+     "                  расширению, .png или .bmp; '-' выводит PNG в стандартный\n"
+     "                  вывод\n"
+     "  --raw ФАЙЛ      сохранить и файл, полученный от телефона, байт в байт\n"
+     "  --scale K       записать картинку в K раз больше (от 1 до 8), каждую точку\n"
+     "                  квадратом K x K, без сглаживания; --raw хранит байты\n"
+     "                  телефона как есть\n"
+     "  --count N       снять N картинок, каждую целым снимком; 0 — до Ctrl-C.\n"
+     "                  При N, отличном от 1, -o и --raw — шаблоны с одним полем\n"
+     "                  номера, считая с 1: -o shots/menu-%03d.png пишет\n"
+     "                  menu-001.png, menu-002.png ...\n"
+     "  --interval S    начинать каждый снимок через S секунд (например 2 или 0.5;\n"
+     "                  по умолчанию 0) после начала предыдущего, или сразу, если\n"
+     "                  тот шёл дольше\n"
+     "  -h, --help      показать эту справку\n"
+     "\n"
+     "Без -o картинка записывается в screenshot-ГГГГММДД-ЧЧММСС.png в текущей\n"
+     "папке; вместо замены файла к имени добавляется -2, -3 ... Папки -o и --raw\n"
+     "проверяются до того, как телефон что-либо получит. Путь записанного файла\n"
+     "выводится в стандартный вывод, ход работы и сообщения — в стандартный\n"
+     "поток ошибок.\n"
+     "\n"
+     "Неудавшийся снимок серии сообщается, и серия продолжается; последняя строка\n"
+     "в потоке ошибок подводит итог серии. Код выхода 0, только если удались все\n"
+     "снимки.\n"},
+    {Msg::kConvertHelp,
+     "Turns stored raw screen files (176 x 220 words of 32 bits) into pictures.\n"
+     "A file shorter than a frame fills its start, the rest stays black; of a\n"
+     "longer one only the first frame is used; either way a warning gives its\n"
+     "size. A PNG, BMP, JPEG or GIF file is refused: it is a picture already.\n"
+     "RAW '-' reads one raw file from standard input.\n"
+     "\n"
+     "Options:\n"
+     "  -o, --output OUT  with one RAW: the picture's file ('-' for standard output)\n"
+     "                    or a folder; with several: the folder for the pictures.\n"
+     "                    Without it each picture goes beside its raw file, and\n"
+     "                    the picture of '-' to standard output.\n"
+     "  --format F        png or bmp (default: the extension of OUT, else png)\n"
+     "  --scale K         each picture K times larger (1 to 8), in K x K blocks\n"
+     "  -h, --help        show this help\n"
+     "\n"
+     "Each picture is named after its raw file and replaces a file of that name.\n"
+     "The paths written are printed on standard output.\n",
+     "Превращает сохранённые файлы RAW экрана (176 x 220 слов по 32 бита)\n"
+     "в картинки. Файл короче кадра заполняет его начало, остальное чёрное;\n"
+     "от длинного берётся только первый кадр; в обоих случаях предупреждение\n"
+     "сообщает его размер. Файл PNG, BMP, JPEG или GIF не принимается: это уже\n"
+     "картинка. RAW '-' читает один файл RAW из стандартного ввода.\n"
+     "\n"
+     "Параметры:\n"
+     "  -o, --output КУДА  при одном RAW: файл картинки ('-' — стандартный вывод)\n"
+     "                     или папка; при нескольких: папка для картинок.\n"
+     "                     Без него каждая картинка ложится рядом со своим\n"
+     "                     файлом RAW, а картинка '-' — в стандартный вывод.\n"
+     "  --format F         png или bmp (по умолчанию по расширению КУДА, иначе png)\n"
+     "  --scale K          каждая картинка в K раз больше (от 1 до 8), квадратами\n"
+     "                     K x K\n"
+     "  -h, --help         показать эту справку\n"
+     "\n"
+     "Каждая картинка называется по своему файлу RAW и заменяет файл с тем же\n"
+     "именем. Пути записанных файлов выводятся в стандартный вывод.\n"},
+    {Msg::kPortsHelp,
+     "Lists the serial ports that can be opened now, one a line, together with the\n"
+     "port stored in zorvik.ini when it is a device that opens. Each line holds the\n"
+     "port's name and, after a tab, what the system knows of it: USB ids, maker,\n"
+     "product, serial number and the stable /dev/serial/by-id/ name on Linux, the\n"
+     "device's name on Windows. Nothing is sent to any port.\n"
+     "\n"
+     "Options:\n"
+     "  --probe     list only the ports where a phone answers \"AT\" with \"OK\"\n"
+     "              within a second; the PORTs named are tried too, after the\n"
+     "              list (a pseudo-terminal, a by-id link). A port that another\n"
+     "              program holds is skipped with a note on standard error\n"
+     "  --baud N    the probe's line speed     [General] BaudRate (115200)\n"
+     "  --only      probe the PORTs named and not the port list\n"
+     "  -h, --help  show this help\n",
+     "Перечисляет последовательные порты, которые сейчас можно открыть, по одному\n"
+     "в строке, и порт из zorvik.ini, если это устройство и оно открывается. В\n"
+     "строке — имя порта и, после табуляции, что о нём знает система: коды USB,\n"
+     "производитель, изделие, серийный номер и постоянное имя /dev/serial/by-id/\n"
+     "в Linux, имя устройства в Windows. В порты ничего не посылается.\n"
+     "\n"
+     "Параметры:\n"
+     "  --probe     только порты, где телефон отвечает на \"AT\" строкой \"OK\"\n"
+     "              за секунду; названные ПОРТЫ пробуются тоже, после списка\n"
+     "              (псевдотерминал, ссылка by-id). Порт, занятый другой\n"
+     "              программой, пропускается с пометкой в потоке ошибок\n"
+     "  --baud N    скорость линии для пробы   [General] BaudRate (115200)\n"
+     "  --only      пробовать только названные ПОРТЫ, без списка\n"
+     "  -h, --help  показать эту справку\n"},
+    {Msg::kTryHelp, "Try 'zorvik-cli {1}--help'.", "Справка: 'zorvik-cli {1}--help'."},
+    // Usage errors.
+    {Msg::kNoCommand, "no command given", "не задана команда"},
+    {Msg::kUnknownCommand, "unknown command '{1}'", "неизвестная команда '{1}'"},
+    {Msg::kNoHelpFor, "no help for '{1}'", "нет справки по '{1}'"},
+    {Msg::kUnknownOption, "unknown option '{1}'", "неизвестный параметр '{1}'"},
+    {Msg::kUnexpectedArgument, "unexpected argument '{1}'", "лишний аргумент '{1}'"},
+    {Msg::kNeedsValue, "option '{1}' needs a value", "параметру '{1}' нужно значение"},
+    {Msg::kTakesNoValue, "option '{1}' takes no value", "параметр '{1}' не принимает значения"},
+    {Msg::kNeedsName, "option '{1}' needs a name", "параметру '{1}' нужно имя"},
+    {Msg::kPortNeedsName, "--port needs a port name", "--port: нужно имя порта"},
+    {Msg::kBaudNeedsSpeed, "--baud needs a line speed in bits per second, not '{1}'",
+     "--baud: нужна скорость линии в битах в секунду, а не '{1}'"},
+    {Msg::kDirNeedsDir, "--dir needs a directory", "--dir: нужен каталог"},
+    {Msg::kRawNeedsName, "--raw needs a file name", "--raw: нужно имя файла"},
+    {Msg::kUnknownFormat, "cannot tell the image format of '{1}': name it .png or .bmp",
+     "непонятен формат картинки '{1}': назовите файл .png или .bmp"},
+    {Msg::kFormatIsPngOrBmp, "--format is png or bmp, not '{1}'",
+     "--format: png или bmp, а не '{1}'"},
+    {Msg::kNoRawFile, "no raw file given", "не задан файл RAW"},
+    {Msg::kStdoutTakesOne, "'-o -' takes one raw file only",
+     "'-o -' принимает только один файл RAW"},
+    {Msg::kStdinAlone, "'-' reads one raw file from standard input: give it alone",
+     "'-' читает один файл RAW из стандартного ввода: задайте его один"},
+    {Msg::kFormatDisagrees, "--format disagrees with the extension of '{1}'",
+     "--format не совпадает с расширением '{1}'"},
+    {Msg::kOutputNotFolder, "with several raw files -o names a folder, and '{1}' is none",
+     "при нескольких файлах RAW -o задаёт папку, а '{1}' не папка"},
+    {Msg::kNoPort, "no port: give --port or set ComPort in {1}",
+     "не задан порт: укажите --port или ComPort в {1}"},
+    {Msg::kNoPortGiven, "no port: give --port", "не задан порт: укажите --port"},
+    {Msg::kCannotReadSettings, "cannot read {1}: {2}", "не могу прочитать {1}: {2}"},
+    {Msg::kNoPortOpensNow, "no serial port can be opened now",
+     "сейчас не открывается ни один последовательный порт"},
+    {Msg::kPortsThatOpen, "ports that can be opened now:", "порты, которые сейчас открываются:"},
+    {Msg::kBadCount, "--count needs a whole number of captures, 0 or more",
+     "--count: нужно целое число снимков, 0 или больше"},
+    {Msg::kBadInterval, "--interval needs a time in seconds, such as 2 or 0.5",
+     "--interval: нужно время в секундах, например 2 или 0.5"},
+    {Msg::kBadScale, "--scale needs a whole number from 1 to 8",
+     "--scale: нужно целое число от 1 до 8"},
+    {Msg::kSeriesNeedsPattern,
+     "with --count other than 1 each name needs one number field such as %03d "
+     "(menu-%03d.png), and '{1}' has none or more",
+     "при --count, отличном от 1, каждому имени нужно одно поле номера, например "
+     "%03d (menu-%03d.png), а в '{1}' его нет или их несколько"},
+    {Msg::kSeriesNotToStdout,
+     "'-o -' takes one picture only: a series needs -o with a number field",
+     "'-o -' принимает только одну картинку: серии нужен -o с полем номера"},
+    {Msg::kProbeOnlyOptions, "--baud, --only and ports are named only with --probe",
+     "--baud, --only и порты задаются только вместе с --probe"},
+    {Msg::kOnlyNeedsPorts, "--only needs the ports to probe", "--only: нужны порты для пробы"},
+    {Msg::kProbeNeedsNames, "--probe needs port names, not an empty one",
+     "--probe: нужны имена портов, а не пустое"},
+    // Files.
+    {Msg::kCannotEncode, "cannot make the picture: {1}", "не могу построить картинку: {1}"},
+    {Msg::kAllNumberedNamesTaken, "cannot write {1}: every numbered name up to -{2} is taken",
+     "не могу записать {1}: все имена с номерами до -{2} заняты"},
+    {Msg::kFolderNotWritable, "{1}: cannot write into {2}: {3}", "{1}: не могу писать в {2}: {3}"},
+    {Msg::kStdoutIsTerminal, "standard output is a terminal: redirect it, or give -o FILE",
+     "стандартный вывод — терминал: перенаправьте его или укажите -o ФАЙЛ"},
+    {Msg::kStdoutNotBinary, "cannot switch standard output to binary",
+     "не могу перевести стандартный вывод в двоичный режим"},
+    {Msg::kCannotWriteStdout, "cannot write the picture to standard output",
+     "не могу записать картинку в стандартный вывод"},
+    {Msg::kIsAPicture, "this is a {1} picture, not a raw screen file",
+     "это картинка {1}, а не файл RAW экрана"},
+    {Msg::kWouldReplaceItself, "its picture would replace it; give -o",
+     "его картинка заменила бы его самого; укажите -o"},
+    {Msg::kPictureOfAnother, "{1} is already the picture of another file",
+     "{1} уже картинка другого файла"},
+    {Msg::kWarning, "warning: ", "предупреждение: "},
+    {Msg::kStandardInput, "standard input", "стандартный ввод"},
+    // The capture.
+    {Msg::kCannotOpenPort, "cannot open {1}: {2}", "не могу открыть {1}: {2}"},
+    {Msg::kNoAnswerTo, "no answer from the phone to {1} within {2} s",
+     "телефон не ответил на {1} за {2} с"},
+    {Msg::kNoOkTo, "no OK from the phone to {1} within {2} s",
+     "телефон не подтвердил {1} за {2} с"},
+    {Msg::kNoEchoOf, "the phone did not echo {1}", "телефон не повторил команду {1}"},
+    {Msg::kRefusedDir, "the phone refused the directory {1} ({2})",
+     "телефон отказался перейти в каталог {1} ({2})"},
+    {Msg::kRefusedCommand, "the phone refused {1} ({2})", "телефон отказался выполнить {1} ({2})"},
+    {Msg::kFileArrivedPart, "the phone's file arrived {1} of {2} bytes",
+     "файл телефона пришёл не весь: {1} из {2} байт"},
+    {Msg::kDeleteUnconfirmed,
+     "the phone did not confirm the deletion of {1}: its copy may still be there",
+     "телефон не подтвердил удаление {1}: копия может остаться в телефоне"},
+    {Msg::kCaptureFailed, "capture failed", "снимок не удался"},
+    // The port probe.
+    {Msg::kSkippedPort, "skipped {1}: {2}", "пропущен {1}: {2}"},
+    {Msg::kPortChosen, "a phone answers on {1}; capturing from it",
+     "телефон отвечает на {1}; снимаю с него"},
+    {Msg::kNoPhoneAnswers, "no phone answers \"AT\" on any port; name one with --port",
+     "ни на одном порту телефон не ответил на \"AT\"; укажите порт в --port"},
+    // A series.
+    {Msg::kCaptureOfSeries, "capture {1} of {2}", "снимок {1} из {2}"},
+    {Msg::kCaptureOfEndless, "capture {1}", "снимок {1}"},
+    {Msg::kSeriesInterrupted, "series interrupted", "серия прервана"},
+    {Msg::kSeriesSummary, "series of {1}: {2} done, {3} failed, {4} s a capture",
+     "серия: снимков {1}, удалось {2}, не удалось {3}, {4} с на снимок"},
+    // The progress line.
+    {Msg::kRateUnit, "KB/s", "КБ/с"},
+    {Msg::kTimeLeft, "left", "осталось"},
+};
+static_assert(text::IsComplete(kMessages));
 
 Language current = Language::kEnglish;
 
@@ -15,22 +342,20 @@ void SetLanguage(Language language) { current = language; }
 
 Language CurrentLanguage() { return current; }
 
-std::string_view Text(Msg msg) {
-  return current == Language::kRussian ? RussianText(msg) : EnglishText(msg);
-}
+std::string_view Text(Msg msg) { return text::Lookup(kMessages, msg, current); }
 
 std::string Text(Msg msg, std::initializer_list<std::string_view> values) {
   return FillIn(Text(msg), values);
 }
 
-const PhoneTexts& PhoneTextsInUse() {
-  return current == Language::kRussian ? kRussianPhoneTexts : kEnglishPhoneTexts;
+std::string_view Text(FrameText id) { return zorvik::Text(id, current); }
+
+std::string Text(FrameText id, std::initializer_list<std::string_view> values) {
+  return FillIn(Text(id), values);
 }
 
-std::string RawSizeText(const RawFileSize& size) {
-  if (current == Language::kRussian) return RawSizeNote(size);
-  return Text(size.atLeast ? Msg::kRawSizeAtLeast : Msg::kRawSize,
-              {std::to_string(size.bytes), std::to_string(RawFrameSize)});
+const PhoneTexts& PhoneTextsInUse() {
+  return current == Language::kRussian ? kRussianPhoneTexts : kEnglishPhoneTexts;
 }
 
 }  // namespace zorvik::cli

@@ -1,20 +1,18 @@
 // Everything zorvik-cli says to the person, in the language of the locale.
-// One catalog per language (messages_en.cpp, messages_ru.cpp) holds each
-// text once; the Russian one takes the window's and the engine's texts from
-// where they are written. Texts with numbered places ("{1}") are filled in
-// with FillIn, so that each language keeps its own word order.
+// Each of its texts is a row of the table in messages.cpp, every language
+// beside the others (text/text_table.h); the texts of the files it writes
+// and opens are the frame's (frame/frame_texts.h), spoken here in the same
+// language. Texts with numbered places ("{1}") are filled in, so that each
+// language keeps its own word order.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "frame/frame_texts.h"
 #include "language.h"
 #include "phone/phone_texts.h"
-
-namespace zorvik {
-struct RawFileSize;
-}
 
 namespace zorvik::cli {
 
@@ -64,23 +62,16 @@ enum class Msg {
   kOnlyNeedsPorts,
   kProbeNeedsNames,
   // Files.
-  kCannotWrite,            // {1}: the file, {2}: the system's reason
   kCannotEncode,           // {1}: the encoder's reason
   kAllNumberedNamesTaken,  // {1}: the name, {2}: the highest number
   kFolderNotWritable,      // {1}: the option, {2}: the folder, {3}: the system's reason
   kStdoutIsTerminal,
   kStdoutNotBinary,
   kCannotWriteStdout,
-  kPictureSaved,  // the path follows
-  kRawSaved,      // the path follows
-  kCannotOpenRaw,
-  kCannotReadRaw,
   kIsAPicture,  // {1}: PNG, BMP, JPEG or GIF
   kWouldReplaceItself,
   kPictureOfAnother,  // {1}: the picture's file
   kWarning,           // the warning follows
-  kRawSize,           // {1}: its size in bytes, {2}: a frame's
-  kRawSizeAtLeast,    // {1}: the bytes counted, {2}: a frame's
   kStandardInput,
   // The capture.
   kCannotOpenPort,     // {1}: the port, {2}: the system's reason
@@ -107,23 +98,17 @@ enum class Msg {
   kEnd,  // no text: the end of the list
 };
 
-// The catalog in use; English until set. main() sets it once, from the locale.
+// The language spoken; English until set. main() sets it once, from the locale.
 void SetLanguage(Language language);
 Language CurrentLanguage();
 
 std::string_view Text(Msg msg);
 std::string Text(Msg msg, std::initializer_list<std::string_view> values);
-
-// Each catalog's own; Text() picks one.
-std::string_view EnglishText(Msg msg);
-std::string_view RussianText(Msg msg);
+std::string_view Text(FrameText id);
+std::string Text(FrameText id, std::initializer_list<std::string_view> values);
 
 // The capture engine's texts: the system's own Russian ones, or English.
 extern const PhoneTexts kEnglishPhoneTexts;
 const PhoneTexts& PhoneTextsInUse();
-
-// "the file is 100 bytes, not 154880" in the current language (Russian
-// counts agree with their number).
-std::string RawSizeText(const RawFileSize& size);
 
 }  // namespace zorvik::cli

@@ -29,9 +29,10 @@ std::optional<Error> PrepareStdoutForPicture() {
 }
 
 Error WriteError(const std::string& path, const Error& error) {
-  return {error.kind,
-          Text(Msg::kCannotWrite, {path, error.reason.empty() ? error.text : error.reason}),
-          error.reason};
+  return {
+      error.kind,
+      Text(FrameText::kCannotWriteFile, {path, error.reason.empty() ? error.text : error.reason}),
+      error.reason};
 }
 
 Result<std::string> WritePicture(const FrameBuffer& frame, const PictureTarget& target,

@@ -1,12 +1,10 @@
-// The command line's language and its two catalogs.
+// The command line's language and its texts.
 #include "messages.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "frame/raw_file.h"
 
 namespace zorvik::cli {
 namespace {
@@ -41,6 +39,19 @@ TEST(LanguageOfLocale, FirstSetVariableDecides) {
   }
 }
 
+// The table's check sees to every text being there in every language with
+// the same places; what it can't see is a column left untranslated.
+TEST(Messages, EveryTextIsTranslated) {
+  for (int i = 0; i < static_cast<int>(Msg::kEnd); ++i) {
+    const auto msg = static_cast<Msg>(i);
+    SetLanguage(kEn);
+    const std::string english(Text(msg));
+    SetLanguage(kRu);
+    EXPECT_NE(Text(msg), english) << "not translated: " << english;
+  }
+  SetLanguage(kEn);
+}
+
 std::set<std::string> Places(std::string_view text) {
   std::set<std::string> places;
   for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1)) {
@@ -49,25 +60,9 @@ std::set<std::string> Places(std::string_view text) {
   return places;
 }
 
-// Every text is there in both languages, with the same places to fill in.
-TEST(Catalogs, EveryTextInBothLanguagesWithTheSamePlaces) {
-  for (int i = 0; i < static_cast<int>(Msg::kEnd); ++i) {
-    const auto msg = static_cast<Msg>(i);
-    SCOPED_TRACE(i);
-    const std::string_view english = EnglishText(msg);
-    const std::string_view russian = RussianText(msg);
-    EXPECT_FALSE(english.empty());
-    // Russian sizes come with their own counting words (RawSizeText).
-    if (msg == Msg::kRawSize || msg == Msg::kRawSizeAtLeast) continue;
-    EXPECT_FALSE(russian.empty()) << english;
-    EXPECT_NE(russian, english) << "not translated";
-    EXPECT_EQ(Places(english), Places(russian)) << english << "\n" << russian;
-  }
-}
-
 // The engine's texts are all given in English (the compiler sees to that);
 // the one with places to fill in keeps them.
-TEST(Catalogs, TheEnginesEnglishKeepsItsPlaces) {
+TEST(Messages, TheEnginesEnglishKeepsItsPlaces) {
   EXPECT_EQ(Places(kEnglishPhoneTexts.incomplete), Places(kRussianPhoneTexts.incomplete));
   SetLanguage(kRu);
   EXPECT_EQ(&PhoneTextsInUse(), &kRussianPhoneTexts);
@@ -75,16 +70,19 @@ TEST(Catalogs, TheEnginesEnglishKeepsItsPlaces) {
   EXPECT_EQ(&PhoneTextsInUse(), &kEnglishPhoneTexts);
 }
 
-TEST(Catalogs, TheLanguageSetIsTheOneSpoken) {
-  const RawFileSize size{100, false};
+// The command line's own texts and those it takes from the frame follow
+// the one language set.
+TEST(Messages, TheLanguageSetIsTheOneSpoken) {
   SetLanguage(kRu);
   EXPECT_EQ(Text(Msg::kCannotOpenPort, {"/dev/ttyUSB0", "нет такого файла"}),
             "не могу открыть /dev/ttyUSB0: нет такого файла");
-  EXPECT_EQ(RawSizeText(size), "Размер файла 100 байт, а не 154880 байт.");
+  EXPECT_EQ(Text(FrameText::kCannotWriteFile, {"a.png", "нет места"}),
+            "Не могу записать файл a.png: нет места");
   SetLanguage(kEn);
   EXPECT_EQ(Text(Msg::kCannotOpenPort, {"/dev/ttyUSB0", "No such file"}),
             "cannot open /dev/ttyUSB0: No such file");
-  EXPECT_EQ(RawSizeText(size), "the file is 100 bytes, not 154880.");
+  EXPECT_EQ(Text(FrameText::kCannotWriteFile, {"a.png", "No space left"}),
+            "cannot write a.png: No space left");
 }
 
 }  // namespace

@@ -91,9 +91,13 @@ TEST(LoadRawFile, WhatCannotBeReadLeavesTheFrameAlone) {
 }
 
 TEST(LoadRawFile, EachFailureHasItsMessageBoxText) {
-  EXPECT_EQ(RawLoadMessage(RawLoadResult::kOk), "");
-  EXPECT_EQ(RawLoadMessage(RawLoadResult::kCannotOpen), "Не могу открыть файл!");
-  EXPECT_EQ(RawLoadMessage(RawLoadResult::kCannotRead), "Не могу прочитать файл!");
+  constexpr auto kRu = Language::kRussian;
+  constexpr auto kEn = Language::kEnglish;
+  EXPECT_EQ(RawLoadMessage(RawLoadResult::kOk, kRu), "");
+  EXPECT_EQ(RawLoadMessage(RawLoadResult::kCannotOpen, kRu), "Не могу открыть файл!");
+  EXPECT_EQ(RawLoadMessage(RawLoadResult::kCannotRead, kRu), "Не могу прочитать файл!");
+  EXPECT_EQ(RawLoadMessage(RawLoadResult::kCannotOpen, kEn), "cannot open the file");
+  EXPECT_EQ(RawLoadMessage(RawLoadResult::kCannotRead, kEn), "cannot read the file");
 }
 
 // The whole file is measured, also past the frame: by counting up to the
@@ -166,20 +170,29 @@ TEST(PictureKindOf, TellsPictureFilesFromRawFrames) {
   }
 }
 
-TEST(RawSizeNote, SaysTheSizeInRussianCounting) {
+// The count agrees with its number: in Russian 1 and 21 are one, 2-4 and
+// 22-24 few, 11-14 many; a count past the limit is "more than", a
+// genitive that never changes.
+TEST(RawSizeNote, CountsTheBytesInEachLanguage) {
+  constexpr auto kRu = Language::kRussian;
+  constexpr auto kEn = Language::kEnglish;
   const struct {
     RawFileSize size;
+    Language language;
     const char* note;
   } cases[] = {
-      {{1, false}, "Размер файла 1 байт, а не 154880 байт."},
-      {{3, false}, "Размер файла 3 байта, а не 154880 байт."},
-      {{12, false}, "Размер файла 12 байт, а не 154880 байт."},
-      {{100, false}, "Размер файла 100 байт, а не 154880 байт."},
-      {{154882, false}, "Размер файла 154882 байта, а не 154880 байт."},
-      {{154912, false}, "Размер файла 154912 байт, а не 154880 байт."},
-      {{kRawCountLimit, true}, "Размер файла больше 67108864 байт, а не 154880 байт."},
+      {{1, false}, kRu, "Размер файла 1 байт, а не 154880 байт."},
+      {{3, false}, kRu, "Размер файла 3 байта, а не 154880 байт."},
+      {{12, false}, kRu, "Размер файла 12 байт, а не 154880 байт."},
+      {{100, false}, kRu, "Размер файла 100 байт, а не 154880 байт."},
+      {{154882, false}, kRu, "Размер файла 154882 байта, а не 154880 байт."},
+      {{154912, false}, kRu, "Размер файла 154912 байт, а не 154880 байт."},
+      {{kRawCountLimit, true}, kRu, "Размер файла больше 67108864 байт, а не 154880 байт."},
+      {{1, false}, kEn, "the file is 1 byte, not 154880."},
+      {{100, false}, kEn, "the file is 100 bytes, not 154880."},
+      {{kRawCountLimit, true}, kEn, "the file is more than 67108864 bytes, not 154880."},
   };
-  for (const auto& c : cases) EXPECT_EQ(RawSizeNote(c.size), c.note);
+  for (const auto& c : cases) EXPECT_EQ(RawSizeNote(c.size, c.language), c.note);
 }
 
 }  // namespace

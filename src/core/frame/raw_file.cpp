@@ -6,7 +6,9 @@
 #include <iterator>
 #include <vector>
 
+#include "frame/frame_texts.h"
 #include "frame/raw_source.h"
+#include "text/fill_in.h"
 
 namespace zorvik {
 
@@ -87,26 +89,21 @@ std::optional<std::string_view> PictureKindOf(std::span<const std::uint8_t> star
   return std::nullopt;
 }
 
-// Russian counts: 1, 21 байт; 2-4, 22-24 байта; 5-20, 25-30 байт.
-std::string RawSizeNote(const RawFileSize& size) {
-  const std::uint64_t tens = size.bytes % 100;
-  const std::uint64_t ones = size.bytes % 10;
-  const bool few = ones >= 2 && ones <= 4 && (tens < 12 || tens > 14);
-  std::string note = size.atLeast ? "Размер файла больше " : "Размер файла ";
-  note += std::to_string(size.bytes);
-  note += few && !size.atLeast ? " байта" : " байт";
-  note += ", а не " + std::to_string(RawFrameSize) + " байт.";
-  return note;
+std::string RawSizeNote(const RawFileSize& size, Language language) {
+  const std::string bytes = std::to_string(size.bytes);
+  const std::string frame = std::to_string(RawFrameSize);
+  if (size.atLeast) return FillIn(Text(FrameText::kRawSizeAtLeast, language), {bytes, frame});
+  return FillIn(Text(FrameText::kRawSize, language, size.bytes), {bytes, frame});
 }
 
-std::string_view RawLoadMessage(RawLoadResult result) {
+std::string_view RawLoadMessage(RawLoadResult result, Language language) {
   switch (result) {
     case RawLoadResult::kOk:
       return {};
     case RawLoadResult::kCannotOpen:
-      return kCannotOpenFile;
+      return Text(FrameText::kCannotOpenFile, language);
     case RawLoadResult::kCannotRead:
-      return kCannotReadFile;
+      return Text(FrameText::kCannotReadFile, language);
   }
   return {};
 }

@@ -10,21 +10,20 @@
 #include <string_view>
 
 #include "frame/frame.h"
+#include "text/language.h"
 
 namespace zorvik {
 
 enum class RawLoadResult { kOk, kCannotOpen, kCannotRead };
-
-inline constexpr std::string_view kCannotOpenFile = "Не могу открыть файл!";
-inline constexpr std::string_view kCannotReadFile = "Не могу прочитать файл!";
 
 // kCannotOpen for a path that is no ordinary file (a folder, a pipe, a
 // device); kCannotRead when not one byte could be read. The frame is
 // untouched then.
 RawLoadResult LoadRawFile(const std::string& path, FrameBuffer& frame);
 
-// The message box text for a failed load (empty for kOk).
-std::string_view RawLoadMessage(RawLoadResult result);
+// The message box text for a failed load (empty for kOk): the window's
+// "Не могу открыть файл!" in Russian.
+std::string_view RawLoadMessage(RawLoadResult result, Language language);
 
 // The size of the file a load read from, so that a file that is not one
 // whole frame can be told apart. Beyond the frame the bytes are only
@@ -47,6 +46,6 @@ std::optional<std::string_view> PictureKindOf(std::span<const std::uint8_t> star
 
 // The status text for a file that is not one whole frame, e.g.
 // "Размер файла 100 байт, а не 154880 байт."
-std::string RawSizeNote(const RawFileSize& size);
+std::string RawSizeNote(const RawFileSize& size, Language language);
 
 }  // namespace zorvik

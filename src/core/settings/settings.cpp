@@ -1,6 +1,7 @@
 // Each key of the settings file is one row of kKeys: where it lives, how it
 // is read and whether the window writes it back; its default is the field's
-// own, in Settings. A new key is a new field and a new row here.
+// own, in Settings. A new key is a new field and a new row here, and its
+// meaning a row in settings_texts.cpp.
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include "settings/ini_document.h"
 #include "settings/profile.h"
 #include "settings/settings_path.h"
+#include "settings/settings_texts.h"
+#include "text/fill_in.h"
 
 namespace zorvik {
 
@@ -29,9 +32,7 @@ struct Key {
   std::string Settings::*text;  // the field, for kText and kNumber
   bool Settings::*flag;         // the field, for kSwitch
   Written written;
-  // For the help, in English and in Russian.
-  const char* meaning;
-  const char* russianMeaning;
+  SettingsText meaning;  // for the help
 };
 
 constexpr const char* kGeneral = "General";
@@ -39,14 +40,13 @@ constexpr const char* kPhone = "Phone";
 
 constexpr Key kKeys[] = {
     {kGeneral, "ComPort", Kind::kText, &Settings::port, nullptr, Written::kAtExit,
-     "the serial port", "последовательный порт"},
+     SettingsText::kPortMeaning},
     {kGeneral, "BaudRate", Kind::kNumber, &Settings::baudText, nullptr, Written::kAtExit,
-     "the line speed in bits per second", "скорость линии, бит/с"},
+     SettingsText::kBaudMeaning},
     {kGeneral, "PIMS_mode", Kind::kSwitch, nullptr, &Settings::pims, Written::kAtExit,
-     "1: switch the phone to PIMS&FM mode before a capture",
-     "1: включить режим PIMS&FM телефона перед снимком"},
+     SettingsText::kPimsMeaning},
     {kPhone, "ImagePath", Kind::kText, &Settings::imagePath, nullptr, Written::kNever,
-     "the phone's folder of the screen copy", "каталог телефона с копией экрана"},
+     SettingsText::kImagePathMeaning},
 };
 
 // The private-profile calls fill a buffer of this size.
@@ -81,19 +81,17 @@ std::optional<Error> Settings::FileProblem(const std::string& path) {
 }
 
 std::string SettingsFileHelp(const std::string& path, Language language) {
-  const bool russian = language == Language::kRussian;
   const Settings defaults;
-  std::string text = (russian ? "Файлы:\n" : "Files:\n") +
-                     std::string(SettingsLocationText(language)) +
-                     (russian ? "\nЗдесь это " : "\nHere that is ") + path + ".\n";
+  std::string text = std::string(Text(SettingsText::kFiles, language)) + "\n" +
+                     std::string(SettingsLocationText(language)) + "\n" +
+                     FillIn(Text(SettingsText::kHereThatIs, language), {path}) + "\n";
   for (const Key& key : kKeys) {
     // "  [General] BaudRate   the line speed ... (115200 when missing)"
     std::string line = std::string("  [") + key.section + "] " + key.name;
     line.resize(std::max<std::size_t>(line.size() + 1, 23), ' ');
-    line += russian ? key.russianMeaning : key.meaning;
+    line += Text(key.meaning, language);
     if (key.text != nullptr && !(defaults.*key.text).empty()) {
-      line += (russian ? " (" + defaults.*key.text + ", если ключа нет)"
-                       : " (" + defaults.*key.text + " when missing)");
+      line += FillIn(Text(SettingsText::kWhenMissing, language), {defaults.*key.text});
     }
     text += line + "\n";
   }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "settings/settings_path.h"
+#include "settings/settings_texts.h"
 
 namespace zorvik {
 namespace {
@@ -69,16 +70,7 @@ std::string SettingsFile(const std::string& windowExecutable) {
 bool MakeSettingsFolder(const std::string& path) { return MakeFolderOf(path, 1); }
 
 std::string_view SettingsLocationText(Language language) {
-  if (language == Language::kRussian) {
-    return "Файл настроек — первый подходящий из этих.\n"
-           "  zorvik.ini рядом с программой       если он там есть (переносная установка)\n"
-           "  $XDG_CONFIG_HOME/zorvik/zorvik.ini  если задана XDG_CONFIG_HOME\n"
-           "  ~/.config/zorvik/zorvik.ini         иначе";
-  }
-  return "The settings file is the first of these that applies.\n"
-         "  zorvik.ini beside the executable    when there is one (a portable set-up)\n"
-         "  $XDG_CONFIG_HOME/zorvik/zorvik.ini  when XDG_CONFIG_HOME is set\n"
-         "  ~/.config/zorvik/zorvik.ini         otherwise";
+  return Text(SettingsText::kWhereOnPosix, language);
 }
 
 }  // namespace zorvik

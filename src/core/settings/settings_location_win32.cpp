@@ -1,5 +1,6 @@
 // On Windows the settings stay beside the executable, as they always have.
 #include "settings/settings_path.h"
+#include "settings/settings_texts.h"
 
 namespace zorvik {
 
@@ -11,8 +12,7 @@ std::string SettingsFile(const std::string& windowExecutable) {
 bool MakeSettingsFolder(const std::string&) { return true; }
 
 std::string_view SettingsLocationText(Language language) {
-  if (language == Language::kRussian) return "Настройки хранятся в zorvik.ini рядом с программой.";
-  return "The settings are kept in zorvik.ini beside the executable.";
+  return Text(SettingsText::kWhereOnWindows, language);
 }
 
 }  // namespace zorvik
