@@ -28,14 +28,15 @@ struct CliOptions {
   std::string program = ZORVIK_BIN_DIR "/zorvik-cli";
   std::string workDir;  // empty: this process's
   // Standard error is no terminal here; the locale is pinned to UTF-8 so that
-  // names pass through as they are.
+  // names pass through as they are, and the language list of the person
+  // running the tests is emptied, so that a test's locale alone chooses.
   // Each replaces a variable of the same name, inherited or earlier in the
   // list. The user's configuration
   // folder is one that is never there, so that no settings of the person
   // running the tests are read where a test has no zorvik.ini beside the
   // program.
   std::vector<std::string> env = {"LC_ALL=C.UTF-8",
-                                  "XDG_CONFIG_HOME=" ZORVIK_BIN_DIR "/no-user-config"};
+                                  "LANGUAGE=", "XDG_CONFIG_HOME=" ZORVIK_BIN_DIR "/no-user-config"};
   std::vector<std::string> unset;  // names of variables the program does not get
   // Standard input from this file; empty: /dev/null.
   std::string stdinPath;

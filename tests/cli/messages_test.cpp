@@ -13,29 +13,42 @@ constexpr auto kEn = Language::kEnglish;
 constexpr auto kRu = Language::kRussian;
 
 // The C library's order: LC_ALL, then LC_MESSAGES, then LANG; an empty one
-// counts as unset. Whether the locale is installed plays no part.
-TEST(LanguageOfLocale, FirstSetVariableDecides) {
+// counts as unset. Whether the locale is installed plays no part. LANGUAGE
+// comes before the locale unless that is C, as for gettext: its first entry
+// we speak wins.
+TEST(LanguageOfLocale, LocaleVariablesThenLanguageList) {
   const struct {
-    const char* lcAll;
-    const char* lcMessages;
-    const char* lang;
+    LocaleVariables variables;
     std::optional<Language> language;
   } cases[] = {
-      {"", "", "ru_RU.UTF-8", kRu},
-      {"", "", "ru_UA.KOI8-U", kRu},
-      {"", "", "ru", kRu},
-      {"", "", "C.UTF-8", kEn},
-      {"", "", "de_DE.UTF-8", kEn},
-      {"", "", "POSIX", kEn},
-      {"C.UTF-8", "", "ru_RU.UTF-8", kEn},
-      {"ru_RU.UTF-8", "", "en_GB.UTF-8", kRu},
-      {"", "ru_RU.CP1251", "en_US.UTF-8", kRu},
-      {"", "en_US.UTF-8", "ru_RU.UTF-8", kEn},
-      {"", "", "", std::nullopt},
+      {{.lang = "ru_RU.UTF-8"}, kRu},
+      {{.lang = "ru_UA.KOI8-U"}, kRu},
+      {{.lang = "ru"}, kRu},
+      {{.lang = "C.UTF-8"}, kEn},
+      {{.lang = "de_DE.UTF-8"}, kEn},
+      {{.lang = "POSIX"}, kEn},
+      {{.lcAll = "C.UTF-8", .lang = "ru_RU.UTF-8"}, kEn},
+      {{.lcAll = "ru_RU.UTF-8", .lang = "en_GB.UTF-8"}, kRu},
+      {{.lcMessages = "ru_RU.CP1251", .lang = "en_US.UTF-8"}, kRu},
+      {{.lcMessages = "en_US.UTF-8", .lang = "ru_RU.UTF-8"}, kEn},
+      {{}, std::nullopt},
+      // LANGUAGE: a priority list, consulted under a real locale only.
+      {{.lang = "en_US.UTF-8", .language = "ru_RU:en"}, kRu},
+      {{.lang = "ru_RU.UTF-8", .language = "en_GB:ru"}, kEn},
+      {{.lang = "en_US.UTF-8", .language = "de:fr_FR:ru"}, kRu},
+      {{.lang = "ru_RU.UTF-8", .language = "de:fr"}, kRu},
+      {{.lang = "de_DE.UTF-8", .language = "::ru"}, kRu},
+      {{.lang = "de_DE.UTF-8", .language = "de"}, kEn},
+      {{.lang = "ru_RU.UTF-8", .language = ""}, kRu},
+      {{.lcAll = "C", .lang = "ru_RU.UTF-8", .language = "ru"}, kEn},
+      {{.lcAll = "C.UTF-8", .language = "ru"}, kEn},
+      {{.lang = "POSIX", .language = "ru"}, kEn},
+      {{.language = "ru"}, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(LanguageOfLocale(c.lcAll, c.lcMessages, c.lang), c.language)
-        << c.lcAll << "|" << c.lcMessages << "|" << c.lang;
+    const LocaleVariables& v = c.variables;
+    EXPECT_EQ(LanguageOfLocale(v), c.language)
+        << v.lcAll << "|" << v.lcMessages << "|" << v.lang << "|" << v.language;
   }
 }
 

@@ -47,7 +47,8 @@ TEST(UsageTest, UsageErrorsSayWhatAndExitTwo) {
 }
 
 // The locale's variables decide, LC_ALL first, whether the locale is
-// installed or not; everything the command line prints follows.
+// installed or not, and LANGUAGE under a locale that is not C; everything
+// the command line prints follows.
 TEST(UsageTest, HelpAndUsageErrorsFollowTheLocale) {
   const struct {
     std::vector<std::string> env;
@@ -62,6 +63,11 @@ TEST(UsageTest, HelpAndUsageErrorsFollowTheLocale) {
        "zorvik-cli: неизвестный параметр '--bogus'\n"},
       {{"LC_ALL=C.UTF-8", "LANG=ru_RU.UTF-8"}, {"convert"}, "zorvik-cli: no raw file given\n"},
       {{"LC_ALL=", "LC_MESSAGES=", "LANG="}, {"help", "ports"}, "usage: zorvik-cli ports ["},
+      // LANGUAGE goes before a real locale, never before C.
+      {{"LC_ALL=", "LANG=en_US.UTF-8", "LANGUAGE=de:ru:en"},
+       {"convert"},
+       "zorvik-cli: не задан файл RAW\n"},
+      {{"LC_ALL=C.UTF-8", "LANGUAGE=ru"}, {"convert"}, "zorvik-cli: no raw file given\n"},
   };
   for (const auto& row : rows) {
     CliOptions options;
