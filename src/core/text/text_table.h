@@ -77,8 +77,10 @@ struct Row {
   static constexpr std::array<Language, sizeof...(kSpoken)> kLanguages{kSpoken...};
 
   template <typename... Wordings>
-  requires(sizeof...(Wordings) == sizeof...(kSpoken)) constexpr Row(Id rowId, Wordings... wordings)
-      : id(rowId), in{Wording(wordings)...} {}
+  constexpr Row(Id rowId, Wordings... wordings) : id(rowId), in{Wording(wordings)...} {
+    static_assert(sizeof...(Wordings) == sizeof...(kSpoken),
+                  "a row has one wording for each language of its table");
+  }
 
   Id id;
   std::array<Wording, sizeof...(kSpoken)> in;
