@@ -142,7 +142,7 @@ std::optional<std::string> WhyItFailed(const PhoneOutcome& outcome, const std::s
       if (outcome.received >= outcome.announced) {
         return Text(Msg::kNoOkTo, {outcome.command, seconds});
       }
-      return Text(Msg::kFileArrivedPart,
+      return Text(Msg::kFileArrivedPart, static_cast<std::uint64_t>(outcome.announced),
                   {std::to_string(outcome.received), std::to_string(outcome.announced)});
     case Silence::kNone:
       break;

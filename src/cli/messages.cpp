@@ -7,6 +7,8 @@
 namespace zorvik::cli {
 namespace {
 
+using text::Counted;
+
 constexpr text::InEveryLanguage<Msg> kMessages[] = {
     // Help and usage; the manual pages are made from the help.
     {Msg::kToolUsage, "usage: zorvik-cli <capture|convert|ports> [options]",
@@ -312,8 +314,13 @@ constexpr text::InEveryLanguage<Msg> kMessages[] = {
     {Msg::kRefusedDir, "the phone refused the directory {1} ({2})",
      "телефон отказался перейти в каталог {1} ({2})"},
     {Msg::kRefusedCommand, "the phone refused {1} ({2})", "телефон отказался выполнить {1} ({2})"},
-    {Msg::kFileArrivedPart, "the phone's file arrived {1} of {2} bytes",
-     "файл телефона пришёл не весь: {1} из {2} байт"},
+    // Counted by {2}: "из 1 байта", "из 2 байт".
+    {Msg::kFileArrivedPart,
+     Counted("the phone's file arrived {1} of {2} byte",
+             "the phone's file arrived {1} of {2} bytes"),
+     Counted("файл телефона пришёл не весь: {1} из {2} байта",
+             "файл телефона пришёл не весь: {1} из {2} байт",
+             "файл телефона пришёл не весь: {1} из {2} байт")},
     {Msg::kDeleteUnconfirmed,
      "the phone did not confirm the deletion of {1}: its copy may still be there",
      "телефон не подтвердил удаление {1}: копия может остаться в телефоне"},
@@ -348,6 +355,10 @@ std::string_view Text(Msg msg) { return text::Lookup(kMessages, msg, current); }
 
 std::string Text(Msg msg, std::initializer_list<std::string_view> values) {
   return FillIn(Text(msg), values);
+}
+
+std::string Text(Msg msg, std::uint64_t count, std::initializer_list<std::string_view> values) {
+  return FillIn(text::Lookup(kMessages, msg, current, count), values);
 }
 
 std::string_view Text(FrameText id) { return zorvik::Text(id, current); }

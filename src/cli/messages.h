@@ -6,6 +6,7 @@
 // language keeps its own word order.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -80,7 +81,7 @@ enum class Msg {
   kNoEchoOf,           // {1}: the command
   kRefusedDir,         // {1}: the directory, {2}: the phone's error line
   kRefusedCommand,     // {1}: the command, {2}: the phone's error line
-  kFileArrivedPart,    // {1}: bytes received, {2}: bytes announced
+  kFileArrivedPart,    // {1}: bytes received, {2}: bytes announced, which it counts
   kDeleteUnconfirmed,  // {1}: the phone's file
   kCaptureFailed,
   // The port probe.
@@ -104,6 +105,8 @@ Language CurrentLanguage();
 
 std::string_view Text(Msg msg);
 std::string Text(Msg msg, std::initializer_list<std::string_view> values);
+// A text that counts, in the form that goes with `count`.
+std::string Text(Msg msg, std::uint64_t count, std::initializer_list<std::string_view> values);
 std::string_view Text(FrameText id);
 std::string Text(FrameText id, std::initializer_list<std::string_view> values);
 

@@ -84,18 +84,23 @@ TEST(Messages, TheEnginesEnglishKeepsItsPlaces) {
 }
 
 // The command line's own texts and those it takes from the frame follow
-// the one language set.
+// the one language set; a counted one agrees with its count.
 TEST(Messages, TheLanguageSetIsTheOneSpoken) {
   SetLanguage(kRu);
   EXPECT_EQ(Text(Msg::kCannotOpenPort, {"/dev/ttyUSB0", "нет такого файла"}),
             "не могу открыть /dev/ttyUSB0: нет такого файла");
   EXPECT_EQ(Text(FrameText::kCannotWriteFile, {"a.png", "нет места"}),
             "Не могу записать файл a.png: нет места");
+  EXPECT_EQ(Text(Msg::kFileArrivedPart, 21, {"2", "21"}),
+            "файл телефона пришёл не весь: 2 из 21 байта");
+  EXPECT_EQ(Text(Msg::kFileArrivedPart, 154880, {"2000", "154880"}),
+            "файл телефона пришёл не весь: 2000 из 154880 байт");
   SetLanguage(kEn);
   EXPECT_EQ(Text(Msg::kCannotOpenPort, {"/dev/ttyUSB0", "No such file"}),
             "cannot open /dev/ttyUSB0: No such file");
   EXPECT_EQ(Text(FrameText::kCannotWriteFile, {"a.png", "No space left"}),
             "cannot write a.png: No space left");
+  EXPECT_EQ(Text(Msg::kFileArrivedPart, 1, {"0", "1"}), "the phone's file arrived 0 of 1 byte");
 }
 
 }  // namespace
