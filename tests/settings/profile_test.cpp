@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "settings/settings.h"
+#include "settings/settings_path.h"
 #include "temp_dir.h"
 
 namespace zorvik {
@@ -160,6 +161,30 @@ TEST(Settings, SaveWritesPortSpeedAndModeAndNeverThePhoneDirectory) {
   EXPECT_EQ(GetProfileString("Phone", "ImagePath", "-", ini), "/Pics");
 
   EXPECT_FALSE(first.Save((folder.Path() / "no such folder" / "zorvik.ini").string()));
+}
+
+// The help's "Files:" block (and so the manual pages): where the file is
+// looked for, this run's file, and each key with its meaning and default,
+// all in the language asked.
+TEST(SettingsFileHelp, NamesTheFileAndEachKeyInEachLanguage) {
+  const std::string path = "/x/zorvik.ini";
+  EXPECT_EQ(SettingsFileHelp(path, Language::kRussian),
+            "Файлы:\n" + std::string(SettingsLocationText(Language::kRussian)) +
+                "\n"
+                "Здесь это /x/zorvik.ini.\n"
+                "  [General] ComPort    последовательный порт\n"
+                "  [General] BaudRate   скорость линии, бит/с (115200, если ключа нет)\n"
+                "  [General] PIMS_mode  1: включить режим PIMS&FM телефона перед снимком\n"
+                "  [Phone] ImagePath    каталог телефона с копией экрана (/, если ключа нет)\n");
+  EXPECT_EQ(SettingsFileHelp(path, Language::kEnglish),
+            "Files:\n" + std::string(SettingsLocationText(Language::kEnglish)) +
+                "\n"
+                "Here that is /x/zorvik.ini.\n"
+                "  [General] ComPort    the serial port\n"
+                "  [General] BaudRate   the line speed in bits per second (115200 when missing)\n"
+                "  [General] PIMS_mode  1: switch the phone to PIMS&FM mode before a capture\n"
+                "  [Phone] ImagePath    the phone's folder of the screen copy (/ when missing)\n");
+  EXPECT_NE(SettingsLocationText(Language::kRussian), SettingsLocationText(Language::kEnglish));
 }
 
 }  // namespace
