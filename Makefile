@@ -32,7 +32,7 @@ demo: deps-demo
 # packages built and checked as built, the Windows programs under Wine.
 test: deps
 	@$(MAKE) --no-print-directory build
-	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS) -LE package
+	JOBS=$(JOBS) ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS) -LE package
 	@if [ -x scripts/wine-test.sh ]; then JOBS=$(JOBS) scripts/wine-test.sh $(BUILD); fi
 
 # The Debian packages installed system-wide, used and purged again
@@ -48,8 +48,9 @@ soak: deps
 	@$(MAKE) --no-print-directory build
 	$(BUILD)/zorvik-soak $(SOAK_ARGS)
 
-# The Windows programs, cross-built, in dist/zorvik-<version>-win64.zip. The
-# first run also builds Qt for Windows into ~/.cache/zorvik, which stays.
+# The Windows programs, cross-built, in dist/zorvik-<version>-win64.zip and
+# the installer dist/zorvik-<version>-setup.exe. The first run also builds Qt
+# for Windows into ~/.cache/zorvik, which stays.
 windows:
 	@scripts/install-deps.sh windows
 	@JOBS=$(JOBS) scripts/windows-build.sh --programs

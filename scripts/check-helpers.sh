@@ -58,6 +58,12 @@ in_background() {
   started=$!
   background="$background $started"
 }
+# The Debian packages of this tree: deb_packages names them (debian/control),
+# deb_file DIR PACKAGE is the file of one in DIR, at debian/changelog's version.
+deb_packages() { sed -n 's/^Package: *//p' "$root/debian/control"; }
+deb_file() {
+  echo "$1/${2}_$(cd "$root" && dpkg-parsechangelog -SVersion)_$(dpkg --print-architecture).deb"
+}
 # ended PID: waits for PID, which in_background started, gives its status,
 # and forgets it, so that no later stop_background hits a process that
 # happens to get the same id.

@@ -16,11 +16,9 @@ check=deb-check
 debs_dir=$(absolute "${1:-dist}")
 have_packages package || skip "no Debian package$lacking (scripts/install-deps.sh package)"
 
-version=$(dpkg-parsechangelog -SVersion)
-arch=$(dpkg --print-architecture)
 debs=""
-for package in $(sed -n 's/^Package: *//p' debian/control); do
-  deb="$debs_dir/${package}_${version}_${arch}.deb"
+for package in $(deb_packages); do
+  deb=$(deb_file "$debs_dir" "$package")
   [ -f "$deb" ] || fail "no $deb (scripts/make-deb.sh $debs_dir makes it)"
   debs="$debs $deb"
 done
@@ -44,7 +42,7 @@ done
 grep '^[WE]: ' "$tmp/lintian.txt" || true
 
 say "the desktop entry and the AppStream data, as packaged"
-dpkg-deb -x "$debs_dir/zorvik_${version}_${arch}.deb" "$tmp/unpacked"
+dpkg-deb -x "$(deb_file "$debs_dir" zorvik)" "$tmp/unpacked"
 quietly "$tmp/desktop.log" desktop-file-validate "$tmp"/unpacked/usr/share/applications/*.desktop
 quietly "$tmp/appstream.log" appstreamcli validate --no-net "$tmp"/unpacked/usr/share/metainfo/*.xml
 say "passed: lintian and the desktop's files of$(for d in $debs; do printf ' %s' "$(basename "$d")"; done)"

@@ -16,8 +16,7 @@ out=$(absolute "${1:-dist}")
 have_packages deb || fail "no Debian package$lacking (scripts/install-deps.sh deb installs them)"
 
 version=$(dpkg-parsechangelog -SVersion)
-arch=$(dpkg --print-architecture)
-packages=$(sed -n 's/^Package: *//p' debian/control)
+packages=$(deb_packages)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/zorvik-deb.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 trap 'exit 130' INT TERM
@@ -41,7 +40,7 @@ digest=$(cd "$source_dir" && find . -type f -print0 | LC_ALL=C sort -z | xargs -
 stamp=$out/.zorvik-deb-source
 fresh=yes
 for package in $packages; do
-  [ -f "$out/${package}_${version}_${arch}.deb" ] || fresh=""
+  [ -f "$(deb_file "$out" "$package")" ] || fresh=""
 done
 if [ -n "$fresh" ] && [ "$(cat "$stamp" 2>/dev/null)" = "$digest" ]; then
   say "the packages in $out are those of this tree already"

@@ -28,7 +28,7 @@ for program in zorvik-cli zorvik-image-compare; do
   [ -x "$build/$program" ] || fail "no $build/$program: build the host tree first"
 done
 
-packages=$(sed -n 's/^Package: *//p' debian/control)
+packages=$(deb_packages)
 for package in $packages; do
   if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
     fail "$package is installed on this machine; this test installs and then purges it," \
@@ -51,11 +51,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-version=$(dpkg-parsechangelog -SVersion)
-arch=$(dpkg --print-architecture)
 debs=""
 for package in $packages; do
-  deb="$debs_dir/${package}_${version}_${arch}.deb"
+  deb=$(deb_file "$debs_dir" "$package")
   [ -f "$deb" ] || JOBS=${JOBS:-$(nproc)} scripts/make-deb.sh "$debs_dir"
   [ -f "$deb" ] || fail "scripts/make-deb.sh left no $deb"
   debs="$debs $deb"
