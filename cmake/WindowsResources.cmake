@@ -65,6 +65,10 @@ function(zorvik_windows_resources target description)
   configure_file(${templates}/program.manifest.in ${manifest} @ONLY)
   configure_file(${templates}/program.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
+  # Microsoft's linker would add a manifest of its own beside ours.
+  if(MSVC)
+    target_link_options(${target} PRIVATE /MANIFEST:NO)
+  endif()
   # windres reads the files the script names; CMake does not look into it.
   set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${manifest};${ZORVIK_ICO}")
   if(ZORVIK_ICO)
