@@ -1,8 +1,10 @@
-# The shared words of the check scripts, sourced after `check=NAME` is set:
-# lines prefixed with the script's name, a skip that CI (ZORVIK_CI set) turns
-# into a failure, so that no part is quietly left out there (its status is
-# ZORVIK_SKIP_STATUS, 0 unless a caller such as ctest asks for another), and
-# commands whose output is shown only when they fail.
+# The shared words of the check scripts, sourced after `check=NAME` is set
+# (and `root`, the source tree): lines prefixed with the script's name, a
+# skip that CI (ZORVIK_CI set) turns into a failure, so that no part is
+# quietly left out there (its status is ZORVIK_SKIP_STATUS, 0 unless a caller
+# such as ctest asks for another), commands whose output is shown only when
+# they fail, waits with a limit, the Debian packages a check needs, the
+# processes it starts, and where the window's controls are.
 say() { echo "$check: $*"; }
 fail() {
   say "FAILED: $*" >&2
@@ -58,12 +60,6 @@ in_background() {
   started=$!
   background="$background $started"
 }
-# The Debian packages of this tree: deb_packages names them (debian/control),
-# deb_file DIR PACKAGE is the file of one in DIR, at debian/changelog's version.
-deb_packages() { sed -n 's/^Package: *//p' "$root/debian/control"; }
-deb_file() {
-  echo "$1/${2}_$(cd "$root" && dpkg-parsechangelog -SVersion)_$(dpkg --print-architecture).deb"
-}
 # ended PID: waits for PID, which in_background started, gives its status,
 # and forgets it, so that no later stop_background hits a process that
 # happens to get the same id.
@@ -78,6 +74,12 @@ stop_background() {
   for pid in $background; do kill "$pid" 2>/dev/null || true; done
   for pid in $background; do wait "$pid" 2>/dev/null || true; done
   background=""
+}
+# The Debian packages of this tree: deb_packages names them (debian/control),
+# deb_file DIR PACKAGE is the file of one in DIR, at debian/changelog's version.
+deb_packages() { sed -n 's/^Package: *//p' "$root/debian/control"; }
+deb_file() {
+  echo "$1/${2}_$(cd "$root" && dpkg-parsechangelog -SVersion)_$(dpkg --print-architecture).deb"
 }
 # control_place NAME: "LEFT TOP WIDTH HEIGHT" of the window's control NAME in
 # its client area, read from the window's own layout (src/app/window_layout.h).

@@ -29,11 +29,16 @@ for program in zorvik-cli zorvik-image-compare; do
 done
 
 packages=$(deb_packages)
+# Installed, half installed or removed with its settings kept: dpkg knows it,
+# and the purge at the end would take it away.
 for package in $packages; do
-  if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    fail "$package is installed on this machine; this test installs and then purges it," \
-      "so it does not run here (apt-get purge $(echo $packages) first, if that Zorvik may go)"
-  fi
+  case $(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null) in
+    "" | un* | pn*) ;;
+    *)
+      fail "$package is installed on this machine; this test installs and then purges it," \
+        "so it does not run here (apt-get purge $(echo $packages) first, if that Zorvik may go)"
+      ;;
+  esac
 done
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
