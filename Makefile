@@ -5,8 +5,8 @@ JOBS       ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 
-.PHONY: all deps deps-demo configure build demo test soak windows gui window-png bench deb fuzz \
-	test-asan clean
+.PHONY: all deps deps-demo configure build demo test test-package soak windows gui window-png \
+	bench deb fuzz test-asan clean
 
 all: build
 
@@ -28,11 +28,19 @@ demo: deps-demo
 	@$(MAKE) --no-print-directory build
 	@scripts/demo.sh $(BUILD)
 
+# Everything that leaves the machine's packages alone: the suites, the Debian
+# packages built and checked as built, the Windows programs under Wine.
 test: deps
 	@$(MAKE) --no-print-directory build
-	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+	JOBS=$(JOBS) ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS) -LE package
 	@if [ -x scripts/wine-test.sh ]; then JOBS=$(JOBS) scripts/wine-test.sh $(BUILD); fi
-	@JOBS=$(JOBS) scripts/package-test.sh $(BUILD)
+
+# The Debian packages installed system-wide, used and purged again
+# (scripts/package-test.sh); it refuses to run where Zorvik is installed.
+test-package: deps
+	@$(MAKE) --no-print-directory build
+	ZORVIK_PACKAGE_TEST=1 JOBS=$(JOBS) ctest --test-dir $(BUILD) --output-on-failure \
+	  --no-tests=error -L package
 
 # 200 captures back to back against one misbehaving virtual phone, some
 # ended by signals, every promise checked after each (tests/soak/soak.cpp).
@@ -40,8 +48,9 @@ soak: deps
 	@$(MAKE) --no-print-directory build
 	$(BUILD)/zorvik-soak $(SOAK_ARGS)
 
-# The Windows programs, cross-built, in dist/zorvik-<version>-win64.zip. The
-# first run also builds Qt for Windows into ~/.cache/zorvik, which stays.
+# The Windows programs, cross-built, in dist/zorvik-<version>-win64.zip and
+# the installer dist/zorvik-<version>-setup.exe. The first run also builds Qt
+# for Windows into ~/.cache/zorvik, which stays.
 windows:
 	@scripts/install-deps.sh windows
 	@JOBS=$(JOBS) scripts/windows-build.sh --programs

@@ -42,6 +42,9 @@ constexpr std::array kValues{
     std::string_view{"x\ty"},
 };
 
+// What the integer rule passes over before a number.
+constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -51,9 +54,12 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The integer rule for values whose number fits in an int without doubt.
+// The integer rule for values whose number fits in an int without doubt:
+// white space passed over (a quoted value keeps what its quotes hold, blanks
+// and tabs included), then an optional sign and the digits.
 void CheckProfileInt(std::string_view value) {
   std::size_t i = 0;
+  while (i < value.size() && kWhiteSpace.find(value[i]) != std::string_view::npos) ++i;
   bool negative = false;
   if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
   long long number = 0;

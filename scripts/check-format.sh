@@ -6,7 +6,7 @@ set -eu
 cd "$(dirname "$0")/.."
 wanted=14
 tool=$(command -v "clang-format-$wanted" || command -v clang-format || true)
-[ -n "$tool" ] || { echo "check-format: no clang-format (Debian package clang-format-$wanted)" >&2; exit 1; }
+[ -n "$tool" ] || { echo "check-format: no clang-format-$wanted (scripts/install-deps.sh test installs it)" >&2; exit 1; }
 version=$("$tool" --version | sed -n 's/.*version \([0-9]*\)\..*/\1/p')
 [ "$version" = "$wanted" ] || {
   echo "check-format: $tool is version $version; the layout is that of version $wanted" >&2

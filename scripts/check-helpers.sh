@@ -1,7 +1,10 @@
-# The shared words of the check scripts, sourced after `check=NAME` is set:
-# lines prefixed with the script's name, a skip that CI (ZORVIK_CI set) turns
-# into a failure, so that no part is quietly left out there, and commands
-# whose output is shown only when they fail.
+# The shared words of the check scripts, sourced after `check=NAME` is set
+# (and `root`, the source tree): lines prefixed with the script's name, a
+# skip that CI (ZORVIK_CI set) turns into a failure, so that no part is
+# quietly left out there (its status is ZORVIK_SKIP_STATUS, 0 unless a caller
+# such as ctest asks for another), commands whose output is shown only when
+# they fail, waits with a limit, the Debian packages a check needs, the
+# processes it starts, and where the window's controls are.
 say() { echo "$check: $*"; }
 fail() {
   say "FAILED: $*" >&2
@@ -10,7 +13,7 @@ fail() {
 skip() {
   [ -z "${ZORVIK_CI:-}" ] || fail "cannot run: $*"
   say "skipped: $*"
-  exit 0
+  exit "${ZORVIK_SKIP_STATUS:-0}"
 }
 # quietly LOG COMMAND...: runs COMMAND with its output in LOG.
 quietly() {
@@ -39,3 +42,62 @@ wait_within() {
 }
 # wait_for WHAT LOG COMMAND...: the same for 10 s.
 wait_for() { wait_within 10 "$@"; }
+# absolute PATH: PATH taken from the source tree's root ($root) when relative.
+absolute() { case $1 in /*) echo "$1" ;; *) echo "$root/$1" ;; esac; }
+# have_packages SET: whether this machine has the Debian packages of SET, a
+# set of scripts/install-deps.sh, which names every package; what it lacks is
+# then in $lacking.
+have_packages() { lacking=$("$root/scripts/install-deps.sh" --missing "$1"); }
+# in_background LOG COMMAND...: COMMAND started with its output in LOG, its
+# id in $started. COMMAND must be a program, not a shell function, so that
+# the id is its own and not that of a shell waiting for it; it is told to
+# end when this script ends, even by a signal that no trap sees.
+background=""
+in_background() {
+  log=$1
+  shift
+  setpriv --pdeathsig TERM -- "$@" >"$log" 2>&1 &
+  started=$!
+  background="$background $started"
+}
+# ended PID: waits for PID, which in_background started, gives its status,
+# and forgets it, so that no later stop_background hits a process that
+# happens to get the same id.
+ended() {
+  set -- "$1" 0
+  wait "$1" || set -- "$1" $?
+  background=$(echo "$background" | tr ' ' '\n' | grep -vx "$1" | tr '\n' ' ')
+  return "$2"
+}
+# stop_background: ends what in_background started, and waits for it.
+stop_background() {
+  for pid in $background; do kill "$pid" 2>/dev/null || true; done
+  for pid in $background; do wait "$pid" 2>/dev/null || true; done
+  background=""
+}
+# The Debian packages of this tree: deb_packages names them (debian/control),
+# deb_file DIR PACKAGE is the file of one in DIR, at debian/changelog's version.
+deb_packages() { sed -n 's/^Package: *//p' "$root/debian/control"; }
+deb_file() {
+  echo "$1/${2}_$(cd "$root" && dpkg-parsechangelog -SVersion)_$(dpkg --print-architecture).deb"
+}
+# control_place NAME: "LEFT TOP WIDTH HEIGHT" of the window's control NAME in
+# its client area, read from the window's own layout (src/app/window_layout.h).
+control_place() {
+  place=$(sed -n "s/^inline constexpr QRect $1{\([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)};$/\1 \2 \3 \4/p" \
+    "$root/src/app/window_layout.h")
+  [ -n "$place" ] || fail "src/app/window_layout.h has no row for $1"
+  echo "$place"
+}
+# control_centre NAME: "X Y", the middle of that control, where a test clicks it.
+control_centre() {
+  place=$(control_place "$1") || exit 1
+  # shellcheck disable=SC2086
+  set -- $place
+  echo "$(($1 + $3 / 2)) $(($2 + $4 / 2))"
+}
+# client_area: "WIDTHxHEIGHT" of the window's client area, from the same layout.
+client_area() {
+  sed -n 's/^inline constexpr QSize kClientArea{\([0-9]*\), \([0-9]*\)};$/\1x\2/p' \
+    "$root/src/app/window_layout.h" | grep . || fail "src/app/window_layout.h has no kClientArea"
+}

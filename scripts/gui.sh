@@ -8,7 +8,7 @@ set -eu
 build=$(cd "${1:-build}" && pwd)
 for program in zorvik zorvik-vphone zorvik-setting; do
   if [ ! -x "$build/$program" ]; then
-    echo "gui.sh: $build/$program is missing (is qt6-base-dev installed? run make build)" >&2
+    echo "gui.sh: $build/$program is missing (scripts/install-deps.sh gui, then make build)" >&2
     exit 1
   fi
 done

@@ -1,38 +1,74 @@
 #!/bin/sh
-# Installs the Debian packages that Zorvik needs and this machine lacks.
-# Usage: install-deps.sh demo|gui|bench|deb|windows|test|screenshot
+# The Debian packages that Zorvik needs, each named here and nowhere else,
+# in sets by what needs them; installs what this machine lacks of a set.
+#
+# Usage: install-deps.sh [SET]            installs what SET lacks (default: test)
+#        install-deps.sh --missing SET    installs nothing: prints what SET lacks,
+#                                         and fails when that is anything
+# SET: demo gui bench deb qt windows wine package test screenshot
 set -eu
 set_demo="build-essential cmake pkg-config libpng-dev zlib1g-dev"
 set_gui="$set_demo qt6-base-dev qt6-translations-l10n librsvg2-bin"
 set_bench="$set_demo libbenchmark-dev"
 # The package build: what debian/control asks to build with, and the tools that build.
 set_deb="$set_gui dpkg-dev debhelper help2man"
-# The Windows programs: the cross compiler, Qt's host tools and what builds
-# Qt for Windows from Debian's source package, and zip for the package.
-set_windows="$set_demo g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
-  qt6-base-dev-tools qt6-translations-l10n ninja-build dpkg-dev zip"
-set_test="$set_deb $set_windows libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool libxtst-dev
-  clang clang-format-14 libclang-rt-14-dev valgrind wine wine64 unzip
-  lintian desktop-file-utils appstream man-db"
+# Qt for Windows, built from Debian's source package: the cross compiler,
+# Qt's host tools, Ninja, and dpkg-source to unpack it.
+set_qt="cmake g++-mingw-w64-x86-64-posix qt6-base-dev-tools ninja-build dpkg-dev"
+# The Windows programs and what they are shipped in: zlib for MinGW, Qt's
+# Russian catalog, the icon drawn and packed (rsvg-convert, icotool), the
+# installer's compiler.
+set_windows="$set_demo $set_qt libz-mingw-w64-dev qt6-translations-l10n librsvg2-bin icoutils nsis"
+# The Windows programs and their tests under Wine: GoogleTest's sources for
+# the cross build, a screen for the window, the zip unpacked.
+set_wine="$set_windows googletest wine wine64 xvfb xauth xdotool unzip"
+# The Debian packages checked, installed, used and removed.
+set_package="$set_deb lintian desktop-file-utils appstream man-db xvfb xauth xdotool"
+set_test="$set_deb $set_wine $set_package libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
+  clang clang-format-14 libclang-rt-14-dev valgrind"
+# The README's picture of the window, made on a screen of its own.
+set_screenshot="$set_gui xvfb xauth xdotool imagemagick"
 
-set_screenshot="$set_test imagemagick"
-
+report_only=""
+if [ "${1:-}" = --missing ]; then
+  report_only=yes
+  shift
+fi
 case "${1:-test}" in
   demo) wanted=$set_demo ;;
   gui) wanted=$set_gui ;;
   bench) wanted=$set_bench ;;
   deb) wanted=$set_deb ;;
+  qt) wanted=$set_qt ;;
   windows) wanted=$set_windows ;;
+  wine) wanted=$set_wine ;;
+  package) wanted=$set_package ;;
+  test) wanted=$set_test ;;
   screenshot) wanted=$set_screenshot ;;
-  *)    wanted=$set_test ;;
+  *)
+    echo "install-deps: no set $1 (demo gui bench deb qt windows wine package test screenshot)" >&2
+    exit 2
+    ;;
 esac
 
+# One query for the whole set; a package dpkg has never heard of is missing too.
+# shellcheck disable=SC2086
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' $wanted 2>/dev/null |
+  sed -n 's/^\([^ ]*\) install ok installed$/\1/p')
+# shellcheck disable=SC2086
+installed=" $(echo $installed) "
 missing=""
 for p in $wanted; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
-  fi
+  case "$installed$missing " in
+    *" $p "*) ;;
+    *) missing="$missing $p" ;;
+  esac
 done
+if [ -n "$report_only" ]; then
+  echo "$missing"
+  [ -z "$missing" ] && exit 0
+  exit 1
+fi
 [ -z "$missing" ] && exit 0
 
 echo "Installing:$missing"

@@ -1,24 +1,22 @@
 #!/bin/sh
 # make deb: the Debian packages, built the Debian way (dpkg-buildpackage with
 # debhelper and CMake) from a copy of this source tree in a temporary folder,
-# so that nothing lands beside the tree or in it but dist/.
-# Usage: scripts/make-deb.sh          JOBS=N sets the build's parallel jobs
+# so that nothing lands beside the tree or in it but the packages.
+# Usage: scripts/make-deb.sh [OUT]    the packages go into OUT (default: dist)
+# JOBS=N sets the build's parallel jobs. Packages that OUT holds already,
+# built from the same files of the tree, are kept as they are.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=${JOBS:-$(nproc)}
 
-say() { echo "make-deb: $*"; }
-fail() {
-  say "FAILED: $*" >&2
-  exit 1
-}
-for tool in dpkg-buildpackage dpkg-parsechangelog dh; do
-  command -v $tool >/dev/null 2>&1 ||
-    fail "no $tool (run scripts/install-deps.sh deb, or apt-get install debhelper dpkg-dev)"
-done
+check=make-deb
+. "$root/scripts/check-helpers.sh"
+out=$(absolute "${1:-dist}")
+have_packages deb || fail "no Debian package$lacking (scripts/install-deps.sh deb installs them)"
 
 version=$(dpkg-parsechangelog -SVersion)
+packages=$(deb_packages)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/zorvik-deb.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 trap 'exit 130' INT TERM
@@ -36,6 +34,19 @@ else
     tar -C "$source_dir" -xf -
 fi
 
+# The packages are those of the files copied: the same files, the same packages.
+digest=$(cd "$source_dir" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum |
+  sha256sum | cut -c1-16)
+stamp=$out/.zorvik-deb-source
+fresh=yes
+for package in $packages; do
+  [ -f "$(deb_file "$out" "$package")" ] || fresh=""
+done
+if [ -n "$fresh" ] && [ "$(cat "$stamp" 2>/dev/null)" = "$digest" ]; then
+  say "the packages in $out are those of this tree already"
+  exit 0
+fi
+
 say "building zorvik $version with $jobs jobs"
 log="$tmp/build.log"
 # The tests run in `make test`, not in the package build; no debug symbol packages.
@@ -45,11 +56,13 @@ if ! (cd "$source_dir" &&
   fail "dpkg-buildpackage (its whole log was $log)"
 fi
 
-mkdir -p "$root/dist"
-for package in $(sed -n 's/^Package: *//p' debian/control); do
-  rm -f "$root/dist/${package}_"*.deb
+mkdir -p "$out"
+rm -f "$stamp"
+for package in $packages; do
+  rm -f "$out/${package}_"*.deb
 done
 for deb in "$tmp"/*.deb; do
-  mv "$deb" "$root/dist/"
-  say "wrote dist/$(basename "$deb")"
+  mv "$deb" "$out/"
+  say "wrote $out/$(basename "$deb")"
 done
+echo "$digest" >"$stamp"

@@ -4,16 +4,20 @@
 # MinGW build of Qt; its native Qt tools (moc, rcc, uic) serve as the host
 # tools, so the version built is the one of the installed qt6-base-dev-tools.
 #
-# Usage: scripts/qt-mingw.sh [--path]
+# Usage: scripts/qt-mingw.sh [--path | --fetch]
 #   Prints the prefix of the built Qt on its last line, building it first when
-#   the cache has none. With --path, only prints where it is (or would be).
+#   the cache has none. With --path, only prints where it is (or would be);
+#   with --fetch, only fetches and unpacks Qt's source into the cache's work
+#   folder and prints the source's folder.
 #
 # The prefix is kept outside the build folders, in
 # ${XDG_CACHE_HOME:-~/.cache}/zorvik (ZORVIK_QT_CACHE overrides it), in a
 # folder named by the Qt version and a digest of the flags below, so that a
 # second run reuses it and `make clean` leaves it alone. A folder without its
 # completion mark (an interrupted build) is removed and built again; a lock
-# beside it keeps two runs from building into it at once.
+# beside it keeps two runs from building into it at once. The source comes
+# through an apt configuration of the cache's own (its apt/ folder), so that
+# fetching it needs no root and leaves /etc/apt as it is.
 # JOBS sets the build's parallel jobs (default: all cores).
 set -eu
 cd "$(dirname "$0")/.."
@@ -21,19 +25,14 @@ root=$(pwd)
 triple=x86_64-w64-mingw32
 host_cmake_dir=/usr/lib/x86_64-linux-gnu/cmake
 
-say() { echo "qt-mingw: $*" >&2; }
-fail() {
-  say "FAILED: $*"
-  exit 1
-}
-need_command() {  # need_command COMMAND PACKAGE
-  command -v "$1" >/dev/null 2>&1 || fail "no $1 (Debian package $2)"
-}
+check=qt-mingw
+. "$root/scripts/check-helpers.sh"
+# Standard output is kept for the paths asked for.
+say() { echo "$check: $*" >&2; }
 
-[ -f "$host_cmake_dir/Qt6CoreTools/Qt6CoreToolsConfig.cmake" ] ||
-  fail "no Qt host tools in $host_cmake_dir (Debian package qt6-base-dev-tools)"
-version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools 2>/dev/null) ||
-  fail "no Qt host tools (Debian package qt6-base-dev-tools)"
+[ -f "$host_cmake_dir/Qt6CoreTools/Qt6CoreToolsConfig.cmake" ] &&
+  version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools 2>/dev/null) ||
+  fail "no Qt host tools in $host_cmake_dir (scripts/install-deps.sh qt installs them)"
 
 # What the window needs: Core, Gui, Widgets, the qwindows platform plugin and
 # the windowsvista style, with the widgets, dialogs, menus and the clipboard
@@ -77,10 +76,86 @@ home=$cache/qt-$version-$triple-$digest
 prefix=$home/prefix
 mark=$home/complete
 
-if [ "${1:-}" = --path ]; then
-  echo "$prefix"
-  exit 0
-fi
+# The cache's own apt: its sources list, lists, archives and state are in
+# $apt_dir; of /etc/apt it only reads the machine's sources and keys.
+apt_dir=$cache/apt
+private_apt() {
+  tool=$1
+  shift
+  "$tool" -c "$apt_dir/apt.conf" "$@"
+}
+# The machine's own entries of this Debian release, repeated as deb-src: of
+# the one-line lists each "deb [options] URI SUITE COMPONENTS" of such a
+# suite, of the deb822 files each paragraph of type deb that names one, with
+# its Signed-By and the rest as they are. Other vendors' suites stay out.
+derive_sources() {
+  codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release | tr -d '"')
+  [ -n "$codename" ] || fail "no VERSION_CODENAME in /etc/os-release"
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$file" ] || continue
+    sed -n "s/^[[:space:]]*deb\([[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?[^[:space:]]\+[[:space:]]\+$codename\(-[^[:space:]]*\)\?[[:space:]]\)/deb-src\1/p" "$file"
+  done >"$apt_dir/sources.list"
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] || continue
+    awk -v release="$codename" 'BEGIN { RS = ""; ORS = "\n\n" }
+      /(^|\n)Types:[^\n]*[ \t]deb([ \t\n]|$)/ && $0 ~ "(^|\n)Suites:[^\n]*[ \t]" release "([ \t\n-]|$)" {
+        if (!sub(/^Types:[^\n]*/, "Types: deb-src")) sub(/\nTypes:[^\n]*/, "\nTypes: deb-src")
+        print
+      }' "$file"
+  done >"$apt_dir/sources.list.d/$codename-src.sources"
+  [ -s "$apt_dir/sources.list" ] || [ -s "$apt_dir/sources.list.d/$codename-src.sources" ] ||
+    fail "no apt source of Debian $codename on this machine to fetch Qt's source from"
+}
+set_up_apt() {
+  rm -rf "$apt_dir/sources.list.d"
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/archives/partial" \
+    "$apt_dir/state" "$apt_dir/cache"
+  derive_sources
+  {
+    echo "Dir::Etc::SourceList \"$apt_dir/sources.list\";"
+    echo "Dir::Etc::SourceParts \"$apt_dir/sources.list.d\";"
+    echo "Dir::State \"$apt_dir/state\";"
+    echo "Dir::State::Lists \"$apt_dir/lists\";"
+    echo "Dir::Cache \"$apt_dir/cache\";"
+    echo "Dir::Cache::Archives \"$apt_dir/archives\";"
+    # Root's downloads would go to apt's own user, who cannot enter a cache
+    # in root's home; apt then downloads as root all the same, with a warning.
+    [ "$(id -u)" -ne 0 ] || echo 'APT::Sandbox::User "root";'
+  } >"$apt_dir/apt.conf"
+}
+# fetch_source FOLDER: Qt's source package fetched and unpacked into FOLDER;
+# prints the folder of the source tree.
+fetch_source() {
+  have_packages qt || fail "no Debian package$lacking (scripts/install-deps.sh qt installs them)"
+  set_up_apt
+  fetch_log=$1/fetch.log
+  say "fetching Debian's source of Qt $version (log: $fetch_log)"
+  private_apt apt-get update >"$fetch_log" 2>&1 || {
+    cat "$fetch_log" >&2
+    fail "apt-get update with the cache's own sources ($apt_dir)"
+  }
+  private_apt apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $version" ||
+    fail "this machine's Debian sources have no qt6-base $version (the version of qt6-base-dev-tools)"
+  (cd "$1" && private_apt apt-get source "qt6-base=$version" >>"$fetch_log" 2>&1) || {
+    cat "$fetch_log" >&2
+    fail "apt-get source qt6-base=$version (the source package of Qt)"
+  }
+  found=$(find "$1" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+  [ -n "$found" ] || fail "apt-get source left no qt6-base folder in $1"
+  echo "$found"
+}
+
+case "${1:-}" in
+  --path)
+    echo "$prefix"
+    exit 0
+    ;;
+  --fetch)
+    mkdir -p "$home/work"
+    fetch_source "$home/work"
+    exit 0
+    ;;
+esac
 if [ -f "$mark" ]; then
   echo "$prefix"
   exit 0
@@ -95,76 +170,14 @@ if [ -f "$mark" ]; then
   echo "$prefix"
   exit 0
 fi
-
-need_command "$compiler" g++-mingw-w64-x86-64-posix
-need_command ninja ninja-build
-need_command dpkg-source dpkg-dev
-need_command cmake cmake
-
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-
-# apt-get source needs a deb-src entry. Ours repeats the machine's own
-# entries of this release (same archive, suites and components) as deb-src,
-# in a file of its own; entries of other vendors' suites are left out.
-add_source_entries() {
-  codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release | tr -d '"')
-  [ -n "$codename" ] || fail "no VERSION_CODENAME in /etc/os-release"
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$file" ] || continue
-    awk -v c="$codename" '$1 == "deb" {
-        line = $0; sub(/^deb[ \t]+/, "deb-src ", line); n = split(line, w, /[ \t]+/)
-        j = 2; if (w[2] ~ /^\[/) { while (j < n && w[j] !~ /\]$/) j++; j++ }
-        if (w[j + 1] == c || index(w[j + 1], c "-") == 1) print line }' "$file"
-  done
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
-    awk -v c="$codename" '
-      function flush() {
-        if (types ~ /(^|[ \t])deb([ \t]|$)/ && enabled != "no" && suites != "") {
-          printf "Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n", uris, suites, comps
-          if (signed != "") printf "Signed-By: %s\n", signed
-          printf "\n"
-        }
-        types = uris = suites = comps = signed = enabled = key = ""
-      }
-      /^[ \t]*$/ { flush(); next }
-      /^#/ { next }
-      /^[ \t]/ { if (key == "Signed-By") signed = signed "\n" $0; next }
-      { key = $1; sub(/:$/, "", key); val = $0; sub(/^[^:]*:[ \t]*/, "", val) }
-      key == "Types" { types = val }
-      key == "URIs" { uris = val }
-      key == "Components" { comps = val }
-      key == "Signed-By" { signed = val }
-      key == "Enabled" { enabled = tolower(val) }
-      key == "Suites" { n = split(val, s, /[ \t]+/); suites = ""
-        for (i = 1; i <= n; i++) if (s[i] == c || index(s[i], c "-") == 1)
-          suites = suites (suites == "" ? "" : " ") s[i] }
-      END { flush() }' "$file"
-  done
-}
+have_packages qt || fail "no Debian package$lacking (scripts/install-deps.sh qt installs them)"
 
 started=$(date +%s)
 rm -rf "$home"
 mkdir -p "$home/work"
 log=$home/work/log
 say "building Qt $version for Windows into $prefix (a one-time build; log: $log)"
-
-if ! apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $version"; then
-  entries=$(add_source_entries)
-  [ -n "$entries" ] || fail "no apt source of this Debian release to derive a deb-src entry from"
-  say "adding deb-src entries to /etc/apt/sources.list.d/zorvik-deb-src.sources"
-  printf '%s\n' "$entries" | $sudo tee /etc/apt/sources.list.d/zorvik-deb-src.sources >/dev/null
-  $sudo apt-get update >>"$log" 2>&1 || {
-    cat "$log" >&2
-    fail "apt-get update"
-  }
-fi
-(cd "$home/work" && apt-get source "qt6-base=$version" >>"$log" 2>&1) || {
-  cat "$log" >&2
-  fail "apt-get source qt6-base=$version (the source package of Qt)"
-}
-source_dir=$(find "$home/work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
-[ -n "$source_dir" ] || fail "apt-get source left no qt6-base folder"
+source_dir=$(fetch_source "$home/work")
 
 # shellcheck disable=SC2086
 cmake -S "$source_dir" -B "$home/work/build" -G Ninja \

@@ -16,14 +16,10 @@
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
+check=test-asan
+. "$root/scripts/check-helpers.sh"
 
 # Build folders may be given relative to the source tree or absolute.
-absolute() {
-  case "$1" in
-    /*) echo "$1" ;;
-    *) echo "$root/$1" ;;
-  esac
-}
 asan=$(absolute "${ASAN_BUILD:-build-asan}")
 plain=$(absolute "${VALGRIND_BUILD:-${BUILD:-build}}")
 jobs=${JOBS:-$(nproc)}

@@ -1,45 +1,40 @@
 #!/bin/sh
 # The Windows programs, cross-built on Linux with MinGW-w64 and the Qt of
-# scripts/qt-mingw.sh, packed as the one zip that a Windows user unpacks and
-# runs: dist/zorvik-<version>-win64.zip with zorvik.exe, zorvik-cli.exe and a
-# README.txt. Both programs are linked static, so no DLL sits beside them.
+# scripts/qt-mingw.sh, and packed by CPack as what a Windows user gets:
+# dist/zorvik-<version>-win64.zip, one folder with zorvik.exe, zorvik-cli.exe
+# and a README.txt that runs where it is unpacked, and
+# dist/zorvik-<version>-setup.exe, the installer of the same files. Both
+# programs are linked static, so no DLL sits beside them.
 #
 # Usage: scripts/windows-build.sh [--programs] [WINDOWS_BUILD]
-#   --programs     build only the two programs, not the tests
+#   --programs     build only the programs and their packages, not the tests
+#                  (nor GoogleTest, which only the tests use)
 #   WINDOWS_BUILD  the cross build folder (default: build-win64)
-# Prints the zip's path on its last line. Anything missing fails with a
-# message naming it.
+# Prints the zip's path and then the installer's on its last two lines.
+# Anything missing fails with a message naming it.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-targets=""
+check=windows-build
+. "$root/scripts/check-helpers.sh"
+# Standard output is kept for what a caller asks for (the packages' paths).
+say() { echo "$check: $*" >&2; }
+
+tests=ON
 if [ "${1:-}" = --programs ]; then
-  targets="--target zorvik zorvik-cli"
+  tests=OFF
   shift
 fi
-absolute() { case $1 in /*) echo "$1" ;; *) echo "$root/$1" ;; esac; }
 win_build=$(absolute "${1:-build-win64}")
 jobs=${JOBS:-$(nproc)}
-triple=x86_64-w64-mingw32
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 # The test areas that build for Windows: the virtual phone and the window's
 # tests are not part of the cross build, and the areas guard their POSIX-only
 # tests.
 areas="crc;link;phone;frame;settings;sys;text;cli;win32"
 
-check=windows-build
-. "$root/scripts/check-helpers.sh"
-# Standard output is kept for what a caller asks for (the zip's path).
-say() { echo "$check: $*" >&2; }
-
-command -v $triple-g++-posix >/dev/null 2>&1 ||
-  fail "no $triple-g++-posix (Debian package g++-mingw-w64-x86-64-posix)"
-[ -f /usr/$triple/lib/libz.a ] || fail "no zlib for MinGW-w64 (Debian package libz-mingw-w64-dev)"
-[ -f /usr/src/googletest/CMakeLists.txt ] ||
-  fail "no GoogleTest sources in /usr/src/googletest (Debian package googletest)"
-command -v zip >/dev/null 2>&1 || fail "no zip (Debian package zip)"
-
+have_packages windows || fail "no Debian package$lacking (scripts/install-deps.sh windows installs them)"
 qt=$(scripts/qt-mingw.sh | tail -n 1) || fail "the Qt for Windows (scripts/qt-mingw.sh)"
 
 mkdir -p "$win_build"
@@ -48,7 +43,9 @@ trap 'rm -rf "$log_dir"' EXIT
 
 # GoogleTest for Windows, from Debian's sources, built once per build tree.
 gtest=$win_build/googletest
-if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
+if [ $tests = ON ] && [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
+  [ -f /usr/src/googletest/CMakeLists.txt ] ||
+    fail "no GoogleTest sources in /usr/src/googletest (scripts/install-deps.sh wine installs them)"
   say "building GoogleTest for Windows"
   quietly "$log_dir/gtest.log" cmake -S /usr/src/googletest -B "$win_build/googletest-build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
@@ -67,32 +64,29 @@ fi
 say "cross-building in $win_build"
 quietly "$log_dir/configure.log" cmake -S "$root" -B "$win_build" \
   -DCMAKE_TOOLCHAIN_FILE="$qt_toolchain" -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_WERROR=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_WERROR=ON -DZORVIK_BUILD_TESTS=$tests \
   -DGTest_DIR="$gtest/lib/cmake/GTest" -DZORVIK_TEST_AREAS="$areas"
-# shellcheck disable=SC2086
-cmake --build "$win_build" -j "$jobs" $targets >&2 || fail "the cross build"
-for program in zorvik.exe zorvik-cli.exe; do
-  [ -f "$win_build/$program" ] || fail "the cross build made no $program"
-done
+cmake --build "$win_build" -j "$jobs" >&2 || fail "the cross build"
 
-# The zip: the programs stripped of their debugging information, and the
-# README with Windows line ends and a byte order mark, so that Notepad shows
-# its Cyrillic.
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win_build/CMakeCache.txt")
-[ -n "$version" ] || fail "no project version in $win_build/CMakeCache.txt"
-name=zorvik-$version-win64
-stage=$win_build/package/$name
+# The zip and the installer, from the build's install rules (packaging/windows).
+# Stripping stamps a program with the time, unless SOURCE_DATE_EPOCH gives
+# one: the time of the tree's last commit makes the zip's programs and the
+# installer's the same bytes.
 rm -rf "$win_build/package"
-mkdir -p "$stage" "$root/dist"
-for program in zorvik.exe zorvik-cli.exe; do
-  $triple-strip -o "$stage/$program" "$win_build/$program" || fail "stripping $program"
-done
-{
-  printf '\357\273\277'
-  sed -e "s/@VERSION@/$version/" -e 's/$/\r/' "$root/packaging/windows/README.txt"
-} >"$stage/README.txt"
-zip_file=$root/dist/$name.zip
-rm -f "$zip_file"
-(cd "$win_build/package" && zip -q -X -r "$zip_file" "$name") || fail "packing $zip_file"
-say "packed $zip_file ($(du -k "$zip_file" | cut -f1) KiB)"
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)}
+export SOURCE_DATE_EPOCH
+quietly "$log_dir/cpack.log" cpack --config "$win_build/CPackConfig.cmake" -B "$win_build/package"
+mkdir -p "$root/dist"
+rm -f "$root"/dist/zorvik-*-win64.zip "$root"/dist/zorvik-*-setup.exe
+# copy_out KIND: the package zorvik-*-KIND copied into dist/; prints its path there.
+copy_out() {
+  made=$(find "$win_build/package" -maxdepth 1 -name "zorvik-*-$1")
+  [ -n "$made" ] || fail "cpack made no zorvik-*-$1"
+  cp "$made" "$root/dist/"
+  say "packed dist/$(basename "$made") ($(du -k "$made" | cut -f1) KiB)"
+  echo "$root/dist/$(basename "$made")"
+}
+zip_file=$(copy_out win64.zip)
+setup_file=$(copy_out setup.exe)
 echo "$zip_file"
+echo "$setup_file"

@@ -1,16 +1,21 @@
 #!/bin/sh
 # The Windows build, proved under Wine. Cross-builds the core tests and the
-# two programs with MinGW-w64 and packs the zip (scripts/windows-build.sh),
-# runs the tests in a throw-away Wine prefix, then unpacks the zip into a
-# fresh folder and runs what a Windows user gets, against the virtual phone
-# through a Wine COM port:
+# two programs with MinGW-w64 and packs the zip and the installer
+# (scripts/windows-build.sh), runs the tests in a throw-away Wine prefix,
+# then unpacks the zip into a fresh folder and runs what a Windows user gets,
+# against the virtual phone through a Wine COM port:
+#   - both programs carry their icon, version information and manifest;
 #   - zorvik-cli.exe captures, and its picture, raw file and dialogue are the
 #     Linux ones;
-#   - zorvik.exe, in a real window on Xvfb: its client area is 302 x 252; a
+#   - zorvik.exe, in a real window on Xvfb: its client area is the layout's; a
 #     click on "Снимок..." shows the Linux capture pixel for pixel; a raw file
 #     chosen in the open dialog is shown; the save dialog writes a bitmap that
 #     reads back as the picture; Esc closes the window, which writes zorvik.ini
-#     through the profile API, in the ANSI code page with CR LF.
+#     through the profile API, in the ANSI code page with CR LF;
+#   - the installer, run silently, installs for the user with a Start-menu
+#     entry and an entry in "Apps & features"; the installed window captures;
+#     the uninstaller that entry names removes every program file and keeps
+#     the settings.
 #
 # Usage: scripts/wine-test.sh [LINUX_BUILD [WINDOWS_BUILD]]
 #   LINUX_BUILD    the host build with zorvik-vphone, zorvik-cli and
@@ -23,15 +28,14 @@ set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-absolute() { case $1 in /*) echo "$1" ;; *) echo "$root/$1" ;; esac; }
+check=wine-test
+. "$root/scripts/check-helpers.sh"
 linux_build=$(absolute "${1:-${BUILD:-build}}")
 win_build=$(absolute "${2:-build-win64}")
 jobs=${JOBS:-$(nproc)}
 triple=x86_64-w64-mingw32
 com=COM5
 
-check=wine-test
-. "$root/scripts/check-helpers.sh"
 # A failure of the window also keeps what the screen showed.
 fail() {
   say "FAILED: $*" >&2
@@ -42,54 +46,42 @@ fail() {
   exit 1
 }
 
-need() {  # need COMMAND PACKAGE
-  command -v "$1" >/dev/null 2>&1 || skip "no $1 (Debian package $2)"
-}
-need $triple-g++-posix g++-mingw-w64-x86-64-posix
-need wine "wine and wine64"
-need Xvfb xvfb
-need xdotool xdotool
-need unzip unzip
-need ninja ninja-build
-need dpkg-source dpkg-dev
-[ -f /usr/src/googletest/CMakeLists.txt ] ||
-  skip "no GoogleTest sources in /usr/src/googletest (Debian package googletest)"
-[ -f /usr/$triple/lib/libz.a ] || skip "no zlib for MinGW-w64 (Debian package libz-mingw-w64-dev)"
-[ -f /usr/lib/x86_64-linux-gnu/cmake/Qt6CoreTools/Qt6CoreToolsConfig.cmake ] ||
-  skip "no Qt host tools (Debian package qt6-base-dev-tools)"
+have_packages wine || skip "no Debian package$lacking (scripts/install-deps.sh wine)"
 # The end-to-end runs need the host's programs.
 for program in zorvik-vphone zorvik-cli zorvik-image-compare; do
   [ -x "$linux_build/$program" ] || fail "no $linux_build/$program: build the host tree first"
 done
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/zorvik-wine.XXXXXX")
-pids=""
 phone_pid=""
 stop_phone() {
   if [ -n "$phone_pid" ]; then
     kill "$phone_pid" 2>/dev/null || true
-    wait "$phone_pid" 2>/dev/null || true
+    ended "$phone_pid" || true
     phone_pid=""
   fi
 }
 cleanup() {
   stop_phone
   WINEPREFIX=$tmp/prefix wineserver -k >/dev/null 2>&1 || true
-  for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-  for pid in $pids; do wait "$pid" 2>/dev/null || true; done
+  stop_background
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' INT TERM HUP
 
-JOBS=$jobs scripts/windows-build.sh "$win_build" >"$tmp/zip-path" || fail "the Windows build"
-zip_file=$(tail -n 1 "$tmp/zip-path")
+JOBS=$jobs scripts/windows-build.sh "$win_build" >"$tmp/packages" || fail "the Windows build"
+zip_file=$(tail -n 2 "$tmp/packages" | head -n 1)
+setup_file=$(tail -n 1 "$tmp/packages")
+version=$(basename "$zip_file" -win64.zip)
+version=${version#zorvik-}
 
-# A Wine of our own: no display, no question asked, nothing of the user's.
+# A Wine of our own: no display, no question asked, nothing of the user's
+# (no menu entries of the user's desktop for what is installed in it).
 # Its ports COM1 to COM16 are all ours, COM5 leading to the virtual phone's
 # link and the others to nothing, so that no serial device of the machine is
 # opened: Wine numbers those from COM17 on.
-export WINEPREFIX="$tmp/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$tmp/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 say "setting up a Wine prefix"
 mkdir -p "$WINEPREFIX"
@@ -130,12 +122,34 @@ subsystem() { $triple-objdump -p "$programs/$1" | sed -n 's/^Subsystem[ \t]*[0-9
 [ "$(subsystem zorvik.exe)" = "(Windows GUI)" ] || fail "zorvik.exe is not a GUI program"
 [ "$(subsystem zorvik-cli.exe)" = "(Windows CUI)" ] || fail "zorvik-cli.exe is not a console program"
 
+# What Explorer shows of a program: a resource section with the icon, the
+# version information (the strings of VS_VERSION_INFO are UTF-16) and the
+# manifest.
+say "the programs' icon, version information and manifest"
+for program in zorvik zorvik-cli; do
+  exe=$programs/$program.exe
+  $triple-objdump -h "$exe" | grep -q ' \.rsrc ' || fail "$program.exe has no resource section"
+  wrestool -l "$exe" >"$tmp/resources" || fail "wrestool cannot read $program.exe"
+  grep -q -e '--type=14 ' "$tmp/resources" || fail "$program.exe has no icon"
+  grep -q -e '--type=24 --name=1 ' "$tmp/resources" || fail "$program.exe has no manifest"
+  wrestool -x --raw --type=16 "$exe" | strings -el >"$tmp/version.txt"
+  for pair in "ProductVersion $version" "FileVersion $version" "OriginalFilename $program.exe" \
+    "ProductName Zorvik"; do
+    grep -A1 -x "${pair%% *}" "$tmp/version.txt" | tail -n 1 | grep -qx "${pair#* }" || {
+      cat "$tmp/version.txt" >&2
+      fail "$program.exe's version information has no ${pair%% *} ${pair#* }"
+    }
+  done
+  wrestool -x --raw --type=24 "$exe" >"$tmp/manifest.xml"
+  grep -q 'level="asInvoker"' "$tmp/manifest.xml" || fail "$program.exe's manifest asks for more rights"
+done
+
 # One virtual phone per capture, so that each starts from the same card.
 start_phone() {
   rm -f "$tmp/phone"
-  "$linux_build/zorvik-vphone" --link "$tmp/phone" --log "$tmp/dialogue-$1.log" \
-    >"$tmp/vphone-$1.log" 2>&1 &
-  phone_pid=$!
+  in_background "$tmp/vphone-$1.log" "$linux_build/zorvik-vphone" --link "$tmp/phone" \
+    --log "$tmp/dialogue-$1.log"
+  phone_pid=$started
   wait_within 10 "the virtual phone did not start" "" test -e "$tmp/phone"
 }
 
@@ -192,9 +206,8 @@ quietly "$tmp/shifted.out" "$linux_build/zorvik-cli" convert "$tmp/shifted.raw" 
 # A screen of our own, whose pixels Xvfb keeps in a file as an X window dump.
 mkdir "$tmp/screen"
 exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -fbdir "$tmp/screen" -nolisten tcp \
-  >"$tmp/xvfb.log" 2>&1 &
-pids="$pids $!"
+in_background "$tmp/xvfb.log" Xvfb -displayfd 3 -screen 0 800x600x24 -fbdir "$tmp/screen" \
+  -nolisten tcp
 exec 3>&-
 wait_within 30 "Xvfb did not start" "" test -s "$tmp/display"
 DISPLAY=:$(head -n 1 "$tmp/display")
@@ -203,35 +216,49 @@ ln -s "$tmp/screen/Xvfb_screen0" "$tmp/screen.xwd"
 # Wine's processes took no display so far: start them again on this one.
 restart_wine
 
+# Where the controls are, from the window's own layout.
+capture_button=$(control_centre bnGetScreenShot)
+open_button=$(control_centre bnOpen)
+save_button=$(control_centre bnSave)
+client=$(client_area)
+picture_place=$(control_place Img)
+
 # The settings file beside the program, as a user who chose the phone's port
 # left it. Under Wine every port of the prefix opens, so the list holds COM1
 # to COM16 and the stored port picks ours. The speed and the mode come back
 # as the lists show them: 57600 as it was, the mode 2 (off) as 0.
-printf '[General]\r\nComPort=%s\r\nBaudRate=57600\r\nPIMS_mode=2\r\n' $com \
-  >"$programs/zorvik.ini"
-start_phone window
-(cd "$tmp" && exec timeout 300 wine "$programs/zorvik.exe" </dev/null >"$tmp/zorvik.out" 2>&1) &
-window_pid=$!
-pids="$pids $window_pid"
+stored_settings() { printf '[General]\r\nComPort=%s\r\nBaudRate=57600\r\nPIMS_mode=2\r\n' $com; }
+printf '[General]\r\nComPort=%s\r\nBaudRate=57600\r\nPIMS_mode=0\r\n' $com >"$tmp/expected.ini"
 
 window_id() { xdotool search --onlyvisible --name "^$1\$" | head -n 1 | grep .; }
-wait_within 120 "the window \"Zorvik\" did not open" "" window_id Zorvik
-main=$(window_id Zorvik)
+# open_window EXE: starts the window EXE and waits for it; its X window (the
+# Windows window's client area) is then $main at $left,$top.
+open_window() {
+  in_background "$tmp/zorvik.out" sh -c 'cd "$1" && exec timeout 300 wine "$2" </dev/null' sh \
+    "$tmp" "$1"
+  window_pid=$started
+  wait_within 120 "the window \"Zorvik\" of $1 did not open" "" window_id Zorvik
+  main=$(window_id Zorvik)
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  say "the window's client area is ${WIDTH}x$HEIGHT at $X,$Y"
+  [ "${WIDTH}x$HEIGHT" = "$client" ] || fail "the client area is ${WIDTH}x$HEIGHT, not $client"
+  left=$X top=$Y
+  # shellcheck disable=SC2086
+  set -- $picture_place
+  picture="$tmp/screen.xwd@$((left + $1)),$((top + $2)),$3x$4"
+}
 # The file dialogs have no title of their own (Windows shows "Open" or "Save
 # As" in the system's language, Wine nothing): they are the program's other
 # window.
 dialog_id() {
   xdotool search --onlyvisible --class '^zorvik\.exe$' | grep -vx "$main" | head -n 1 | grep .
 }
-# The X window that Wine gives the Windows window is its client area.
-eval "$(xdotool getwindowgeometry --shell "$main")"
-say "the window's client area is ${WIDTH}x$HEIGHT at $X,$Y"
-[ "${WIDTH}x$HEIGHT" = 302x252 ] || fail "the client area is ${WIDTH}x$HEIGHT, not 302x252"
-left=$X top=$Y
-picture="$tmp/screen.xwd@$((left + 8)),$((top + 8)),176x220"
-
-# click X Y: a click at that point of the client area.
-click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click 1; }
+# click "X Y": a click at that point of the client area.
+click() {
+  # shellcheck disable=SC2086
+  set -- $1
+  xdotool mousemove "$((left + $1))" "$((top + $2))" click 1
+}
 shows() { "$compare" "$picture" "$1"; }
 # expect_shown WHAT PICTURE: waits for the picture area to show PICTURE.
 expect_shown() {
@@ -245,6 +272,28 @@ expect_shown() {
     sleep 0.05
   done
 }
+# capture_in_window NAME: a click on "Снимок..." against a fresh phone shows
+# the Linux capture, and the phone heard what it heard from Linux; the
+# capture's last command is the deletion.
+capture_in_window() {
+  start_phone "$1"
+  click "$capture_button"
+  wait_within 120 "the phone did not delete its screen copy" "" \
+    grep -q '^AT+FSFE=-1,"screenshot.raw"' "$tmp/dialogue-$1.log"
+  expect_shown "the capture of $1" "$tmp/linux.png"
+  cmp "$tmp/dialogue-$1.log" "$tmp/dialogue-linux.log" || {
+    diff "$tmp/dialogue-$1.log" "$tmp/dialogue-linux.log" >&2 || true
+    fail "the dialogue of $1 differs from the Linux one"
+  }
+  stop_phone
+}
+# close_window: Esc closes the window, and the settings are written as it goes.
+close_window() {
+  xdotool windowfocus --sync "$main"
+  xdotool key Escape
+  wait_within 60 "the window did not close on Esc" "" sh -c "! kill -0 $window_pid"
+  ended "$window_pid" || fail "zorvik.exe ended with status $?"
+}
 # choose_in_dialog WHAT FILE: types FILE's Windows path into the file dialog.
 choose_in_dialog() {
   wait_within 60 "the $1 dialog did not open" "" dialog_id
@@ -255,38 +304,75 @@ choose_in_dialog() {
   wait_within 60 "the $1 dialog did not close" "" sh -c "! xdotool search --onlyvisible --class '^zorvik\.exe\$' | grep -qx $dialog"
 }
 
-# "Снимок..." at 200,160, 89 x 25; the capture's last command is the deletion.
-click 244 172
-wait_within 120 "the phone did not delete its screen copy" "" \
-  grep -q '^AT+FSFE=-1,"screenshot.raw"' "$tmp/dialogue-window.log"
-expect_shown "the capture" "$tmp/linux.png"
-cmp "$tmp/dialogue-window.log" "$tmp/dialogue-linux.log" || {
-  diff "$tmp/dialogue-window.log" "$tmp/dialogue-linux.log" >&2 || true
-  fail "the window's dialogue differs from the Linux one"
-}
-stop_phone
+stored_settings >"$programs/zorvik.ini"
+open_window "$programs/zorvik.exe"
+capture_in_window window
 
-# "Открыть ..." at 200,8.
-click 244 20
+click "$open_button"
 choose_in_dialog open "$tmp/shifted.raw"
 expect_shown "opening a raw file" "$tmp/shifted.png"
 
-# "Сохранить ..." at 200,40.
-click 244 52
+click "$save_button"
 choose_in_dialog save "$tmp/saved.bmp"
 wait_within 30 "the bitmap was not written" "" test -s "$tmp/saved.bmp"
 "$compare" "$tmp/saved.bmp" "$tmp/shifted.png" || fail "the saved bitmap is not the picture"
 
-# Esc closes the window, and the settings are written as it goes.
-xdotool windowfocus --sync "$main"
-xdotool key Escape
-wait_within 60 "the window did not close on Esc" "" sh -c "! kill -0 $window_pid"
-wait "$window_pid" || fail "zorvik.exe ended with status $?"
-printf '[General]\r\nComPort=%s\r\nBaudRate=57600\r\nPIMS_mode=0\r\n' $com >"$tmp/expected.ini"
+close_window
 cmp "$programs/zorvik.ini" "$tmp/expected.ini" || {
   od -c "$programs/zorvik.ini" >&2 || true
   fail "zorvik.ini is not the settings in ANSI text with CR LF"
 }
 
-say "passed: the core tests under Wine; from the zip, a capture through $com pixel-exact" \
-  "to Linux, and the window: 302x252, capture, open, save and its settings on Esc"
+# ---- The installer ----------------------------------------------------------
+say "installing $(basename "$setup_file") silently"
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zorvik'
+# uninstall_entry NAME: the value NAME of the entry in "Apps & features".
+uninstall_entry() {
+  wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' |
+    sed -n "s/^ *$1 *REG_[A-Z_]* *//p" | grep .
+}
+quietly "$tmp/setup.log" timeout 300 wine "$setup_file" /S
+uninstall_entry InstallLocation >"$tmp/location" || fail "the installer made no entry in Apps & features"
+installed=$(winepath -u "$(cat "$tmp/location")")
+installed=${installed%/}
+case $(cat "$tmp/location") in
+  *'\AppData\Local\Programs\Zorvik') ;;
+  *) fail "installed into $(cat "$tmp/location"), not the user's Programs\\Zorvik" ;;
+esac
+for pair in "DisplayName Zorvik" "DisplayVersion $version" "NoModify 0x1" "NoRepair 0x1"; do
+  [ "$(uninstall_entry "${pair%% *}")" = "${pair#* }" ] ||
+    fail "Apps & features: ${pair%% *} is not ${pair#* }"
+done
+for name in Publisher DisplayIcon EstimatedSize UninstallString; do
+  uninstall_entry "$name" >/dev/null || fail "Apps & features has no $name"
+done
+for file in zorvik.exe zorvik-cli.exe README.txt; do
+  cmp "$installed/$file" "$programs/$file" || fail "the installed $file is not the zip's"
+done
+shortcut=$(find "$WINEPREFIX/drive_c/users" -path '*/Start Menu/Programs/Zorvik.lnk')
+[ -n "$shortcut" ] || fail "the Start menu has no Zorvik"
+
+say "capturing with the installed zorvik.exe"
+stored_settings >"$installed/zorvik.ini"
+open_window "$installed/zorvik.exe"
+capture_in_window installed
+close_window
+cmp "$installed/zorvik.ini" "$tmp/expected.ini" || fail "the installed window wrote no settings beside it"
+
+say "uninstalling silently"
+quiet=$(uninstall_entry QuietUninstallString) || fail "Apps & features has no QuietUninstallString"
+uninstaller=${quiet%\" /S}
+[ "$uninstaller" != "$quiet" ] || fail "the quiet uninstall is not \"UNINSTALLER\" /S: $quiet"
+quietly "$tmp/uninstall.log" timeout 300 wine "$(winepath -u "${uninstaller#\"}")" /S
+# The uninstaller runs on from a copy of itself and drops the entry last.
+wait_within 60 "the uninstaller left its entry in Apps & features" "" sh -c \
+  "! wine reg query '$uninstall_key' >/dev/null 2>&1"
+remains=$(cd "$installed" && find . -mindepth 1 | sort | tr '\n' ' ')
+[ "$remains" = "./zorvik.ini " ] || fail "the uninstall left $remains in the program's folder"
+cmp "$installed/zorvik.ini" "$tmp/expected.ini" || fail "the uninstall changed the settings"
+[ ! -e "$shortcut" ] || fail "the uninstall left the Start menu's Zorvik"
+
+say "passed: the core tests under Wine; the programs' resources; from the zip, a capture" \
+  "through $com pixel-exact to Linux, and the window: its size, capture, open, save and its" \
+  "settings on Esc; the installer: its entry, a capture with the installed window, and the" \
+  "uninstall, which keeps the settings"

@@ -36,6 +36,7 @@
 #include "sys/atomic_file.h"
 #include "text/fill_in.h"
 #include "window_icon.h"
+#include "window_layout.h"
 
 namespace zorvik::app {
 namespace {
@@ -126,7 +127,7 @@ void TMain::BuildControls() {
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(kCaption);
   setWindowIcon(WindowIcon());
-  setFixedSize(302, 252);
+  setFixedSize(layout::kClientArea);
   PlaceOnScreen();
   setFont(WindowFont());
   setBackgroundRole(QPalette::Button);
@@ -134,28 +135,28 @@ void TMain::BuildControls() {
   setAcceptDrops(true);
 
   // In the order of the form: later siblings lie on top of earlier ones.
-  Bevel1 = MakeBevel(this, "Bevel1", {7, 7, 178, 222});
+  Bevel1 = MakeBevel(this, "Bevel1", layout::Bevel1);
   Img = new PictureView(this);
   Img->setObjectName(QStringLiteral("Img"));
-  Img->setGeometry(8, 8, kFrameWidth, kFrameHeight);
-  Bevel2 = MakeBevel(this, "Bevel2", {192, 72, 105, 121});
-  Label3 = MakeLabel(this, "Label3", "Порт:", {206, 77, 28, 13});
-  Label4 = MakeLabel(this, "Label4", "Скорость:", {208, 117, 51, 13});
-  bnOpen = MakeButton(this, "bnOpen", "Открыть ...", {200, 8, 89, 25});
-  bnSave = MakeButton(this, "bnSave", "Сохранить ...", {200, 40, 89, 25});
-  Button1 = MakeButton(this, "Button1", "Выход", {200, 200, 89, 25});
+  Img->setGeometry(layout::Img);
+  Bevel2 = MakeBevel(this, "Bevel2", layout::Bevel2);
+  Label3 = MakeLabel(this, "Label3", "Порт:", layout::Label3);
+  Label4 = MakeLabel(this, "Label4", "Скорость:", layout::Label4);
+  bnOpen = MakeButton(this, "bnOpen", "Открыть ...", layout::bnOpen);
+  bnSave = MakeButton(this, "bnSave", "Сохранить ...", layout::bnSave);
+  Button1 = MakeButton(this, "Button1", "Выход", layout::Button1);
   cbComPort = new PortComboBox(this);
-  SetUpPickList(cbComPort, "cbComPort", {208, 90, 73, 21});
+  SetUpPickList(cbComPort, "cbComPort", layout::cbComPort);
   cbBaudRate = new QComboBox(this);
-  SetUpPickList(cbBaudRate, "cbBaudRate", {208, 130, 73, 21});
+  SetUpPickList(cbBaudRate, "cbBaudRate", layout::cbBaudRate);
   cbBaudRate->addItems({"9600", "19200", "38400", "57600", "115200", "230400", "250000", "460800",
                         "921600", "1250000"});
   cbBaudRate->setCurrentIndex(4);
-  bnGetScreenShot = MakeButton(this, "bnGetScreenShot", "Снимок...", {200, 160, 89, 25});
+  bnGetScreenShot = MakeButton(this, "bnGetScreenShot", "Снимок...", layout::bnGetScreenShot);
 
   lbStatus = new QLabel(QString::fromUtf8(kGreeting), this);
   lbStatus->setObjectName(QStringLiteral("lbStatus"));
-  lbStatus->setGeometry(0, 235, 302, 17);
+  lbStatus->setGeometry(layout::lbStatus);
   lbStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   lbStatus->setLineWidth(1);
   lbStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

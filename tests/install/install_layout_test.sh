@@ -22,8 +22,8 @@ fail() {
 # A checker that CI must have, and a plain run may lack.
 have() {
   command -v "$1" >/dev/null 2>&1 && return 0
-  [ -z "${ZORVIK_CI:-}" ] || fail "no $1 (Debian package $2)"
-  [ -n "${ZORVIK_CI:-}" ] || echo "skipped: no $1 (Debian package $2)"
+  [ -z "${ZORVIK_CI:-}" ] || fail "no $1 (scripts/install-deps.sh test installs it)"
+  [ -n "${ZORVIK_CI:-}" ] || echo "skipped: no $1 (scripts/install-deps.sh test installs it)"
   return 1
 }
 
@@ -60,10 +60,10 @@ for size in 48 256; do
   [ "$header" = "$want" ] || fail "the $size px icon's header is$header"
 done
 
-if have desktop-file-validate desktop-file-utils; then
+if have desktop-file-validate; then
   desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
 fi
-if have appstreamcli appstream; then
+if have appstreamcli; then
   appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$tmp/as.log" 2>&1 || {
     cat "$tmp/as.log"
     fail "appstreamcli validate"
@@ -77,7 +77,7 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
 for page in zorvik zorvik-cli zorvik-vphone; do
   file=$prefix/share/man/man1/$page.1
   [ -f "$file" ] || continue
-  if have man man-db; then
+  if have man; then
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "$page.1 renders with warnings: $warnings"
   fi
