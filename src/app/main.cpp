@@ -10,6 +10,7 @@
 #include "start_options.h"
 #include "sys/executable_path.h"
 #include "sys/interrupt.h"
+#include "sys/program_arguments.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ int Print(std::string_view text) {
 int main(int argc, char** argv) {
   using namespace zorvik::app;
   // Answered before Qt starts, which needs a display even to print.
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = zorvik::ProgramArguments(argc, argv);
   switch (ParseStartArguments(args)) {
     case StartAction::kShowHelp:
       return Print(WindowHelpText(zorvik::SettingsFile(zorvik::ExecutablePath())));
