@@ -148,6 +148,8 @@ std::string_view EnglishText(Msg msg) {
              "  -h, --help  show this help\n";
     case Msg::kTryHelp:
       return "Try 'zorvik-cli {1}--help'.";
+    case Msg::kPressAKey:
+      return "Press any key to close this window.";
     case Msg::kNoCommand:
       return "no command given";
     case Msg::kUnknownCommand:
@@ -170,6 +172,8 @@ std::string_view EnglishText(Msg msg) {
       return "--baud needs a line speed in bits per second, not '{1}'";
     case Msg::kDirNeedsDir:
       return "--dir needs a directory";
+    case Msg::kDirOutsideCodePage:
+      return "--dir: {1} holds a letter that the code page of names on the phone lacks";
     case Msg::kRawNeedsName:
       return "--raw needs a file name";
     case Msg::kUnknownFormat:

@@ -127,6 +127,8 @@ std::string_view RussianText(Msg msg) {
              "  -h, --help  показать эту справку\n";
     case Msg::kTryHelp:
       return "Справка: 'zorvik-cli {1}--help'.";
+    case Msg::kPressAKey:
+      return "Нажмите любую клавишу, чтобы закрыть окно.";
     case Msg::kNoCommand:
       return "не задана команда";
     case Msg::kUnknownCommand:
@@ -149,6 +151,8 @@ std::string_view RussianText(Msg msg) {
       return "--baud: нужна скорость линии в битах в секунду, а не '{1}'";
     case Msg::kDirNeedsDir:
       return "--dir: нужен каталог";
+    case Msg::kDirOutsideCodePage:
+      return "--dir: в {1} есть буква, которой нет в кодовой странице имён на телефоне";
     case Msg::kRawNeedsName:
       return "--raw: нужно имя файла";
     case Msg::kUnknownFormat:
