@@ -41,8 +41,11 @@ int main(int argc, char** argv) {
   // An interrupt still ends the window at once, but gives its port back first.
   zorvik::CleanUpOnInterrupt();
 
-  // Whole scale factors only, so that the picture's pixels stay square and sharp.
-  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  // Whole scale factors only, so that the picture's pixels stay square and
+  // sharp: the nearest, and of two as near the smaller, so that 125 % and
+  // 150 % draw at 100 %, 175 % and 200 % at 200 %.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
   QApplication application(argc, argv);
   return RunApplication({});
 }

@@ -370,15 +370,18 @@ bool TMain::SpellsListedPort(const QString& name) const {
 }
 
 void TMain::PlaceOnScreen() {
-  const QSize frame = frameGeometry().size();
-  QScreen* screen = QGuiApplication::screenAt(QRect(kHomePosition, frame).center());
+  const QRect frame = frameGeometry();
+  const QRect outer = OuterRect(frame, geometry());
+  // move() places the frame; the rectangle fitted may start before it.
+  const QPoint frameInOuter = frame.topLeft() - outer.topLeft();
+  QScreen* screen = QGuiApplication::screenAt(QRect(kHomePosition, outer.size()).center());
   if (screen == nullptr) screen = QGuiApplication::screenAt(kHomePosition);
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) {
     move(kHomePosition);
     return;
   }
-  move(FitOnScreen(kHomePosition, frame, screen->availableGeometry()));
+  move(FitOnScreen(kHomePosition, outer.size(), screen->availableGeometry()) + frameInOuter);
 }
 
 // Once the native window exists its frame is known (on Windows at least), so
