@@ -2,7 +2,8 @@
 # lines prefixed with the script's name, a skip that CI (ZORVIK_CI set) turns
 # into a failure, so that no part is quietly left out there, and commands
 # whose output is shown only when they fail.
-say() { echo "$check: $*"; }
+# printf, not echo, which takes the backslashes of Windows paths for escapes.
+say() { printf '%s\n' "$check: $*"; }
 fail() {
   say "FAILED: $*" >&2
   exit 1

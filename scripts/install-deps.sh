@@ -12,7 +12,7 @@ set_deb="$set_gui dpkg-dev debhelper help2man"
 set_windows="$set_demo g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
   qt6-base-dev-tools qt6-translations-l10n ninja-build dpkg-dev zip"
 set_test="$set_deb $set_windows libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool libxtst-dev
-  clang clang-format-14 libclang-rt-14-dev valgrind wine wine64 unzip
+  clang clang-format-14 libclang-rt-14-dev valgrind wine wine64 unzip locales
   lintian desktop-file-utils appstream man-db"
 
 set_screenshot="$set_test imagemagick"

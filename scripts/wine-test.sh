@@ -288,5 +288,8 @@ cmp "$programs/zorvik.ini" "$tmp/expected.ini" || {
   fail "zorvik.ini is not the settings in ANSI text with CR LF"
 }
 
+# Names in any script, the console's text, the settings' place, the scaled window.
+. "$root/scripts/wine-unicode-test.sh"
+
 say "passed: the core tests under Wine; from the zip, a capture through $com pixel-exact" \
   "to Linux, and the window: 302x252, capture, open, save and its settings on Esc"
