@@ -46,7 +46,8 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Names of files, ports and phone folders are 8-bit text in the system's code page.
+// Ports and speeds are 8-bit text in the system's code page (a Windows port's
+// name is ASCII); paths take qt_path.h's way.
 std::string Local8Bit(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 QFont WindowFont() {

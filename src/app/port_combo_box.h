@@ -1,7 +1,7 @@
 // cbComPort: a pick list whose items may be long device paths
-// (/dev/serial/by-id/...). The closed box shows a name whole where it can,
-// in narrower letters if need be, else the end of it, which tells ports apart; the open
-// list is as wide as its longest item.
+// (/dev/serial/by-id/...). The closed box shows a name whole where it can, in
+// narrower letters if need be, else the end of it, which tells ports apart;
+// the open list is as wide as its longest item.
 #pragma once
 
 #include <QComboBox>
