@@ -116,7 +116,7 @@ void CheckProfileFile(std::span<const std::uint8_t> file, std::size_t pick) {
   const std::string value(kValues[(pick / kProbes.size()) % kValues.size()]);
   const std::string section(target.section);
   const std::string key(target.key);
-  if (WriteProfileString(section, key, value, path)) {
+  if (!WriteProfileString(section, key, value, path)) {
     Require(GetProfileString(section, key, "-", path) == value, "a written key reads back");
   }
 }

@@ -5,7 +5,8 @@
 # such as ctest asks for another), commands whose output is shown only when
 # they fail, waits with a limit, the Debian packages a check needs, the
 # processes it starts, and where the window's controls are.
-say() { echo "$check: $*"; }
+# printf, not echo, which takes the backslashes of Windows paths for escapes.
+say() { printf '%s\n' "$check: $*"; }
 fail() {
   say "FAILED: $*" >&2
   exit 1

@@ -20,8 +20,9 @@ set_qt="cmake g++-mingw-w64-x86-64-posix qt6-base-dev-tools ninja-build dpkg-dev
 # installer's compiler.
 set_windows="$set_demo $set_qt libz-mingw-w64-dev qt6-translations-l10n librsvg2-bin icoutils nsis"
 # The Windows programs and their tests under Wine: GoogleTest's sources for
-# the cross build, a screen for the window, the zip unpacked.
-set_wine="$set_windows googletest wine wine64 xvfb xauth xdotool unzip"
+# the cross build, a screen for the window, the zip unpacked, the locales'
+# sources from which the test makes a Russian and an English locale.
+set_wine="$set_windows googletest wine wine64 xvfb xauth xdotool unzip locales"
 # The Debian packages checked, installed, used and removed.
 set_package="$set_deb lintian desktop-file-utils appstream man-db xvfb xauth xdotool"
 set_test="$set_deb $set_wine $set_package libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev

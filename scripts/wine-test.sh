@@ -98,11 +98,12 @@ quietly "$tmp/ports.log" timeout 120 wine reg import "$(winepath -w "$tmp/ports.
 # Starts Wine again, as the ports are read when it starts. Its services come
 # up under wineboot, whose output goes to a log: started by a test instead,
 # they would hold that test's output open, and ctest would wait for it.
+# restart_wine [RUNNER...]: the server and its services run by RUNNER.
 restart_wine() {
   wineserver -k
   wineserver -w
-  wineserver -p >/dev/null 2>&1
-  quietly "$tmp/wineboot.log" timeout 300 wineboot
+  "$@" wineserver -p >/dev/null 2>&1
+  quietly "$tmp/wineboot.log" timeout 300 "$@" wineboot
 }
 restart_wine
 
@@ -372,7 +373,11 @@ remains=$(cd "$installed" && find . -mindepth 1 | sort | tr '\n' ' ')
 cmp "$installed/zorvik.ini" "$tmp/expected.ini" || fail "the uninstall changed the settings"
 [ ! -e "$shortcut" ] || fail "the uninstall left the Start menu's Zorvik"
 
+# Names in any script, the console's text, the settings' place, the scaled window.
+. "$root/scripts/wine-unicode-test.sh"
+
 say "passed: the core tests under Wine; the programs' resources; from the zip, a capture" \
   "through $com pixel-exact to Linux, and the window: its size, capture, open, save and its" \
   "settings on Esc; the installer: its entry, a capture with the installed window, and the" \
-  "uninstall, which keeps the settings"
+  "uninstall, which keeps the settings; paths in any script, the console, the settings' place" \
+  "and the scaled window"

@@ -1,13 +1,11 @@
 #include "capture_workflow.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
-#include <filesystem>
 
 #include "dialogs.h"
 #include "frame/frame_texts.h"
@@ -15,6 +13,8 @@
 #include "frame/picture_names.h"
 #include "menu_texts.h"
 #include "picture_menu.h"
+#include "qt_path.h"
+#include "sys/file_path.h"
 #include "sys/folder_probe.h"
 #include "text/fill_in.h"
 #include "zoom_window.h"
@@ -31,11 +31,6 @@ constexpr int kRetryMs = 200;
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
-
-QString FolderName(const std::string& folder) { return QFile::decodeName(folder.c_str()); }
-
-// A file name as the file system has it, for a text.
-std::string Utf8Name(const std::string& path) { return FolderName(path).toStdString(); }
 
 }  // namespace
 
@@ -118,21 +113,21 @@ void CaptureWorkflow::CaptureOnce() {
       [this, &saved](const FrameBuffer& frame) { return SaveInFolder(frame, saved); });
   if (shown && !saved.empty()) {
     host_.setStatus(FromUtf8(Text(FrameText::kPictureSaved, Language::kRussian)) +
-                    QFileInfo(QFile::decodeName(saved.c_str())).fileName());
+                    QFileInfo(PathToQt(saved)).fileName());
   }
 }
 
 bool CaptureWorkflow::FolderUsable() {
   const std::optional<Error> problem = ProbeFolderForWriting(folder_);
   if (!problem) return true;
-  ShowError(FromUtf8(FillIn(kFolderUnusable, {Utf8Name(folder_), problem->reason})));
+  ShowError(FromUtf8(FillIn(kFolderUnusable, {PathForText(folder_), problem->reason})));
   return false;
 }
 
 bool CaptureWorkflow::SaveInFolder(const FrameBuffer& frame, std::string& saved) {
   Picture picture;
   ConvertFrame(frame, picture);
-  const std::string path = (std::filesystem::path(folder_) / DefaultImageNameNow()).string();
+  const std::string path = PathText(FsPath(folder_) / DefaultImageNameNow());
   const Result<std::vector<std::uint8_t>> png = EncodeImage(picture, ImageFormat::kPng);
   std::string failed = path;
   const Result<std::string> written =
@@ -141,7 +136,7 @@ bool CaptureWorkflow::SaveInFolder(const FrameBuffer& frame, std::string& saved)
     const Error& error = written.error();
     ShowError(
         FromUtf8(FillIn(Text(FrameText::kCannotWriteFile, Language::kRussian),
-                        {Utf8Name(failed), error.reason.empty() ? error.text : error.reason})));
+                        {PathForText(failed), error.reason.empty() ? error.text : error.reason})));
     return false;
   }
   saved = *written;
@@ -166,9 +161,9 @@ void CaptureWorkflow::OpenZoom() {
 
 void CaptureWorkflow::ChooseFolder() {
   const std::optional<QString> chosen =
-      host_.dialogs->ChooseFolder(host_.window, FolderName(folder_));
+      host_.dialogs->ChooseFolder(host_.window, PathToQt(folder_));
   if (!chosen) return;
-  folder_ = QFile::encodeName(*chosen).toStdString();
+  folder_ = PathFromQt(*chosen);
   menu_->SetSaving(true);
   FolderUsable();
 }

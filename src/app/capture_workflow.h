@@ -78,7 +78,7 @@ class CaptureWorkflow final : public QObject {
   void ShowError(const QString& text);
 
   Host host_;
-  std::string folder_;  // 8-bit, as the file system names it; empty: series mode off
+  std::string folder_;  // a path, as the program holds one; empty: series mode off
   int repeatSeconds_ = 0;
   int zoom_ = kDefaultZoom;
   PictureMenu* menu_;

@@ -10,6 +10,7 @@
 #include "start_options.h"
 #include "sys/executable_path.h"
 #include "sys/interrupt.h"
+#include "sys/program_arguments.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ int Print(std::string_view text) {
 int main(int argc, char** argv) {
   using namespace zorvik::app;
   // Answered before Qt starts, which needs a display even to print.
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = zorvik::ProgramArguments(argc, argv);
   switch (ParseStartArguments(args)) {
     case StartAction::kShowHelp:
       return Print(WindowHelpText(zorvik::SettingsFile(zorvik::ExecutablePath())));
@@ -40,8 +41,11 @@ int main(int argc, char** argv) {
   // An interrupt still ends the window at once, but gives its port back first.
   zorvik::CleanUpOnInterrupt();
 
-  // Whole scale factors only, so that the picture's pixels stay square and sharp.
-  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  // Whole scale factors only, so that the picture's pixels stay square and
+  // sharp: the nearest, and of two as near the smaller, so that 125 % and
+  // 150 % draw at 100 %, 175 % and 200 % at 200 %.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
   QApplication application(argc, argv);
   return RunApplication({});
 }

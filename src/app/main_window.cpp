@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
@@ -28,6 +27,7 @@
 #include "phone/capture.h"
 #include "picture_view.h"
 #include "port_combo_box.h"
+#include "qt_path.h"
 #include "save_target.h"
 #include "screen_place.h"
 #include "settings/series_settings.h"
@@ -47,13 +47,9 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Names of files, ports and phone folders are 8-bit text in the system's code page.
+// Ports and speeds are 8-bit text in the system's code page (a Windows port's
+// name is ASCII); paths take qt_path.h's way.
 std::string Local8Bit(const QString& text) { return text.toLocal8Bit().toStdString(); }
-
-// A file name as the file system has it, for a text.
-std::string Utf8Name(const std::string& path) {
-  return QFile::decodeName(path.c_str()).toStdString();
-}
 
 QFont WindowFont() {
   const QString family = QStringLiteral("MS Sans Serif");
@@ -111,7 +107,7 @@ TMain::TMain(const WindowOptions& options)
       dialogs_(options.dialogs != nullptr ? options.dialogs : ownDialogs_.get()),
       listPorts_(options.listPorts ? options.listPorts : PortLister(ListPorts)),
       executablePath_(options.executablePath.empty()
-                          ? QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()
+                          ? PathFromQt(QCoreApplication::applicationFilePath())
                           : options.executablePath),
       reporter_(*this) {
   BuildControls();
@@ -269,10 +265,16 @@ TMain::~TMain() {
   settings.pims = phone_->PimsMode;
   phone_.reset();
   portLink_.reset();
-  // The results are not examined: a folder without write access keeps nothing.
-  if (MakeSettingsFolder(iniFileName_)) {
-    static_cast<void>(settings.Save(iniFileName_));
-    static_cast<void>(workflow_->CurrentSettings().Save(iniFileName_));
+  // Said once, for the first write that failed: settings that were not kept
+  // would otherwise be found missing only at the next start.
+  std::optional<Error> failure = MakeSettingsFolder(iniFileName_);
+  if (!failure) failure = settings.Save(iniFileName_);
+  if (!failure) failure = workflow_->CurrentSettings().Save(iniFileName_);
+  if (failure) {
+    const std::string reason = failure->reason.empty() ? failure->text : failure->reason;
+    dialogs_->ShowError(
+        nullptr,
+        {FromUtf8(FillIn(kSettingsNotSaved, {PathForText(iniFileName_), reason})), kCaption, true});
   }
 }
 
@@ -285,8 +287,7 @@ void TMain::bnOpenClick() {
 
 void TMain::OpenRawFile(const QString& path) {
   RawFileSize size;
-  const RawLoadResult result =
-      LoadRawFile(QFile::encodeName(path).toStdString(), *frameBuffer_, size);
+  const RawLoadResult result = LoadRawFile(PathFromQt(path), *frameBuffer_, size);
   if (result != RawLoadResult::kOk) {
     ShowError(FromUtf8(RawLoadMessage(result, Language::kRussian)), QString(), false);
     return;
@@ -311,20 +312,19 @@ void TMain::bnSaveClick() {
   if (!choice) {
     return;
   }
-  const SaveTarget target =
-      ResolveSaveTarget(QFile::encodeName(choice->path).toStdString(), choice->filterIndex);
+  const SaveTarget target = ResolveSaveTarget(PathFromQt(choice->path), choice->filterIndex);
   const Result<std::vector<std::uint8_t>> image = EncodeImage(picture_, target.format);
   const std::optional<Error> failure =
       image ? WriteFileAtomically(target.path, *image) : image.error();
   if (failure) {
     const std::string reason = failure->reason.empty() ? failure->text : failure->reason;
     ShowError(FromUtf8(FillIn(Text(FrameText::kCannotWriteFile, Language::kRussian),
-                              {Utf8Name(target.path), reason})),
+                              {PathForText(target.path), reason})),
               kCaption, true);
     return;
   }
   SetStatus(FromUtf8(Text(FrameText::kPictureSaved, Language::kRussian)) +
-            QFileInfo(QFile::decodeName(target.path.c_str())).fileName());
+            QFileInfo(PathToQt(target.path)).fileName());
 }
 
 void TMain::SetStatus(const QString& text) {
@@ -375,15 +375,18 @@ bool TMain::SpellsListedPort(const QString& name) const {
 }
 
 void TMain::PlaceOnScreen() {
-  const QSize frame = frameGeometry().size();
-  QScreen* screen = QGuiApplication::screenAt(QRect(kHomePosition, frame).center());
+  const QRect frame = frameGeometry();
+  const QRect outer = OuterRect(frame, geometry());
+  // move() places the frame; the rectangle fitted may start before it.
+  const QPoint frameInOuter = frame.topLeft() - outer.topLeft();
+  QScreen* screen = QGuiApplication::screenAt(QRect(kHomePosition, outer.size()).center());
   if (screen == nullptr) screen = QGuiApplication::screenAt(kHomePosition);
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) {
     move(kHomePosition);
     return;
   }
-  move(FitOnScreen(kHomePosition, frame, screen->availableGeometry()));
+  move(FitOnScreen(kHomePosition, outer.size(), screen->availableGeometry()) + frameInOuter);
 }
 
 // Once the native window exists its frame is known (on Windows at least), so

@@ -43,7 +43,8 @@ class TMain final : public QWidget {
  public:
   // Builds the window and runs FormCreate; the window is not shown yet.
   explicit TMain(const WindowOptions& options = {});
-  // Frees the frame, closes a port left open and writes the settings.
+  // Frees the frame, closes a port left open and writes the settings; says
+  // so in a box when they could not be written.
   ~TMain() override;
   TMain(const TMain&) = delete;
   TMain& operator=(const TMain&) = delete;
@@ -136,6 +137,10 @@ class TMain final : public QWidget {
 // Behind a stored port that was not found at start, in the port list and its tip.
 inline constexpr const char* kNotPresentMark = " (нет)";
 inline constexpr const char* kNotPresentTip = ": порт не найден при запуске";
+
+// The box at exit when the settings could not be written: the file, then
+// the system's reason.
+inline constexpr const char* kSettingsNotSaved = "Не могу сохранить настройки в {1}: {2}";
 
 // The greeting on the status line at start.
 inline constexpr const char* kGreeting = "Подключите телефон и нажмите «Снимок...»";

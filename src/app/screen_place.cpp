@@ -17,4 +17,6 @@ QPoint FitOnScreen(QPoint wanted, QSize frame, const QRect& available) {
       FitAxis(wanted.y(), frame.height(), available.top(), available.top() + available.height())};
 }
 
+QRect OuterRect(const QRect& frame, const QRect& client) { return frame.united(client); }
+
 }  // namespace zorvik::app

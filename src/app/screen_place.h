@@ -17,4 +17,9 @@ inline constexpr QPoint kHomePosition{463, 284};
 // the screen keeps its title bar (its top-left) in view.
 QPoint FitOnScreen(QPoint wanted, QSize frame, const QRect& available);
 
+// The window's outer rectangle, for FitOnScreen: its frame as Qt has it, and
+// never less than its client area, which a frame that the system has not yet
+// told Qt of can be (Wine at a raised DPI gives one narrower than the client).
+QRect OuterRect(const QRect& frame, const QRect& client);
+
 }  // namespace zorvik::app

@@ -4,14 +4,17 @@
 #include <cstdio>
 
 #include "settings/profile.h"
+#include "sys/program_arguments.h"
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
+  const std::vector<std::string> args = zorvik::ProgramArguments(argc, argv);
+  if (args.size() != 4) {
     std::fprintf(stderr, "usage: zorvik-setting FILE SECTION KEY VALUE\n");
     return 2;
   }
-  if (!zorvik::WriteProfileString(argv[2], argv[3], argv[4], argv[1])) {
-    std::fprintf(stderr, "zorvik-setting: cannot write %s\n", argv[1]);
+  if (const std::optional<zorvik::Error> error =
+          zorvik::WriteProfileString(args[1], args[2], args[3], args[0])) {
+    std::fprintf(stderr, "zorvik-setting: %s\n", error->text.c_str());
     return 1;
   }
   return 0;

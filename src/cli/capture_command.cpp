@@ -21,7 +21,9 @@
 #include "phone_search.h"
 #include "picture_output.h"
 #include "sys/atomic_file.h"
+#include "sys/file_path.h"
 #include "sys/folder_probe.h"
+#include "text/codepage.h"
 
 namespace zorvik::cli {
 namespace {
@@ -125,7 +127,9 @@ std::optional<std::string> WhyItFailed(const PhoneOutcome& outcome, const std::s
     case Ending::kNoAnswer:
       return Text(Msg::kNoAnswerTo, {outcome.command, seconds});
     case Ending::kRefused:
-      if (outcome.command == kChangeDirCommand) return Text(Msg::kRefusedDir, {dir, refusal});
+      if (outcome.command == kChangeDirCommand) {
+        return Text(Msg::kRefusedDir, {AnsiToUtf8(dir), refusal});
+      }
       return Text(Msg::kRefusedCommand, {outcome.command, refusal});
     case Ending::kSilent:
       break;
@@ -156,15 +160,15 @@ std::optional<std::string> WhyItFailed(const PhoneOutcome& outcome, const std::s
 std::optional<std::string> FolderProblem(std::string_view option, const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code error;
-  const fs::file_status status = fs::status(path, error);
+  const fs::path file = FsPath(path);
+  const fs::file_status status = fs::status(file, error);
   if (!error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
     return std::nullopt;
   }
   // Through a link the file is written where the link leads.
-  const fs::path target = fs::is_symlink(fs::symlink_status(path, error))
-                              ? fs::weakly_canonical(path, error)
-                              : fs::path(path);
-  const std::string folder = target.parent_path().string();
+  const fs::path target =
+      fs::is_symlink(fs::symlink_status(file, error)) ? fs::weakly_canonical(file, error) : file;
+  const std::string folder = PathText(target.parent_path());
   const std::optional<Error> problem = ProbeFolderForWriting(folder);
   if (!problem) return std::nullopt;
   return Text(Msg::kFolderNotWritable,
@@ -276,12 +280,18 @@ Settings WithOptions(const CaptureCommand& command, Settings stored) {
   if (command.port) stored.port = *command.port;
   if (command.baudText) stored.baudText = *command.baudText;
   if (command.pims) stored.pims = *command.pims;
-  if (command.dir) stored.imagePath = *command.dir;
+  if (command.dir) stored.imagePath = ProgramTextToCodePage(*command.dir);
   return stored;
 }
 
 int RunCapture(const CaptureCommand& command, const std::string& iniPath,
                StderrReporter& reporter) {
+  // A name on the phone is the code page's text: a letter outside it would
+  // reach the phone as "?", and so name another folder.
+  if (command.dir && !CodePageHolds(*command.dir)) {
+    reporter.Message(Prefixed(Text(Msg::kDirOutsideCodePage, {*command.dir})));
+    return kExitUsage;
+  }
   // Read all the same: its keys are the defaults then.
   const std::optional<Error> unreadable = Settings::FileProblem(iniPath);
   if (unreadable) {

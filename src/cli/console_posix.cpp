@@ -7,6 +7,11 @@ namespace zorvik::cli {
 
 void PrepareConsole() {}
 
+// A terminal takes the bytes as they are: the locale's, UTF-8 today.
+bool WriteText(std::FILE* stream, std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
+
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
@@ -20,5 +25,9 @@ int StderrColumns() {
 // POSIX streams never translate bytes.
 bool SetStdoutBinary() { return true; }
 bool SetStdinBinary() { return true; }
+
+bool ConsoleIsOwn() { return false; }
+
+void WaitForKey() {}
 
 }  // namespace zorvik::cli

@@ -11,6 +11,8 @@
 #include "messages.h"
 #include "phone/reporter.h"
 #include "picture_output.h"
+#include "sys/file_path.h"
+#include "wildcard.h"
 
 namespace zorvik::cli {
 namespace {
@@ -44,17 +46,21 @@ struct Plan {
 
 bool NamesFolder(const std::string& path) {
   std::error_code ec;
-  return path.ends_with('/') || path.ends_with('\\') || fs::is_directory(path, ec);
+  return path.ends_with('/') || path.ends_with('\\') || fs::is_directory(FsPath(path), ec);
 }
 
 // The picture named after its raw file, in `folder` or beside the raw file.
 std::string PictureNameFor(const std::string& input, const std::optional<std::string>& folder,
                            ImageFormat format) {
-  const fs::path in(input == kStdinName ? std::string(kStdinPictureName) : input);
+  const fs::path in = FsPath(input == kStdinName ? std::string(kStdinPictureName) : input);
   fs::path name = in.filename();
   name.replace_extension(Extension(format));
-  const fs::path dir = folder ? fs::path(*folder) : in.parent_path();
-  return (dir / name).string();
+  const fs::path dir = folder ? FsPath(*folder) : in.parent_path();
+  return PathText(dir / name);
+}
+
+std::string Canonical(const std::string& path, std::error_code& ec) {
+  return PathText(fs::weakly_canonical(FsPath(path), ec));
 }
 
 Plan MakePlan(const ConvertCommand& command) {
@@ -91,7 +97,7 @@ Plan MakePlan(const ConvertCommand& command) {
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
-  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec) && !ec;
+  return Canonical(a, ec) == Canonical(b, ec) && !ec;
 }
 
 class Converter {
@@ -108,7 +114,7 @@ class Converter {
       if (!fromStdin && SameFile(job.input, job.output)) {
         return Fail(shown + ": " + std::string(Text(Msg::kWouldReplaceItself)));
       }
-      if (!outputs_.insert(fs::weakly_canonical(job.output, ec_).string()).second) {
+      if (!outputs_.insert(Canonical(job.output, ec_)).second) {
         return Fail(shown + ": " + Text(Msg::kPictureOfAnother, {job.output}));
       }
     }
@@ -160,7 +166,9 @@ class Converter {
 
 }  // namespace
 
-int RunConvert(const ConvertCommand& command, StderrReporter& reporter) {
+int RunConvert(const ConvertCommand& given, StderrReporter& reporter) {
+  ConvertCommand command = given;
+  command.inputs = ExpandWildcards(given.inputs);
   const Plan plan = MakePlan(command);
   if (!plan.usageError.empty()) {
     reporter.Message(Prefixed(plan.usageError));

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "console_win32.h"
 #include "interrupt_note.h"
 #include "interrupt_note_text.h"
 
@@ -12,9 +13,13 @@ NoteText gNote;
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   const std::string_view text = gNote.Get();
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written,
-            nullptr);
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (IsConsole(err)) {
+    WriteToConsole(err, text);
+  } else {
+    DWORD written = 0;
+    WriteFile(err, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  }
   return FALSE;
 }
 

@@ -22,6 +22,7 @@
 #include "stderr_reporter.h"
 #include "sys/executable_path.h"
 #include "sys/interrupt.h"
+#include "sys/program_arguments.h"
 
 namespace {
 
@@ -45,13 +46,13 @@ int ShowUsageError(const UsageError& error) {
   const std::string text = std::string(kProgramPrefix) + error.message + "\n" +
                            std::string(UsageLine(error.topic)) + "\n" +
                            Text(Msg::kTryHelp, {CommandName(error.topic)}) + "\n";
-  std::fputs(text.c_str(), stderr);
+  WriteText(stderr, text);
   return kExitUsage;
 }
 
 int ShowText(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+  const bool written = WriteText(stdout, text);
+  return std::fflush(stdout) == 0 && written ? kExitOk : kExitFailed;
 }
 
 template <class... F>
@@ -87,11 +88,20 @@ int main(int argc, char** argv) {
   SetLanguage(LanguageOfEnvironment());
   PrepareConsole();
   zorvik::CleanUpOnInterrupt();
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = zorvik::ProgramArguments(argc, argv);
   try {
+    // Started from Explorer, the console closes as the program ends: the help
+    // stays until a key is pressed, where a usage error would flash by.
+    if (args.empty() && ConsoleIsOwn()) {
+      const int status = Run(HelpCommand{});
+      WriteText(stdout, "\n" + std::string(Text(Msg::kPressAKey)) + "\n");
+      std::fflush(stdout);
+      WaitForKey();
+      return status;
+    }
     return Run(ParseCommandLine(args));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s%s\n", kProgramPrefix, e.what());
+    WriteText(stderr, std::string(kProgramPrefix) + e.what() + "\n");
     return kExitFailed;
   }
 }

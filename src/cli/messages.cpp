@@ -232,6 +232,8 @@ constexpr text::InEveryLanguage<Msg> kMessages[] = {
      "  --only      пробовать только названные ПОРТЫ, без списка\n"
      "  -h, --help  показать эту справку\n"},
     {Msg::kTryHelp, "Try 'zorvik-cli {1}--help'.", "Справка: 'zorvik-cli {1}--help'."},
+    {Msg::kPressAKey, "Press any key to close this window.",
+     "Нажмите любую клавишу, чтобы закрыть окно."},
     // Usage errors.
     {Msg::kNoCommand, "no command given", "не задана команда"},
     {Msg::kUnknownCommand, "unknown command '{1}'", "неизвестная команда '{1}'"},
@@ -245,6 +247,9 @@ constexpr text::InEveryLanguage<Msg> kMessages[] = {
     {Msg::kBaudNeedsSpeed, "--baud needs a line speed in bits per second, not '{1}'",
      "--baud: нужна скорость линии в битах в секунду, а не '{1}'"},
     {Msg::kDirNeedsDir, "--dir needs a directory", "--dir: нужен каталог"},
+    {Msg::kDirOutsideCodePage,
+     "--dir: {1} holds a letter that the code page of names on the phone lacks",
+     "--dir: в {1} есть буква, которой нет в кодовой странице имён на телефоне"},
     {Msg::kRawNeedsName, "--raw needs a file name", "--raw: нужно имя файла"},
     {Msg::kUnknownFormat, "cannot tell the image format of '{1}': name it .png or .bmp",
      "непонятен формат картинки '{1}': назовите файл .png или .bmp"},

@@ -29,6 +29,7 @@ enum class Msg {
   kConvertHelp,
   kPortsHelp,
   kTryHelp,  // {1}: "capture " or nothing
+  kPressAKey,
   // Usage errors.
   kNoCommand,
   kUnknownCommand,      // {1}: the command
@@ -41,6 +42,7 @@ enum class Msg {
   kPortNeedsName,
   kBaudNeedsSpeed,  // {1}: what was given
   kDirNeedsDir,
+  kDirOutsideCodePage,  // {1}: the directory
   kRawNeedsName,
   kUnknownFormat,     // {1}: the file name
   kFormatIsPngOrBmp,  // {1}: what was given

@@ -77,8 +77,7 @@ Result<std::string> WritePicture(const FrameBuffer& frame, const PictureTarget& 
 }
 
 void PrintPath(const std::string& path) {
-  std::fputs(path.c_str(), stdout);
-  std::fputs("\n", stdout);
+  WriteText(stdout, path + "\n");
   std::fflush(stdout);
 }
 

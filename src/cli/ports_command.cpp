@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "console.h"
 #include "exit_status.h"
 #include "link/port_description.h"
 #include "link/port_list.h"
@@ -17,7 +18,7 @@ void PrintPort(const std::string& port) {
   std::string line = port;
   if (!description.empty()) line += "\t" + description;
   line += "\n";
-  std::fputs(line.c_str(), stdout);
+  WriteText(stdout, line);
   std::fflush(stdout);
 }
 

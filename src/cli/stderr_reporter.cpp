@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "console.h"
 #include "progress_line.h"
 
 namespace zorvik::cli {
@@ -87,7 +88,7 @@ void StderrReporter::Message(std::string_view text) { PrintLine(text); }
 
 void StderrReporter::EndLiveLine() {
   if (!terminal_ || live_.empty()) return;
-  std::fputs("\n", out_);
+  WriteText(out_, "\n");
   std::fflush(out_);
   live_.clear();
 }
@@ -95,8 +96,7 @@ void StderrReporter::EndLiveLine() {
 void StderrReporter::DrawLive(std::string_view text) {
   std::string fitted = FitColumns(text, columns_);
   if (fitted == live_) return;
-  std::fwrite(kClearLine.data(), 1, kClearLine.size(), out_);
-  std::fwrite(fitted.data(), 1, fitted.size(), out_);
+  WriteText(out_, std::string(kClearLine) + fitted);
   std::fflush(out_);
   live_ = std::move(fitted);
 }
@@ -111,8 +111,7 @@ void StderrReporter::DrawProgress() {
 // next status starts a fresh one below.
 void StderrReporter::PrintLine(std::string_view text) {
   EndLiveLine();
-  std::fwrite(text.data(), 1, text.size(), out_);
-  std::fputs("\n", out_);
+  WriteText(out_, std::string(text) + "\n");
   std::fflush(out_);
 }
 

@@ -1,4 +1,5 @@
-// The capture engine's reports on standard error, UTF-8.
+// The capture engine's reports on standard error, UTF-8 (on a Windows
+// console, wide characters: console.h).
 //
 // On a terminal the status is one live line that each new status redraws,
 // and during a transfer a progress bar takes its place, redrawn at most ten

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "failure_text.h"
 #include "link/port_list.h"
 #include "settings/profile.h"
 #include "vphone/test_card.h"
@@ -185,7 +186,9 @@ TEST_F(WindowCaptureTest, EachCaptureReadsTheImagePathAnew) {
   EXPECT_EQ(ComparePictures(white, main.CurrentPicture()), "");
   ExpectIdleAgain();
 
-  ASSERT_TRUE(WriteProfileString("Phone", "ImagePath", "/Pictures", IniPath()));
+  ASSERT_EQ(zorvik::testing::FailureText(
+                WriteProfileString("Phone", "ImagePath", "/Pictures", IniPath())),
+            "");
   statuses.clear();
   main.bnGetScreenShot->click();
   EXPECT_TRUE(PhoneGot("AT+FSCD=\"/Pictures\""));

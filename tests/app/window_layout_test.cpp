@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include "picture_view.h"
+#include "port_combo_box.h"
 #include "screen_place.h"
 #include "window_fixture.h"
 #include "window_icon.h"
@@ -132,6 +134,47 @@ TEST_F(WindowLayoutTest, WindowIsMovedOnlyAsFarAsTheScreenNeeds) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(FitOnScreen(kHomePosition, {302, 252}, c.available), c.expected);
   }
+}
+
+// Qt's frame of a window that is shown can be smaller than its client area
+// (Wine at a raised DPI); what is fitted is never less than the client.
+TEST_F(WindowLayoutTest, TheRectangleFittedOnTheScreenHoldsTheClientArea) {
+  const QRect client(463, 306, 302, 252);
+  EXPECT_EQ(OuterRect({455, 274, 318, 292}, client), QRect(455, 274, 318, 292));
+  EXPECT_EQ(OuterRect({464, 290, 300, 267}, client), QRect(463, 290, 302, 268));
+  EXPECT_EQ(OuterRect(client, client), client) << "no frame known yet";
+}
+
+// How much the closed port list narrows its text: not at all when it fits,
+// just enough when that keeps it readable, else its end is shown.
+TEST_F(WindowLayoutTest, TheClosedPortListNarrowsATextOnlySoFar) {
+  TMain& main = MakeWindow();
+  const QFontMetrics metrics = main.cbComPort->fontMetrics();
+  const QString text = QString::fromUtf8("COM7 (нет)");
+  const int width = metrics.horizontalAdvance(text);
+  EXPECT_EQ(ClosedBoxNarrowing(metrics, text, width), 1.0);
+  EXPECT_EQ(ClosedBoxNarrowing(metrics, text, width + 20), 1.0);
+  const int tight = width * 8 / 10;
+  const double narrowing = ClosedBoxNarrowing(metrics, text, tight);
+  EXPECT_GE(narrowing, kNarrowestText);
+  EXPECT_LE(width * narrowing, tight);
+  EXPECT_EQ(ClosedBoxNarrowing(metrics, text, width / 2), 0.0);
+}
+
+// An absent port reads whole in the closed box of the window: "COM7 (нет)",
+// never "…7 (нет)".
+TEST_F(WindowLayoutTest, AnAbsentPortReadsWholeInTheClosedList) {
+  WriteIni("[General]\r\nComPort=COM7\r\n");
+  TMain& main = MakeWindow();
+  ASSERT_EQ(main.cbComPort->currentText(), QString::fromUtf8("COM7 (нет)"));
+  QStyleOptionComboBox option;
+  option.initFrom(main.cbComPort);
+  const QRect field = main.cbComPort->style()->subControlRect(
+      QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, main.cbComPort);
+  EXPECT_GT(ClosedBoxNarrowing(main.cbComPort->fontMetrics(), main.cbComPort->currentText(),
+                               field.width() - 2),
+            0.0)
+      << "the field is " << field.width() << " pixels wide";
 }
 
 // The desktop entry's icon, the very pictures that the install lays out.

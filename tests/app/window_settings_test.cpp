@@ -3,6 +3,7 @@
 // picks from.
 #include <QComboBox>
 #include <QPushButton>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -42,6 +43,7 @@ TEST_F(WindowSettingsTest, FirstRunPicksTheFirstPortAndCreatesTheFile) {
   EXPECT_EQ(StoredForUser("General", "PIMS_mode"), "0");
   EXPECT_EQ(ReadIni(UserIniPath()).find("[Phone]"), std::string::npos) << ReadIni(UserIniPath());
   EXPECT_FALSE(std::filesystem::exists(IniPath())) << "nothing beside the executable";
+  EXPECT_TRUE(dialogs.errors.empty()) << "a box although the settings were written";
 }
 
 // A file beside the window wins over the user's, which stays as it was.
@@ -203,13 +205,36 @@ TEST_F(WindowSettingsTest, ExitKeepsTheRestOfTheFile) {
   EXPECT_NE(ReadIni().find("; my phone"), std::string::npos);
 }
 
-// A settings folder without write access: the run ends quietly, unsaved.
-TEST_F(WindowSettingsTest, UnwritableSettingsAreLeftUnsavedWithoutAMessage) {
-  std::filesystem::create_directory(Path("zorvik.ini"));  // a folder where the file would be
-  MakeWindow();
-  CloseWindow();
-  EXPECT_TRUE(dialogs.errors.empty());
-  EXPECT_TRUE(std::filesystem::is_directory(Path("zorvik.ini")));
+// Settings that can't be written are said once, as the window closes, with
+// the file and the system's reason: a folder where the file would be, or a
+// file where the user's settings folder would be made.
+TEST_F(WindowSettingsTest, UnwritableSettingsAreReportedOnceWithThePathAndTheReason) {
+  const struct {
+    const char* blocked;  // made a folder, or a file, in the way
+    bool folder;
+    int error;
+    std::string settings;
+  } cases[] = {
+      {"zorvik.ini", true, EISDIR, IniPath()},
+      {"config", false, ENOTDIR, UserIniPath()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.blocked);
+    std::filesystem::remove_all(Path(c.blocked));
+    if (c.folder) {
+      std::filesystem::create_directory(Path(c.blocked));
+    } else {
+      std::ofstream(Path(c.blocked)) << "x";
+    }
+    dialogs.errors.clear();
+    EXPECT_EQ(MakeWindow().IniFileName(), c.settings);
+    CloseWindow();
+    ASSERT_TRUE(ShownZorvikBox(dialogs.errors));
+    EXPECT_EQ(dialogs.errors.back().text.toStdString(),
+              "Не могу сохранить настройки в " + c.settings + ": " + std::strerror(c.error));
+    EXPECT_EQ(std::filesystem::is_directory(Path(c.blocked)), c.folder);
+    std::filesystem::remove_all(Path(c.blocked));
+  }
 }
 
 }  // namespace

@@ -16,12 +16,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "failure_text.h"
 #include "settings/profile.h"
 #include "temp_dir.h"
 #include "time_factor.h"
 
 namespace zorvik {
 namespace {
+
+using testing::FailureText;
 
 using testing::TempDir;
 
@@ -35,9 +38,9 @@ TEST(PosixProfile, FirstRunGivesTheDefaultsAndTheWritesCreateTheFile) {
   EXPECT_EQ(GetProfileString("Phone", "ImagePath", "/", ini), "/");
   EXPECT_FALSE(std::filesystem::exists(ini)) << "reading creates nothing";
 
-  EXPECT_TRUE(WriteProfileString("General", "ComPort", "/dev/ttyUSB0", ini));
-  EXPECT_TRUE(WriteProfileString("General", "BaudRate", "115200", ini));
-  EXPECT_TRUE(WriteProfileString("General", "PIMS_mode", "0", ini));
+  EXPECT_EQ(FailureText(WriteProfileString("General", "ComPort", "/dev/ttyUSB0", ini)), "");
+  EXPECT_EQ(FailureText(WriteProfileString("General", "BaudRate", "115200", ini)), "");
+  EXPECT_EQ(FailureText(WriteProfileString("General", "PIMS_mode", "0", ini)), "");
   EXPECT_EQ(ReadText(ini),
             "[General]\r\nComPort=/dev/ttyUSB0\r\nBaudRate=115200\r\nPIMS_mode=0\r\n");
   EXPECT_EQ(GetProfileString("General", "ComPort", "", ini), "/dev/ttyUSB0");
@@ -75,8 +78,8 @@ TEST(PosixProfile, AWriteKeepsTheRestOfTheFileAndItsMode) {
       "; port and speed\n[General]\nComPort=COM1\nBaudRate = 9600\n\n[Phone]\nImagePath=/Pics";
   WriteText(ini, before);
   ASSERT_EQ(chmod(ini.c_str(), 0600), 0);
-  ASSERT_TRUE(WriteProfileString("General", "BaudRate", "57600", ini));
-  ASSERT_TRUE(WriteProfileString("General", "PIMS_mode", "1", ini));
+  ASSERT_EQ(FailureText(WriteProfileString("General", "BaudRate", "57600", ini)), "");
+  ASSERT_EQ(FailureText(WriteProfileString("General", "PIMS_mode", "1", ini)), "");
   EXPECT_EQ(ReadText(ini),
             "; port and speed\n[General]\nComPort=COM1\nBaudRate = 57600\nPIMS_mode=1\n\n"
             "[Phone]\nImagePath=/Pics");
@@ -94,30 +97,32 @@ TEST(PosixProfile, ATenMegabyteFileIsReadAndWritten) {
   text += "[Phone]\r\nImagePath=/deep\r\n";
   WriteText(ini, text);
   EXPECT_EQ(GetProfileString("Phone", "ImagePath", "/", ini), "/deep");
-  ASSERT_TRUE(WriteProfileString("General", "ComPort", "COM2", ini));
+  ASSERT_EQ(FailureText(WriteProfileString("General", "ComPort", "COM2", ini)), "");
   EXPECT_EQ(ReadText(ini), text + "\r\n[General]\r\nComPort=COM2\r\n");
 }
 
-TEST(PosixProfile, WhatCannotBeWrittenGivesFalseAndLeavesTheFileAsItWas) {
+TEST(PosixProfile, WhatCannotBeWrittenGivesTheReasonAndLeavesTheFileAsItWas) {
   TempDir folder;
   // No folder to put the file in.
-  EXPECT_FALSE(
-      WriteProfileString("General", "ComPort", "COM1", folder.File("no-such-folder/zorvik.ini")));
+  EXPECT_NE(FailureText(WriteProfileString("General", "ComPort", "COM1",
+                                           folder.File("no-such-folder/zorvik.ini"))),
+            "");
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "no-such-folder"));
   // A folder where the file should be.
   const std::string taken = folder.File("taken.ini");
   std::filesystem::create_directory(taken);
-  EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM1", taken));
+  EXPECT_NE(FailureText(WriteProfileString("General", "ComPort", "COM1", taken)), "");
   EXPECT_EQ(GetProfileString("General", "ComPort", "none", taken), "none");
   EXPECT_TRUE(std::filesystem::is_directory(taken));
   // A file where a folder should be.
   const std::string file = folder.File("plain");
   WriteText(file, "x");
-  EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM1", file + "/zorvik.ini"));
+  EXPECT_NE(FailureText(WriteProfileString("General", "ComPort", "COM1", file + "/zorvik.ini")),
+            "");
   EXPECT_EQ(ReadText(file), "x");
 }
 
-TEST(PosixProfile, AReadOnlyFileOrFolderGivesFalse) {
+TEST(PosixProfile, AReadOnlyFileOrFolderGivesTheReason) {
   if (geteuid() == 0) GTEST_SKIP() << "root is not stopped by file modes";
   TempDir folder;
   const std::string old = "[General]\r\nComPort=COM1\r\n";
@@ -125,14 +130,14 @@ TEST(PosixProfile, AReadOnlyFileOrFolderGivesFalse) {
   const std::string readOnly = folder.File("read-only.ini");
   WriteText(readOnly, old);
   ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
-  EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM2", readOnly));
+  EXPECT_NE(FailureText(WriteProfileString("General", "ComPort", "COM2", readOnly)), "");
   EXPECT_EQ(ReadText(readOnly), old);
 
   const std::string unreadable = folder.File("unreadable.ini");
   WriteText(unreadable, old);
   ASSERT_EQ(chmod(unreadable.c_str(), 0200), 0);
   EXPECT_EQ(GetProfileString("General", "ComPort", "def", unreadable), "def");
-  EXPECT_FALSE(WriteProfileString("General", "BaudRate", "1", unreadable));
+  EXPECT_NE(FailureText(WriteProfileString("General", "BaudRate", "1", unreadable)), "");
   ASSERT_EQ(chmod(unreadable.c_str(), 0600), 0);
   EXPECT_EQ(ReadText(unreadable), old);
 
@@ -141,9 +146,11 @@ TEST(PosixProfile, AReadOnlyFileOrFolderGivesFalse) {
   const std::string inside = (locked / "zorvik.ini").string();
   WriteText(inside, old);
   ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
-  EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM2", inside));
+  EXPECT_NE(FailureText(WriteProfileString("General", "ComPort", "COM2", inside)), "");
   EXPECT_EQ(ReadText(inside), old);
-  EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM2", (locked / "new.ini").string()));
+  EXPECT_NE(
+      FailureText(WriteProfileString("General", "ComPort", "COM2", (locked / "new.ini").string())),
+      "");
   EXPECT_FALSE(std::filesystem::exists(locked / "new.ini"));
 }
 
@@ -180,7 +187,7 @@ TEST(PosixProfile, WhatIsNoOrdinaryFileReadsAsMissingAtOnceAndIsNeverWritten) {
     const std::optional<Error> problem = ProfileFileProblem(row.path);
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->text, "cannot read " + row.path + ": " + row.reason);
-    EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM1", row.path));
+    EXPECT_NE(FailureText(WriteProfileString("General", "ComPort", "COM1", row.path)), "");
   }
   struct stat info {};
   EXPECT_TRUE(lstat(pipe.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
@@ -212,7 +219,7 @@ TEST(PosixProfile, AFileOver16MiBIsRefusedAndLeftAsItWas) {
   const std::optional<Error> problem = ProfileFileProblem(over);
   ASSERT_TRUE(problem);
   EXPECT_EQ(problem->text, "cannot read " + over + ": larger than 16 MiB");
-  EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM1", over));
+  EXPECT_NE(FailureText(WriteProfileString("General", "ComPort", "COM1", over)), "");
   EXPECT_EQ(std::filesystem::file_size(over), text.size());
 }
 
@@ -244,7 +251,7 @@ TEST(PosixProfile, MemoryIsAtMostTwiceTheFileWhateverItsLines) {
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = StatusKb("VmRSS:");
     const bool read = GetProfileString("General", "ComPort", "none", path) == "none" &&
-                      WriteProfileString("General", "ComPort", "COM1", path);
+                      !WriteProfileString("General", "ComPort", "COM1", path);
     const long grownKb = StatusKb("VmHWM:") - before;
     _exit(!read ? 2 : grownKb * 1024 > 2 * static_cast<long>(kMaxSettingsBytes) ? 1 : 0);
   }
@@ -261,7 +268,7 @@ TEST(PosixProfile, AByteOrderMarkHidesNothingAndStaysOnAWrite) {
   const std::string utf8 = folder.File("utf8.ini");
   WriteText(utf8, "\xEF\xBB\xBF[General]\r\nComPort=COM3\r\n");
   EXPECT_EQ(GetProfileString("General", "ComPort", "none", utf8), "COM3");
-  ASSERT_TRUE(WriteProfileString("General", "BaudRate", "57600", utf8));
+  ASSERT_EQ(FailureText(WriteProfileString("General", "BaudRate", "57600", utf8)), "");
   EXPECT_EQ(ReadText(utf8), "\xEF\xBB\xBF[General]\r\nComPort=COM3\r\nBaudRate=57600\r\n");
 
   const auto utf16 = [](std::string_view ascii) {
@@ -276,7 +283,7 @@ TEST(PosixProfile, AByteOrderMarkHidesNothingAndStaysOnAWrite) {
   WriteText(wide, utf16("[General]\r\nComPort=COM4\r\nPIMS_mode=1\r\n"));
   EXPECT_EQ(GetProfileString("General", "ComPort", "none", wide), "COM4");
   EXPECT_EQ(GetProfileInt("General", "PIMS_mode", 0, wide), 1);
-  ASSERT_TRUE(WriteProfileString("General", "ComPort", "COM9", wide));
+  ASSERT_EQ(FailureText(WriteProfileString("General", "ComPort", "COM9", wide)), "");
   EXPECT_EQ(ReadText(wide), utf16("[General]\r\nComPort=COM9\r\nPIMS_mode=1\r\n"));
 }
 

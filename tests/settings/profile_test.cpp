@@ -8,12 +8,15 @@
 
 #include <filesystem>
 
+#include "failure_text.h"
 #include "settings/settings.h"
 #include "settings/settings_path.h"
 #include "temp_dir.h"
 
 namespace zorvik {
 namespace {
+
+using testing::FailureText;
 
 using testing::TempDir;
 
@@ -77,8 +80,8 @@ TEST(Profile, AMissingFileGivesTheDefaultsAndTheFirstWriteCreatesIt) {
   EXPECT_EQ(GetProfileInt("General", "BaudRate", 115200, ini), 115200);
   EXPECT_FALSE(std::filesystem::exists(ini)) << "reading creates nothing";
 
-  EXPECT_TRUE(WriteProfileString("General", "ComPort", "COM3", ini));
-  EXPECT_TRUE(WriteProfileString("General", "BaudRate", "57600", ini));
+  EXPECT_EQ(FailureText(WriteProfileString("General", "ComPort", "COM3", ini)), "");
+  EXPECT_EQ(FailureText(WriteProfileString("General", "BaudRate", "57600", ini)), "");
   EXPECT_EQ(GetProfileString("General", "ComPort", "", ini), "COM3");
   EXPECT_EQ(GetProfileInt("General", "BaudRate", 115200, ini), 57600);
   const std::string text = ReadText(ini);
@@ -90,8 +93,8 @@ TEST(Profile, AWriteKeepsTheRestOfTheFile) {
   TempDir folder;
   const std::string ini = folder.File("zorvik.ini");
   WriteText(ini, "[General]\r\nComPort=COM1\r\n[Phone]\r\nImagePath=/Pics\r\n");
-  ASSERT_TRUE(WriteProfileString("General", "ComPort", "COM4", ini));
-  ASSERT_TRUE(WriteProfileString("Phone", "Other", "x", ini));
+  ASSERT_EQ(FailureText(WriteProfileString("General", "ComPort", "COM4", ini)), "");
+  ASSERT_EQ(FailureText(WriteProfileString("Phone", "Other", "x", ini)), "");
   EXPECT_EQ(GetProfileString("General", "ComPort", "", ini), "COM4");
   EXPECT_EQ(GetProfileString("Phone", "ImagePath", "/", ini), "/Pics");
   EXPECT_EQ(GetProfileString("Phone", "Other", "", ini), "x");
@@ -100,14 +103,15 @@ TEST(Profile, AWriteKeepsTheRestOfTheFile) {
 TEST(Profile, AValueTooLongForTheBufferIsCut) {
   TempDir folder;
   const std::string ini = folder.File("zorvik.ini");
-  ASSERT_TRUE(WriteProfileString("Phone", "ImagePath", "/" + std::string(600, 'd'), ini));
+  ASSERT_EQ(FailureText(WriteProfileString("Phone", "ImagePath", "/" + std::string(600, 'd'), ini)),
+            "");
   EXPECT_EQ(GetProfileString("Phone", "ImagePath", "/", ini).size(), 511u);
 }
 
-TEST(Profile, AFolderThatIsMissingGivesFalse) {
+TEST(Profile, AFolderThatIsMissingGivesTheReason) {
   TempDir folder;
   const std::string ini = (folder.Path() / "no such folder" / "zorvik.ini").string();
-  EXPECT_FALSE(WriteProfileString("General", "ComPort", "COM1", ini));
+  EXPECT_NE(FailureText(WriteProfileString("General", "ComPort", "COM1", ini)), "");
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "no such folder"));
 }
 
@@ -141,7 +145,7 @@ TEST(Settings, SaveWritesPortSpeedAndModeAndNeverThePhoneDirectory) {
   TempDir folder;
   const std::string ini = folder.File("zorvik.ini");
   const Settings first{"COM3", "57600", false, "/never/written"};
-  ASSERT_TRUE(first.Save(ini));
+  ASSERT_EQ(FailureText(first.Save(ini)), "");
   EXPECT_EQ(GetProfileString("General", "ComPort", "-", ini), "COM3");
   EXPECT_EQ(GetProfileString("General", "BaudRate", "-", ini), "57600");
   EXPECT_EQ(GetProfileString("General", "PIMS_mode", "-", ini), "0");
@@ -154,13 +158,14 @@ TEST(Settings, SaveWritesPortSpeedAndModeAndNeverThePhoneDirectory) {
   Settings loaded = Settings::Load(ini);
   EXPECT_FALSE(loaded.pims);
   loaded.port = "";
-  ASSERT_TRUE(loaded.Save(ini));
+  ASSERT_EQ(FailureText(loaded.Save(ini)), "");
   EXPECT_EQ(GetProfileString("General", "PIMS_mode", "-", ini), "0");
   EXPECT_EQ(GetProfileString("General", "BaudRate", "-", ini), "500000");
   EXPECT_EQ(GetProfileString("General", "ComPort", "-", ini), "");
   EXPECT_EQ(GetProfileString("Phone", "ImagePath", "-", ini), "/Pics");
 
-  EXPECT_FALSE(first.Save((folder.Path() / "no such folder" / "zorvik.ini").string()));
+  EXPECT_NE(FailureText(first.Save((folder.Path() / "no such folder" / "zorvik.ini").string())),
+            "");
 }
 
 // The help's "Files:" block (and so the manual pages): where the file is

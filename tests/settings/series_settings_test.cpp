@@ -7,10 +7,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "failure_text.h"
 #include "temp_dir.h"
 
 namespace zorvik {
 namespace {
+
+using testing::FailureText;
 
 class SeriesSettingsTest : public ::testing::Test {
  protected:
@@ -57,16 +60,16 @@ TEST_F(SeriesSettingsTest, AFolderLongerThanTheOtherKeysIsKeptWhole) {
 TEST_F(SeriesSettingsTest, OnlyKeysInUseAreWritten) {
   const std::string general = "[General]\r\nComPort=COM1\r\n";
   Write(general);
-  ASSERT_TRUE(SeriesSettings{}.Save(path_));
+  ASSERT_EQ(FailureText(SeriesSettings{}.Save(path_)), "");
   EXPECT_EQ(Read(), general) << "nothing used, nothing written";
 
   const SeriesSettings used{"/shots", 10, 5};
-  ASSERT_TRUE(used.Save(path_));
+  ASSERT_EQ(FailureText(used.Save(path_)), "");
   EXPECT_EQ(SeriesSettings::Load(path_), used);
   EXPECT_EQ(Read().find(general), 0u) << Read();
 
   // Switched off again: the keys stay, with the values that say so.
-  ASSERT_TRUE(SeriesSettings{}.Save(path_));
+  ASSERT_EQ(FailureText(SeriesSettings{}.Save(path_)), "");
   EXPECT_EQ(SeriesSettings::Load(path_), SeriesSettings{});
   EXPECT_NE(Read().find("Folder="), std::string::npos) << Read();
   EXPECT_NE(Read().find("RepeatSeconds=0"), std::string::npos) << Read();

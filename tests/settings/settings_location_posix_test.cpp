@@ -9,11 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "failure_text.h"
 #include "settings/settings_path.h"
 #include "temp_dir.h"
 
 namespace zorvik {
 namespace {
+
+using testing::FailureText;
 
 namespace fs = std::filesystem;
 using testing::TempDir;
@@ -90,19 +93,19 @@ TEST(MakeSettingsFolder, MakesTheFolderAndTheConfigFolderForTheUserOnly) {
   const fs::path home = dir.Path() / "home";
   fs::create_directory(home);
   const fs::path file = home / ".config/zorvik/zorvik.ini";
-  ASSERT_TRUE(MakeSettingsFolder(file.string()));
+  ASSERT_EQ(FailureText(MakeSettingsFolder(file.string())), "");
   for (const fs::path& folder : {home / ".config", home / ".config/zorvik"}) {
     struct stat info {};
     ASSERT_EQ(stat(folder.c_str(), &info), 0) << folder;
     EXPECT_TRUE(S_ISDIR(info.st_mode)) << folder;
     EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
   }
-  EXPECT_TRUE(MakeSettingsFolder(file.string())) << "once there, nothing to make";
-  EXPECT_TRUE(MakeSettingsFolder(dir.File("beside.ini"))) << "the folder is there";
+  EXPECT_EQ(FailureText(MakeSettingsFolder(file.string())), "") << "once there, nothing to make";
+  EXPECT_EQ(FailureText(MakeSettingsFolder(dir.File("beside.ini"))), "") << "the folder is there";
 
   // A home that is gone is not made anew.
   const fs::path gone = dir.Path() / "gone/.config/zorvik/zorvik.ini";
-  EXPECT_FALSE(MakeSettingsFolder(gone.string()));
+  EXPECT_NE(FailureText(MakeSettingsFolder(gone.string())), "");
   EXPECT_FALSE(fs::exists(dir.Path() / "gone"));
 }
 

@@ -21,9 +21,9 @@ class TempDir {
   ~TempDir();
 
   const std::filesystem::path& Path() const { return path_; }
-  // The full path of `name` inside the folder, as text, in the platform's
-  // own separators.
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  // The full path of `name` inside the folder, as the program's text
+  // (sys/file_path.h), in the platform's own separators.
+  std::string File(const std::string& name) const;
   // The names in the folder, sorted, to show that nothing was left behind.
   std::vector<std::string> Names() const;
 
@@ -31,6 +31,7 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Paths are the program's text, as the code under test takes them.
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 // The same, for a file's bytes held as text.

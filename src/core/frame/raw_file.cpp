@@ -8,6 +8,7 @@
 
 #include "frame/frame_texts.h"
 #include "frame/raw_source.h"
+#include "sys/file_path.h"
 #include "text/fill_in.h"
 
 namespace zorvik {
@@ -71,7 +72,7 @@ RawLoadResult LoadRawFile(const std::string& path, FrameBuffer& frame, RawFileSi
   // An ordinary file's size is known without reading it all.
   if (size.atLeast) {
     std::error_code error;
-    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    const std::uintmax_t bytes = std::filesystem::file_size(FsPath(path), error);
     if (!error) size = {bytes, false};
   }
   return result;

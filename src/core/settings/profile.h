@@ -1,8 +1,9 @@
 // The settings file, read and written key by key by full path, as the
-// platform's private-profile calls do (Windows: GetPrivateProfileStringA and
+// platform's private-profile calls do (Windows: GetPrivateProfileStringW and
 // friends; elsewhere our own file module with the same semantics: a UTF-8
 // byte-order mark is passed over, a UTF-16LE file is read and written as
-// such, as the system's calls do).
+// such, as the system's calls do). Names and values are the program's text:
+// UTF-8 on Windows, the file's bytes elsewhere.
 #pragma once
 
 #include <cstddef>
@@ -20,15 +21,18 @@ inline constexpr const char* kSettingsTooLarge = "larger than 16 MiB";
 inline constexpr const char* kNotAnOrdinaryFile = "not an ordinary file";
 
 // The value, or `def` when the file, section or key is missing; at most
-// `bufferSize` - 1 bytes.
+// `bufferSize` - 1 characters of the file (bytes; on Windows UTF-16 units).
 std::string GetProfileString(const std::string& section, const std::string& key,
                              const std::string& def, const std::string& path,
                              std::size_t bufferSize = 512);
 int GetProfileInt(const std::string& section, const std::string& key, int def,
                   const std::string& path);
-// Keeps the rest of the file; creates it when missing. False when it can't be written.
-bool WriteProfileString(const std::string& section, const std::string& key,
-                        const std::string& value, const std::string& path);
+// Keeps the rest of the file; creates it when missing. Nothing on success,
+// else the reason with the path and the OS's words. On Windows a value that
+// the ANSI code page can't hold turns an 8-bit file into UTF-16 first, so
+// that nothing is written as "?".
+std::optional<Error> WriteProfileString(const std::string& section, const std::string& key,
+                                        const std::string& value, const std::string& path);
 
 // Why the file at `path` can't be read as settings (it reads as missing
 // then), with the path and the reason; nothing when it can be read, and

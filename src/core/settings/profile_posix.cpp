@@ -124,12 +124,14 @@ int GetProfileInt(const std::string& section, const std::string& key, int def,
   return value ? ProfileInt(*value) : def;
 }
 
-bool WriteProfileString(const std::string& section, const std::string& key,
-                        const std::string& value, const std::string& path) {
+std::optional<Error> WriteProfileString(const std::string& section, const std::string& key,
+                                        const std::string& value, const std::string& path) {
   // A file that is there but can't be read is left alone rather than replaced
   // by one that holds only this key.
   FileRead read = ReadWholeFile(path);
-  if (read.status == FileRead::Status::kFailed) return false;
+  if (read.status == FileRead::Status::kFailed) {
+    return Error{ErrorKind::kSystem, "cannot write " + path + ": " + read.reason, read.reason};
+  }
   const IniEncoding encoding = read.text.encoding;
   IniDocument doc = IniDocument::Parse(std::move(read.text.text));
   doc.Set(section, key, ValueIn(value, encoding));
@@ -137,8 +139,8 @@ bool WriteProfileString(const std::string& section, const std::string& key,
   const std::string encoded =
       encoding == IniEncoding::kBytes ? std::string() : EncodeIni(doc.Serialize(), encoding);
   const std::string& bytes = encoding == IniEncoding::kBytes ? doc.Serialize() : encoded;
-  return !WriteFileAtomically(path,
-                              {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  return WriteFileAtomically(path,
+                             {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 std::optional<Error> ProfileFileProblem(const std::string& path) {

@@ -48,22 +48,20 @@ SeriesSettings SeriesSettings::Load(const std::string& path) {
   return settings;
 }
 
-bool SeriesSettings::Save(const std::string& path) const {
+std::optional<Error> SeriesSettings::Save(const std::string& path) const {
   const SeriesSettings defaults;
   const Presence present = PresentKeys(path);
-  bool all = true;
-  if (present.folder || folder != defaults.folder) {
-    all = WriteProfileString(keys::kSeries, keys::kFolder, folder, path) && all;
-  }
+  std::optional<Error> first;
+  const auto write = [&](const char* key, const std::string& value) {
+    std::optional<Error> error = WriteProfileString(keys::kSeries, key, value, path);
+    if (!first) first = std::move(error);
+  };
+  if (present.folder || folder != defaults.folder) write(keys::kFolder, folder);
   if (present.repeat || repeatSeconds != defaults.repeatSeconds) {
-    all = WriteProfileString(keys::kSeries, keys::kRepeatSeconds, std::to_string(repeatSeconds),
-                             path) &&
-          all;
+    write(keys::kRepeatSeconds, std::to_string(repeatSeconds));
   }
-  if (present.zoom || zoom != defaults.zoom) {
-    all = WriteProfileString(keys::kSeries, keys::kZoom, std::to_string(zoom), path) && all;
-  }
-  return all;
+  if (present.zoom || zoom != defaults.zoom) write(keys::kZoom, std::to_string(zoom));
+  return first;
 }
 
 }  // namespace zorvik

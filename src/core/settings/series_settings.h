@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "sys/error.h"
+
 namespace zorvik {
 
 inline constexpr int kMinZoom = 1;
@@ -23,7 +25,7 @@ inline constexpr const char* kZoom = "Zoom";
 }  // namespace series_keys
 
 struct SeriesSettings {
-  std::string folder;     // 8-bit text in the system's code page; empty: series mode off
+  std::string folder;     // a path, as the program holds one; empty: series mode off
   int repeatSeconds = 0;  // 1 to kMaxRepeatSeconds; 0: no repeating
   int zoom = kDefaultZoom;
 
@@ -33,8 +35,9 @@ struct SeriesSettings {
 
   // Writes each key that the file has, or whose value is not the default, so
   // that a run that never used them leaves the file as the keys of [General]
-  // alone make it. False when a write failed.
-  bool Save(const std::string& path) const;
+  // alone make it. The reason the first write that failed did not happen, or
+  // nothing.
+  std::optional<Error> Save(const std::string& path) const;
 };
 
 }  // namespace zorvik

@@ -11,6 +11,7 @@
 #include "settings/profile.h"
 #include "settings/settings_path.h"
 #include "settings/settings_texts.h"
+#include "text/codepage.h"
 #include "text/fill_in.h"
 
 namespace zorvik {
@@ -19,6 +20,7 @@ namespace {
 
 enum class Kind {
   kText,    // the text as it stands
+  kName,    // a name on the phone: text, as the code page's 8-bit text
   kNumber,  // read as an integer and kept as its decimal text; written as it stands
   kSwitch,  // read as an integer, on when it is 1; written as "1" or "0"
 };
@@ -45,7 +47,7 @@ constexpr Key kKeys[] = {
      SettingsText::kBaudMeaning},
     {kGeneral, "PIMS_mode", Kind::kSwitch, nullptr, &Settings::pims, Written::kAtExit,
      SettingsText::kPimsMeaning},
-    {kPhone, "ImagePath", Kind::kText, &Settings::imagePath, nullptr, Written::kNever,
+    {kPhone, "ImagePath", Kind::kName, &Settings::imagePath, nullptr, Written::kNever,
      SettingsText::kImagePathMeaning},
 };
 
@@ -62,6 +64,10 @@ Settings Settings::Load(const std::string& path) {
       case Kind::kText:
         settings.*key.text =
             GetProfileString(key.section, key.name, defaults.*key.text, path, kBufferSize);
+        break;
+      case Kind::kName:
+        settings.*key.text = ProgramTextToCodePage(
+            GetProfileString(key.section, key.name, defaults.*key.text, path, kBufferSize));
         break;
       case Kind::kNumber:
         settings.*key.text = std::to_string(
@@ -98,15 +104,16 @@ std::string SettingsFileHelp(const std::string& path, Language language) {
   return text;
 }
 
-bool Settings::Save(const std::string& path) const {
-  bool all = true;
+std::optional<Error> Settings::Save(const std::string& path) const {
+  std::optional<Error> first;
   for (const Key& key : kKeys) {
     if (key.written != Written::kAtExit) continue;
     const std::string value =
         key.kind == Kind::kSwitch ? (this->*key.flag ? "1" : "0") : this->*key.text;
-    all = WriteProfileString(key.section, key.name, value, path) && all;
+    std::optional<Error> error = WriteProfileString(key.section, key.name, value, path);
+    if (!first) first = std::move(error);
   }
-  return all;
+  return first;
 }
 
 }  // namespace zorvik

@@ -17,7 +17,9 @@ struct Settings {
   std::string port;                 // General/ComPort: "" when absent
   std::string baudText = "115200";  // General/BaudRate: read as a number, written as it stands
   bool pims = false;                // General/PIMS_mode: only 1 is on
-  std::string imagePath = "/";      // Phone/ImagePath: read, never written
+  // Phone/ImagePath: read, never written; the code page's 8-bit text, as
+  // every name on the phone is.
+  std::string imagePath = "/";
 
   // The file's values, each key's default where the file, its section or the
   // key is missing. Text values stop at 511 bytes.
@@ -29,9 +31,9 @@ struct Settings {
   static std::optional<Error> FileProblem(const std::string& path);
 
   // Writes the keys the window keeps, leaving the rest of the file as it
-  // was; creates the file when missing. False when a key could not be
-  // written (the window does not look: it has nowhere to say so at exit).
-  bool Save(const std::string& path) const;
+  // was; creates the file when missing. Each key is tried; the reason the
+  // first that failed was not written, or nothing.
+  std::optional<Error> Save(const std::string& path) const;
 };
 
 // The settings file for --help (and so the manual pages), as a "Files:"

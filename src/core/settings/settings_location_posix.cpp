@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "settings/settings_path.h"
 #include "settings/settings_texts.h"
@@ -38,16 +39,18 @@ bool IsThere(const std::string& path) {
 
 // The folder of `path` when it is missing, and up to `parents` missing
 // folders above it; never more, so that a home that is gone is not made anew.
-bool MakeFolderOf(const std::string& path, int parents) {
+// 0, or the errno of the folder that could not be made.
+int MakeFolderOf(const std::string& path, int parents) {
   const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) return true;
+  if (slash == std::string::npos || slash == 0) return 0;
   const std::string folder = path.substr(0, slash);
-  if (IsThere(folder)) return true;
+  if (IsThere(folder)) return 0;
   const std::size_t above = folder.rfind('/');
   if (above != std::string::npos && above > 0 && !IsThere(folder.substr(0, above))) {
-    if (parents == 0 || !MakeFolderOf(folder, parents - 1)) return false;
+    if (parents == 0) return ENOENT;
+    if (const int error = MakeFolderOf(folder, parents - 1); error != 0) return error;
   }
-  return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+  return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST ? 0 : errno;
 }
 
 }  // namespace
@@ -67,7 +70,12 @@ std::string SettingsFile(const std::string& windowExecutable) {
 
 // zorvik/ and the configuration folder it is in (~/.config), for the user
 // alone, as desktops keep that folder.
-bool MakeSettingsFolder(const std::string& path) { return MakeFolderOf(path, 1); }
+std::optional<Error> MakeSettingsFolder(const std::string& path) {
+  const int error = MakeFolderOf(path, 1);
+  if (error == 0) return std::nullopt;
+  const std::string reason = std::strerror(error);
+  return Error{ErrorKind::kSystem, "cannot make the folder of " + path + ": " + reason, reason};
+}
 
 std::string_view SettingsLocationText(Language language) {
   return Text(SettingsText::kWhereOnPosix, language);

@@ -24,8 +24,13 @@ constexpr text::InEveryLanguage<SettingsText> kTexts[] = {
      "  zorvik.ini рядом с программой       если он там есть (переносная установка)\n"
      "  $XDG_CONFIG_HOME/zorvik/zorvik.ini  если задана XDG_CONFIG_HOME\n"
      "  ~/.config/zorvik/zorvik.ini         иначе"},
-    {SettingsText::kWhereOnWindows, "The settings are kept in zorvik.ini beside the executable.",
-     "Настройки хранятся в zorvik.ini рядом с программой."},
+    {SettingsText::kWhereOnWindows,
+     "The settings file is the first of these that applies.\n"
+     "  zorvik.ini beside the executable  when it is there, or when that folder can be written\n"
+     "  %APPDATA%\\Zorvik\\zorvik.ini       otherwise",
+     "Файл настроек — первый подходящий из этих.\n"
+     "  zorvik.ini рядом с программой   если он там есть или в эту папку можно писать\n"
+     "  %APPDATA%\\Zorvik\\zorvik.ini    иначе"},
 };
 static_assert(text::IsComplete(kTexts));
 

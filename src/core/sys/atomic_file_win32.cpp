@@ -8,6 +8,7 @@
 
 #include "sys/atomic_file.h"
 #include "sys/error_text_win32.h"
+#include "sys/wide_text_win32.h"
 
 namespace zorvik {
 
@@ -34,14 +35,15 @@ bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
 // to the disk; its name lands in `temp`. On failure the file is gone again and
 // the system's error code is returned.
 DWORD WriteTempBeside(const std::string& path, std::span<const std::uint8_t> bytes,
-                      std::string& temp) {
+                      std::wstring& temp) {
   static std::atomic<unsigned> counter{0};
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
     // A short name of its own, so that a long target name leaves room for it.
-    temp = path.substr(0, path.find_last_of("\\/") + 1) + ".zorvik-" +
-           std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++) + ".tmp";
-    file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+    temp = Utf8ToWide(path.substr(0, path.find_last_of("\\/") + 1) + ".zorvik-" +
+                      std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++) +
+                      ".tmp");
+    file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                        nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
@@ -50,7 +52,7 @@ DWORD WriteTempBeside(const std::string& path, std::span<const std::uint8_t> byt
   DWORD err = ERROR_SUCCESS;
   if (!WriteAll(file, bytes) || !FlushFileBuffers(file)) err = GetLastError();
   if (!CloseHandle(file) && err == ERROR_SUCCESS) err = GetLastError();
-  if (err != ERROR_SUCCESS) DeleteFileA(temp.c_str());
+  if (err != ERROR_SUCCESS) DeleteFileW(temp.c_str());
   return err;
 }
 
@@ -58,29 +60,29 @@ DWORD WriteTempBeside(const std::string& path, std::span<const std::uint8_t> byt
 
 std::optional<Error> WriteFileAtomically(const std::string& path,
                                          std::span<const std::uint8_t> bytes) {
-  std::string temp;
+  std::wstring temp;
   DWORD err = WriteTempBeside(path, bytes, temp);
   if (err != ERROR_SUCCESS) return Reason(path, err);
   // A read-only target makes the move fail, as an in-place write would.
-  if (!MoveFileExA(temp.c_str(), path.c_str(),
+  if (!MoveFileExW(temp.c_str(), Utf8ToWide(path).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     err = GetLastError();
-    DeleteFileA(temp.c_str());
+    DeleteFileW(temp.c_str());
     return Reason(path, err);
   }
   return std::nullopt;
 }
 
 Result<NewFileOutcome> WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  std::string temp;
+  std::wstring temp;
   DWORD err = WriteTempBeside(path, bytes, temp);
   if (err == ERROR_SUCCESS) {
     // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that is taken.
-    if (MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    if (MoveFileExW(temp.c_str(), Utf8ToWide(path).c_str(), MOVEFILE_WRITE_THROUGH)) {
       return NewFileOutcome::kWritten;
     }
     err = GetLastError();
-    DeleteFileA(temp.c_str());
+    DeleteFileW(temp.c_str());
     if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) return NewFileOutcome::kNameTaken;
   }
   return Reason(path, err);

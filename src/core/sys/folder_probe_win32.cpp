@@ -4,6 +4,7 @@
 
 #include "sys/error_text_win32.h"
 #include "sys/folder_probe.h"
+#include "sys/wide_text_win32.h"
 
 namespace zorvik {
 
@@ -13,10 +14,11 @@ std::optional<Error> ProbeFolderForWriting(const std::string& folder) {
   if (prefix.back() != '\\' && prefix.back() != '/') prefix += '\\';
   DWORD err = ERROR_SUCCESS;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = prefix + ".zorvik-" + std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(counter++);
+    const std::wstring name =
+        Utf8ToWide(prefix + ".zorvik-" + std::to_string(GetCurrentProcessId()) + "-" +
+                   std::to_string(counter++));
     // Gone again as soon as it is closed.
-    const HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       CloseHandle(file);

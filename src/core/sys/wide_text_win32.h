@@ -1,21 +1,15 @@
-// Windows' UTF-16 text as the UTF-8 that the rest of the program speaks.
+// Windows' UTF-16 text and the UTF-8 that the rest of the program speaks:
+// every path and text crosses here on its way to or from a system call.
 #pragma once
 
-#include <windows.h>
-
 #include <string>
+#include <string_view>
 
 namespace zorvik {
 
-// `length` characters of `wide`, or up to its zero when `length` is -1.
-inline std::string WideToUtf8(const wchar_t* wide, int length = -1) {
-  if (length == -1) length = static_cast<int>(wcslen(wide));
-  if (length <= 0) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return {};
-  std::string text(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, length, text.data(), size, nullptr, nullptr);
-  return text;
-}
+// What is not well formed (broken UTF-8, a lone surrogate) becomes U+FFFD,
+// so that a name is never cut short at a bad character.
+std::string WideToUtf8(std::wstring_view wide);
+std::wstring Utf8ToWide(std::string_view utf8);
 
 }  // namespace zorvik

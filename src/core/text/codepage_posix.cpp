@@ -132,6 +132,10 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   return Convert(charset, "UTF-8", utf8, true);
 }
 
+std::string ProgramTextToCodePage(std::string_view text) { return std::string(text); }
+
+bool CodePageHolds(std::string_view) { return true; }
+
 void SetAnsiCodePageForTesting(const std::string& charset) {
   if (!charset.empty() && !Converter("UTF-8", charset).ok()) {
     throw std::invalid_argument("unknown code page: " + charset);

@@ -119,6 +119,12 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   return Encode(g_ansiCodePage, Decode(CP_UTF8, utf8));
 }
 
+std::string ProgramTextToCodePage(std::string_view text) { return Utf8ToAnsi(text); }
+
+// What goes there and back unchanged: a character the code page lacks comes
+// back as "?", and so does a byte that is no UTF-8.
+bool CodePageHolds(std::string_view text) { return AnsiToUtf8(Utf8ToAnsi(text)) == text; }
+
 void SetAnsiCodePageForTesting(const std::string& charset) {
   g_ansiCodePage = charset.empty() ? CP_ACP : CodePageNamed(charset);
 }
