@@ -11,15 +11,19 @@ namespace {
 NoteText gNote;
 struct sigaction gBefore {};
 
-// Only write(2) and what the handler before does: the program may be
-// anywhere when the signal comes.
-void OnInterrupt(int signal) {
+void WriteNote() {
   const std::string_view text = gNote.Get();
   for (std::size_t done = 0; done < text.size();) {
     const ssize_t put = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
     if (put <= 0) break;
     done += static_cast<std::size_t>(put);
   }
+}
+
+// Only write(2) and what the handler before does: the program may be
+// anywhere when the signal comes.
+void OnInterrupt(int signal) {
+  WriteNote();
   if (gBefore.sa_handler != SIG_DFL && gBefore.sa_handler != SIG_IGN &&
       (gBefore.sa_flags & SA_SIGINFO) == 0) {
     gBefore.sa_handler(signal);
@@ -47,5 +51,7 @@ InterruptNote::~InterruptNote() {
 }
 
 void InterruptNote::Set(std::string_view text) { gNote.Set(text); }
+
+void InterruptNote::WriteNow() { WriteNote(); }
 
 }  // namespace zorvik::cli

@@ -23,6 +23,9 @@ const PhoneTexts kEnglishPhoneTexts{
     .negativeSize = "Wrong answer from the phone: a negative size.",
     .nameTooLong = "Wrong answer from the phone: a file name longer than 511 bytes.",
     .badChunkBody = "Wrong answer from the phone: a data block without a checksum.",
+    .emptyChunk = "Wrong answer from the phone: an empty data block.",
+    .noSize = "Wrong answer from the phone: the file header gives no size.",
+    .emptyFile = "The phone sent an empty file.",
     .outOfMemory = "Not enough memory for the phone's file.",
     .incomplete = "The file came incomplete: {1} of {2} bytes.",
     .noFileHeader = "The phone sent no file.",
@@ -263,8 +266,13 @@ std::string_view EnglishText(Msg msg) {
       return "the phone refused {1} ({2})";
     case Msg::kFileArrivedPart:
       return "the phone's file arrived {1} of {2} bytes";
+    case Msg::kTransferTooLong:
+      return "the phone's file did not come in the time and bytes its size allows: {1} of {2} "
+             "bytes";
     case Msg::kDeleteUnconfirmed:
       return "the phone did not confirm the deletion of {1}: its copy may still be there";
+    case Msg::kCaptureStopped:
+      return "the capture was stopped; the phone keeps {1}";
     case Msg::kCaptureFailed:
       return "capture failed";
     case Msg::kSkippedPort:

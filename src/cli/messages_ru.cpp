@@ -243,8 +243,13 @@ std::string_view RussianText(Msg msg) {
       return "телефон отказался выполнить {1} ({2})";
     case Msg::kFileArrivedPart:
       return "файл телефона пришёл не весь: {1} из {2} байт";
+    case Msg::kTransferTooLong:
+      return "файл телефона не пришёл за время и объём, которые позволяет его размер: {1} из {2} "
+             "байт";
     case Msg::kDeleteUnconfirmed:
       return "телефон не подтвердил удаление {1}: копия может остаться в телефоне";
+    case Msg::kCaptureStopped:
+      return "снимок остановлен; {1} остался в телефоне";
     case Msg::kCaptureFailed:
       return "снимок не удался";
     case Msg::kSkippedPort:

@@ -1,5 +1,6 @@
 #include "vphone/vphone_options.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -56,6 +57,48 @@ constexpr std::array kNoises{
     NoiseName{"long", Noise::kLongLine},   NoiseName{"flood", Noise::kFlood},
     NoiseName{"unended", Noise::kUnended},
 };
+struct UnsolicitedName {
+  std::string_view name;
+  Unsolicited kind;
+};
+constexpr std::array kUnsolicited{
+    UnsolicitedName{"ring", Unsolicited::kRing},
+    UnsolicitedName{"cmti", Unsolicited::kMessage},
+    UnsolicitedName{"noise", Unsolicited::kNoise},
+};
+struct HeaderSizeName {
+  std::string_view name;
+  HeaderSize size;
+};
+constexpr std::array kHeaderSizes{
+    HeaderSizeName{"number", HeaderSize::kNumber},
+    HeaderSizeName{"none", HeaderSize::kNone},
+    HeaderSizeName{"text", HeaderSize::kText},
+};
+
+// --unsolicited-at CMD[,KIND]: the command, or "chunk" for every chunk.
+std::string AddUnsolicited(VphoneOptions& o, std::string_view value) {
+  const std::size_t comma = value.find(',');
+  const std::string_view where = value.substr(0, comma);
+  const std::string_view kindName =
+      comma == std::string_view::npos ? std::string_view("ring") : value.substr(comma + 1);
+  const auto kind = std::find_if(kUnsolicited.begin(), kUnsolicited.end(),
+                                 [&](const UnsolicitedName& u) { return u.name == kindName; });
+  std::set<PhoneCommand> named;
+  const bool chunk = where == "chunk";
+  if (kind == kUnsolicited.end() || (!chunk && !AddCommand("", where, named).empty())) {
+    return "--unsolicited-at wants CMD[,KIND] with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, "
+           "chunk and KIND one of ring, cmti, noise, not \"" +
+           std::string(value) + "\"";
+  }
+  if (chunk) {
+    o.phone.unsolicitedAtChunk = kind->kind;
+  } else {
+    o.phone.unsolicitedAt[*named.begin()] = kind->kind;
+  }
+  return std::string();
+}
+
 struct PullName {
   std::string_view name;
   PullPoint point;
@@ -283,6 +326,28 @@ constexpr std::array kOptions{
              const auto k = Number<std::uint32_t>(v, 1, kMaxU32);
              if (!k) return std::string("--long-chunk wants a chunk number from 1");
              o.phone.longChunk.insert(*k);
+             return std::string();
+           }},
+    Option{"--header-size", "WHAT",
+           "the file header gives as the size: number (the default), none (nothing behind the "
+           "name) or text (a word that is no number)",
+           [](VphoneOptions& o, std::string_view v) {
+             for (const HeaderSizeName& h : kHeaderSizes) {
+               if (h.name == v) {
+                 o.phone.headerSize = h.size;
+                 return std::string();
+               }
+             }
+             return "--header-size wants number, none or text, not \"" + std::string(v) + "\"";
+           }},
+    Option{"--unsolicited-at", "CMD[,KIND]",
+           "send one line unasked just before the echo of CMD (atz, sos, fsif, fscd, fsfr, fsfe), "
+           "or before every chunk (chunk): KIND ring (RING, the default), cmti (a message "
+           "notice) or noise (5000 bytes); repeatable",
+           [](VphoneOptions& o, std::string_view v) { return AddUnsolicited(o, v); }},
+    Option{"--empty-chunks", "", "answer every ##> with a chunk of no data, for ever",
+           [](VphoneOptions& o, std::string_view) {
+             o.phone.emptyChunks = true;
              return std::string();
            }},
     Option{"--header-unquoted", "", "the file header gives the name without its double quotes",

@@ -197,17 +197,18 @@ TEST_F(WindowCaptureTest, EachCaptureReadsTheImagePathAnew) {
   ExpectIdleAgain();
 }
 
-// A port that is gone by the time of the click: nothing is shown, and the
-// window is handed back.
-TEST_F(WindowCaptureTest, PortThatDoesNotOpenChangesNothing) {
-  ports = {Path("no-such-tty").string()};
+// A port that is gone by the time of the click: the status line says so with
+// the system's reason, no box, and the window is handed back.
+TEST_F(WindowCaptureTest, PortThatDoesNotOpenSaysWhyAndChangesNothingElse) {
+  const std::string port = Path("no-such-tty").string();
+  ports = {port};
   TMain& main = MakeWindow();
   QObject::connect(&main, &TMain::statusShown, [this](const QString& text) {
     statuses.push_back({text.toStdString(), false, false});
   });
   main.bnGetScreenShot->click();
-  EXPECT_TRUE(statuses.empty());
-  EXPECT_EQ(main.lbStatus->text(), QString::fromUtf8(kGreeting));
+  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"Не удалось открыть порт " + port +
+                                                     ": No such file or directory"}));
   EXPECT_TRUE(dialogs.errors.empty());
   ExpectIdleAgain();
   Picture white;
@@ -224,7 +225,9 @@ TEST_F(WindowCaptureTest, StoredPortPluggedInLaterCaptures) {
   EXPECT_EQ(main.cbComPort->currentText().toStdString(), link.string() + " (нет)");
 
   main.bnGetScreenShot->click();
-  EXPECT_TRUE(statuses.empty()) << "a port that doesn't open shows nothing";
+  ASSERT_EQ(StatusTexts().size(), 1u) << "a port that doesn't open says only that";
+  EXPECT_EQ(StatusTexts()[0].rfind("Не удалось открыть порт " + link.string() + ": ", 0), 0u)
+      << StatusTexts()[0];
   ExpectIdleAgain();
 
   ASSERT_NO_FATAL_FAILURE(StartPhone());
