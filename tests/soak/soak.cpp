@@ -240,12 +240,12 @@ int Soak::Run() {
     const std::string picture = (out / (std::to_string(capture) + ".png")).string();
     const std::string raw = (out / (std::to_string(capture) + ".raw")).string();
     const std::size_t logFrom = phone_->ReceivedLines().size();
-    // One capture in six is ended by a signal, from 50 to 300 ms in: a clean
-    // capture takes some 130 ms, the first 100 of them the quiet before the
-    // reset.
+    // One capture in six is ended by a signal, from 5 to 65 ms in: a clean
+    // capture takes some 40 ms from the program's start, its reset sent at
+    // once.
     const bool interrupt = random_() % 6 == 0;
     const int signal = kSignals[random_() % 3];
-    const auto signalAt = milliseconds(50 + random_() % 250);
+    const auto signalAt = milliseconds(5 + random_() % 60);
 
     CliProcess cli({"capture", "--port", phone_->Path(), "-o", picture, "--raw", raw});
     const auto start = Clock::now();

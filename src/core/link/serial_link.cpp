@@ -136,6 +136,9 @@ bool SerialLink::Drain(std::uint32_t quietMs, std::uint32_t limitMs) {
 }
 
 void SerialLink::SendLine(std::string_view text) {
+  // Once a stop is asked for nothing more goes to the phone: the read that
+  // follows says it was stopped.
+  if (StopRequested()) return;
   std::string line;
   line.reserve(text.size() + 2);
   line.append(text);

@@ -86,7 +86,8 @@ class SerialLink {
   // False when a stop ended it.
   bool Drain(std::uint32_t quietMs, std::uint32_t limitMs);
 
-  // Writes the text, then CR LF, and starts a new exchange.
+  // Writes the text, then CR LF, and starts a new exchange; nothing once a
+  // stop has been asked for.
   void SendLine(std::string_view text);
 
   // Every byte the port has brought since the link was made, dropped ones
