@@ -1,8 +1,8 @@
 // zorvik-cli ended by a signal in the middle of a capture, as a user's Ctrl+C,
-// a `kill` or a closed terminal ends it: the port's own settings come back
-// and it is released, the process dies of that signal, the next capture at
-// once succeeds although the phone's late answers to the first are still on
-// their way, and no temporary file is left behind.
+// a `kill` or a closed terminal ends it: the capture stops, the port's own
+// settings come back and it is released, the process dies of that signal,
+// the next capture at once succeeds although the phone's late answers to the
+// first are still on their way, and no temporary file is left behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -62,6 +62,10 @@ TEST(InterruptedCapture, ThePortComesBackAndTheNextCaptureSucceedsAtOnce) {
     first.Signal(signal);
     const CliResult ended = first.Wait(milliseconds(5000));
     EXPECT_EQ(ended.signal, signal) << Printed(ended);
+    // The signal stopped the capture, which said so before the program ended by it.
+    EXPECT_NE(ended.err.find("zorvik-cli: the capture was stopped; the phone keeps screenshot.raw"),
+              std::string::npos)
+        << Printed(ended);
 
     const termios after = SettingsOf(phone->Path());
     EXPECT_EQ(after.c_lflag, before.c_lflag);
