@@ -8,6 +8,7 @@
 
 #include "capture_stop.h"
 #include "interrupt_note.h"
+#include "signal_chain_posix.h"
 
 namespace zorvik::cli {
 namespace {
@@ -37,13 +38,7 @@ void OnSignal(int signal) {
     session->RequestStop();
     return;
   }
-  const struct sigaction& before = gBefore[IndexOf(signal)];
-  if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN &&
-      (before.sa_flags & SA_SIGINFO) == 0) {
-    before.sa_handler(signal);
-  }
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
+  PassSignalOn(signal, gBefore[IndexOf(signal)]);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "interrupt_note.h"
 #include "interrupt_note_text.h"
+#include "signal_chain_posix.h"
 
 namespace zorvik::cli {
 namespace {
@@ -24,14 +25,7 @@ void WriteNote() {
 // anywhere when the signal comes.
 void OnInterrupt(int signal) {
   WriteNote();
-  if (gBefore.sa_handler != SIG_DFL && gBefore.sa_handler != SIG_IGN &&
-      (gBefore.sa_flags & SA_SIGINFO) == 0) {
-    gBefore.sa_handler(signal);
-  }
-  // Whoever ran before has had its turn: the program ends by the signal, as
-  // it would have without us.
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
+  PassSignalOn(signal, gBefore);
 }
 
 }  // namespace

@@ -2,16 +2,14 @@
 // pseudo-terminal, at each step: the capture ends "stopped" long before the
 // phone's answer would have come, the port has its own settings again, and
 // the phone keeps its screen copy.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <thread>
 
 #include "pty_capture.h"
+#include "terminal_settings.h"
 #include "time_factor.h"
 
 namespace zorvik::testing {
@@ -19,15 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-termios SettingsOf(const std::string& port) {
-  termios settings{};
-  const int fd = open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  EXPECT_GE(fd, 0) << port;
-  EXPECT_EQ(tcgetattr(fd, &settings), 0);
-  close(fd);
-  return settings;
-}
 
 struct StopRow {
   const char* step;
@@ -54,7 +43,8 @@ TEST(StopTest, AStopAtEachStepEndsTheCaptureAndKeepsThePhonesCopy) {
     std::ofstream(plan) << row.misbehaviour << "\n";
     std::optional<VphoneProcess> phone = VphoneProcess::Start({"--plan", plan});
     ASSERT_TRUE(phone);
-    const termios before = SettingsOf(phone->Path());
+    const std::optional<termios> before = TerminalSettings(phone->Path());
+    ASSERT_TRUE(before);
 
     Clock::time_point asked{};
     PtyCaptureOptions options;
@@ -80,11 +70,9 @@ TEST(StopTest, AStopAtEachStepEndsTheCaptureAndKeepsThePhonesCopy) {
     EXPECT_FALSE(capture.frameKept) << context;
     EXPECT_FALSE(capture.PhoneHeard("AT+FSFE")) << context;
     EXPECT_FALSE(capture.PhoneHeard("# deleted")) << context;
-    const termios after = SettingsOf(phone->Path());
-    EXPECT_EQ(after.c_lflag, before.c_lflag);
-    EXPECT_EQ(after.c_iflag, before.c_iflag);
-    EXPECT_EQ(after.c_oflag, before.c_oflag);
-    EXPECT_EQ(after.c_cflag, before.c_cflag & ~static_cast<tcflag_t>(HUPCL));
+    const std::optional<termios> after = TerminalSettings(phone->Path());
+    ASSERT_TRUE(after);
+    EXPECT_EQ(SettingsBackDiffer(*before, *after), "");
     std::printf(
         "[ figures  ] stop at the %-16s port given back %3lld ms after the request\n", row.step,
         static_cast<long long>(std::chrono::duration_cast<milliseconds>(ended - asked).count()));

@@ -29,10 +29,10 @@ const std::vector<std::uint8_t>& Card() {
 }
 
 struct Row {
-  std::string name;
-  std::vector<std::string> phoneArgs;
+  std::string name{};
+  std::vector<std::string> phoneArgs{};
   bool shown = false;             // the capture gave the frame
-  std::string says;               // the system's words for how it ended, "" for none
+  std::string says{};             // the system's words for how it ended, "" for none
   bool deleted = false;           // AT+FSFE reached the phone
   std::size_t received = kWhole;  // bytes of the phone's file that make the frame
   milliseconds atMost{3000};
@@ -157,24 +157,16 @@ TEST(TransferFaults, UnsolicitedLinesArePassedOver) {
        true,
        "",
        true},
-      {"RING before every chunk",
-       {"--unsolicited-at", "chunk"},
-       true,
-       "",
-       true,
-       kWhole,
-       milliseconds(3000),
-       kWhole,
-       156},
-      {"a message notice before every chunk",
-       {"--unsolicited-at", "chunk,cmti"},
-       true,
-       "",
-       true,
-       kWhole,
-       milliseconds(3000),
-       kWhole,
-       156},
+      {.name = "RING before every chunk",
+       .phoneArgs = {"--unsolicited-at", "chunk"},
+       .shown = true,
+       .deleted = true,
+       .prompts = 156},
+      {.name = "a message notice before every chunk",
+       .phoneArgs = {"--unsolicited-at", "chunk,cmti"},
+       .shown = true,
+       .deleted = true,
+       .prompts = 156},
   };
   for (const Row& row : rows) Check(row);
 }
@@ -213,15 +205,10 @@ TEST(TransferFaults, LiesAboutTheFile) {
        false,
        "Неверный ответ телефона: в заголовке файла нет размера."},
       // Every prompt answered with a chunk of nothing: the first ends it.
-      {"empty chunks for ever",
-       {"--empty-chunks"},
-       false,
-       "Неверный ответ телефона: пустой блок данных.",
-       false,
-       kWhole,
-       milliseconds(3000),
-       kWhole,
-       1},
+      {.name = "empty chunks for ever",
+       .phoneArgs = {"--empty-chunks"},
+       .says = "Неверный ответ телефона: пустой блок данных.",
+       .prompts = 1},
       {"announced size -1",
        {"--announce", "-1"},
        false,
@@ -263,15 +250,11 @@ TEST(TransferFaults, LiesAboutTheFile) {
        "Неверный ответ телефона: имя файла длиннее 511 байт."},
       // The second header is no chunk: it is passed over, and the file comes
       // whole with one prompt a chunk.
-      {"two file headers",
-       {"--header-twice"},
-       true,
-       "",
-       true,
-       kWhole,
-       milliseconds(3000),
-       kWhole,
-       156},
+      {.name = "two file headers",
+       .phoneArgs = {"--header-twice"},
+       .shown = true,
+       .deleted = true,
+       .prompts = 156},
   };
   for (const Row& row : rows) Check(row);
 }
