@@ -70,7 +70,7 @@ struct Outcome {
   std::uint32_t limitMs = 0;         // the wait that passed without a line
   std::optional<std::int32_t> code;  // the phone's +CME ERROR code, when one came
   std::string reason;                // the system's words (kPortNotOpened)
-  std::string name;                  // the name at issue (kUnsafeName), as it would go out
+  std::string name;                  // kUnsafeName: the name, as it would have gone out
   std::int64_t received = 0;         // a file read: the bytes that came,
   std::int64_t announced = -1;       // of the size announced; -1 before a file header
   // Whether any byte at all came back on the port: a phone that is not
