@@ -9,14 +9,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "child_process.h"
+#include "phone/capture_session.h"
 #include "vphone/test_card.h"
 
 namespace zorvik::bench {
@@ -128,6 +133,121 @@ class LogReader {
 
 std::string FirstLineOf(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+// A virtual phone whose log of the lines it heard comes through a FIFO.
+class LoggedPhone {
+ public:
+  LoggedPhone(const RunDir& dir, const std::string& binDir, std::vector<std::string> options,
+              std::string& error)
+      : logPath_(dir.File("phone.log")) {
+    if (::mkfifo(logPath_.c_str(), 0600) != 0) {
+      error = "mkfifo " + logPath_ + ": " + std::strerror(errno);
+      return;
+    }
+    // Read and write: the FIFO never reports a hang-up, and the phone's open
+    // of it for writing does not wait for a reader.
+    log_ = std::make_unique<Fd>(::open(logPath_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    reader_ = std::make_unique<LogReader>(log_->get());
+    std::vector<std::string> args{binDir + "/zorvik-vphone", "--log", logPath_};
+    args.insert(args.end(), options.begin(), options.end());
+    if (!phone_.Start(args, {{}, true}, dir.File("vphone.err"), error)) return;
+    const std::optional<std::string> terminal = FirstLine(phone_.OutputFd(), kStartLimit);
+    if (!terminal) {
+      error = "zorvik-vphone gave no terminal: " + FirstLineOf(FileText(dir.File("vphone.err")));
+      return;
+    }
+    terminal_ = *terminal;
+  }
+  const std::string& Terminal() const { return terminal_; }
+  int LogFd() const { return log_->get(); }
+  void ReadWaiting() { reader_->ReadWaiting(); }
+  const std::vector<LoggedLine>& Lines() const { return reader_->Lines(); }
+  void Stop() { phone_.Stop(); }
+
+  // Whether the phone heard a line that begins with `prefix` within `limit`.
+  bool Heard(std::string_view prefix, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+      reader_->ReadWaiting();
+      for (const LoggedLine& line : reader_->Lines()) {
+        if (line.text.starts_with(prefix)) return true;
+      }
+      pollfd p{log_->get(), POLLIN, 0};
+      ::poll(&p, 1, 10);
+    }
+    return false;
+  }
+
+ private:
+  std::string logPath_;
+  std::unique_ptr<Fd> log_;
+  std::unique_ptr<LogReader> reader_;
+  ChildProcess phone_;
+  std::string terminal_;
+};
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The phone holds its answer to AT+SOS far past the stop.
+const std::vector<std::string> kHoldingPhone{"--late", "sos=5000"};
+constexpr auto kHeardLimit = std::chrono::milliseconds(5000);
+// The stop comes a moment into the wait, not on its first slice.
+constexpr auto kIntoTheWait = std::chrono::milliseconds(50);
+
+std::optional<double> StopASession(const std::string& binDir, std::string& error) {
+  const RunDir dir;
+  LoggedPhone phone(dir, binDir, kHoldingPhone, error);
+  if (!error.empty()) return std::nullopt;
+  CaptureRequest request;
+  request.port = phone.Terminal();
+  request.baudText = std::to_string(kUnpacedCliBaud);
+  CaptureSession session(std::move(request));
+  Cause cause = Cause::kDone;
+  Clock::time_point returned;
+  std::thread capture([&] {
+    Unobserved unobserved;
+    cause = session.Run(unobserved).outcome.cause;
+    returned = Clock::now();
+  });
+  const bool heard = phone.Heard(kSaveScreenCommand, kHeardLimit);
+  std::this_thread::sleep_for(kIntoTheWait);
+  const Clock::time_point asked = Clock::now();
+  session.RequestStop();
+  capture.join();
+  if (!heard) error = "the phone never heard AT+SOS";
+  if (error.empty() && cause != Cause::kStopped) error = "the stopped session did not end stopped";
+  if (!error.empty()) return std::nullopt;
+  return Ms(returned - asked);
+}
+
+std::optional<double> StopTheCommandLine(const std::string& binDir, std::string& error) {
+  const RunDir dir;
+  LoggedPhone phone(dir, binDir, kHoldingPhone, error);
+  if (!error.empty()) return std::nullopt;
+  ChildProcess cli;
+  if (!cli.Start({binDir + "/zorvik-cli", "capture", "--port", phone.Terminal(), "-o",
+                  dir.File("shot.png")},
+                 {}, dir.File("cli.err"), error)) {
+    return std::nullopt;
+  }
+  const Fd exited(static_cast<int>(::syscall(SYS_pidfd_open, cli.Pid(), 0)));
+  if (!phone.Heard(kSaveScreenCommand, kHeardLimit)) {
+    error = "the phone never heard AT+SOS";
+    return std::nullopt;
+  }
+  std::this_thread::sleep_for(kIntoTheWait);
+  const Clock::time_point asked = Clock::now();
+  ::kill(cli.Pid(), SIGINT);
+  pollfd p{exited.get(), POLLIN, 0};
+  ::poll(&p, 1, 5000);
+  const Clock::time_point ended = Clock::now();
+  const ChildUsage usage = cli.WaitFor(std::chrono::milliseconds(1000));
+  if (usage.status != 128 + SIGINT) {
+    error = "zorvik-cli did not end by SIGINT (" + std::to_string(usage.status) + ")";
+    return std::nullopt;
+  }
+  return Ms(ended - asked);
+}
+
 }  // namespace
 
 CaptureRun RunCapture(const CaptureSetup& setup) {
@@ -137,38 +257,19 @@ CaptureRun RunCapture(const CaptureSetup& setup) {
     run.error = std::string("can't make a temporary folder: ") + std::strerror(errno);
     return run;
   }
-  const std::string logPath = dir.File("phone.log");
   const std::string rawPath = dir.File("shot.raw");
   const std::string cliErr = dir.File("cli.err");
-  if (::mkfifo(logPath.c_str(), 0600) != 0) {
-    run.error = "mkfifo " + logPath + ": " + std::strerror(errno);
-    return run;
-  }
-  // Read and write: the FIFO never reports a hang-up, and the phone's open
-  // of it for writing does not wait for a reader.
-  const Fd log(::open(logPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-  if (log.get() < 0) {
-    run.error = "open " + logPath + ": " + std::strerror(errno);
-    return run;
-  }
-
-  std::vector<std::string> phoneArgs{setup.binDir + "/zorvik-vphone", "--log", logPath, "--baud",
-                                     std::to_string(setup.baud)};
-  if (setup.silentPhone) phoneArgs.emplace_back("--silent");
-  ChildProcess phone;
-  if (!phone.Start(phoneArgs, {{}, true}, dir.File("vphone.err"), run.error)) return run;
-  const std::optional<std::string> terminal = FirstLine(phone.OutputFd(), kStartLimit);
-  if (!terminal) {
-    run.error = "zorvik-vphone gave no terminal: " + FirstLineOf(FileText(dir.File("vphone.err")));
-    return run;
-  }
+  std::vector<std::string> phoneOptions{"--baud", std::to_string(setup.baud)};
+  if (setup.silentPhone) phoneOptions.emplace_back("--silent");
+  LoggedPhone phone(dir, setup.binDir, phoneOptions, run.error);
+  if (!run.error.empty()) return run;
 
   const std::uint32_t cliBaud = setup.baud == 0 ? kUnpacedCliBaud : setup.baud;
   const bool series = setup.count > 1;
   std::vector<std::string> cliArgs{setup.binDir + "/zorvik-cli",
                                    "capture",
                                    "--port",
-                                   *terminal,
+                                   phone.Terminal(),
                                    "--baud",
                                    std::to_string(cliBaud),
                                    "--no-pims",
@@ -190,13 +291,12 @@ CaptureRun RunCapture(const CaptureSetup& setup) {
   // The CLI's end wakes the same poll as the log, so its wall time is exact.
   const Fd exited(static_cast<int>(::syscall(SYS_pidfd_open, cli.Pid(), 0)));
 
-  LogReader reader(log.get());
   std::optional<ChildUsage> usage;
   Clock::time_point ended;
   while (!usage) {
-    pollfd fds[2] = {{log.get(), POLLIN, 0}, {exited.get(), POLLIN, 0}};
+    pollfd fds[2] = {{phone.LogFd(), POLLIN, 0}, {exited.get(), POLLIN, 0}};
     ::poll(fds, exited.get() >= 0 ? 2 : 1, exited.get() >= 0 ? 1000 : 5);
-    reader.ReadWaiting();
+    phone.ReadWaiting();
     usage = cli.Reap();
     ended = Clock::now();
     if (!usage && ended - started > kCaptureLimit) {
@@ -204,7 +304,7 @@ CaptureRun RunCapture(const CaptureSetup& setup) {
       run.error = "zorvik-cli did not end within " + std::to_string(kCaptureLimit.count()) + " s";
     }
   }
-  reader.ReadWaiting();
+  phone.ReadWaiting();
   phone.Stop();
 
   run.wallS = Seconds(ended - started);
@@ -235,9 +335,24 @@ CaptureRun RunCapture(const CaptureSetup& setup) {
   }
   vphone::PhoneConfig config;
   config.screen = card;
-  run.transfer = FindTransfer(reader.Lines(), config);
+  run.transfer = FindTransfer(phone.Lines(), config);
   if (!run.transfer) run.error = "no AT+FSFR transfer in the phone's log";
+  run.dialogue = CountDialogue(phone.Lines(), config);
   return run;
+}
+
+StopRuns RunStops(const std::string& binDir, int runs) {
+  StopRuns stops;
+  for (int i = 0; i < runs && stops.error.empty(); ++i) {
+    if (const std::optional<double> ms = StopASession(binDir, stops.error)) {
+      stops.sessionMs.push_back(*ms);
+    }
+    if (!stops.error.empty()) break;
+    if (const std::optional<double> ms = StopTheCommandLine(binDir, stops.error)) {
+      stops.signalMs.push_back(*ms);
+    }
+  }
+  return stops;
 }
 
 }  // namespace zorvik::bench

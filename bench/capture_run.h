@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "transfer_span.h"
 
@@ -27,11 +28,21 @@ struct CaptureRun {
   double cpuS = 0;                       // the CLI's user + system time
   long maxRssKib = 0;                    // the CLI's peak memory
   std::optional<TransferSpan> transfer;  // none for a silent phone (the first of a series)
+  DialogueBytes dialogue;                // every byte either way (a single capture's)
   int captures = 1;                      // what the run took, one picture each
 };
 
 // A silent phone is expected to make the capture fail; any other phone to
 // deliver its screen byte for byte, every time in a series.
 CaptureRun RunCapture(const CaptureSetup& setup);
+
+// Captures stopped while the phone holds its answer to AT+SOS: a session run
+// on a thread of its own and asked to stop, and zorvik-cli sent SIGINT.
+struct StopRuns {
+  std::string error;              // empty when every stop went as expected
+  std::vector<double> sessionMs;  // the request to Run's return, the port given back
+  std::vector<double> signalMs;   // the signal to the program's end
+};
+StopRuns RunStops(const std::string& binDir, int runs);
 
 }  // namespace zorvik::bench

@@ -10,8 +10,17 @@
 namespace zorvik::bench {
 namespace {
 
-constexpr double kTransferRatioLimit = 1.05;
+constexpr double kTransferRatioLimit = 1.02;
 constexpr std::uint32_t kRatioTargetRates[] = {115200, 921600};
+// The whole capture, from the program's start to its exit, against the line
+// time of every byte either way: the reset is sent at once and nothing waits
+// for quiet, so the program costs little beyond the cable.
+constexpr double kWholeRatioLimit = 1.03;
+constexpr std::uint32_t kWholeTargetRate = 921600;
+// A silent phone costs ATZ's second and AT+SOS's three, no more; the slack is
+// the program's own start and end.
+constexpr double kSilentWallLimitS = 4.05;
+constexpr double kStopLimitMs = 100;
 constexpr double kCaptureCpuLimit = 0.05;
 constexpr std::uint32_t kCpuTargetRate = 115200;
 constexpr double kSilentCpuLimit = 0.01;
@@ -34,7 +43,11 @@ std::string RateName(std::uint32_t baud) {
 std::string RateId(std::uint32_t baud) { return baud == 0 ? "unpaced" : std::to_string(baud); }
 
 double LineSeconds(const TransferSpan& t, std::uint32_t baud) {
-  return static_cast<double>(t.phoneBytes) * kBitsPerByte / baud;
+  return static_cast<double>(t.phoneBytes + t.computerBytes) * kBitsPerByte / baud;
+}
+
+double DialogueLineSeconds(const DialogueBytes& d, std::uint32_t baud) {
+  return static_cast<double>(d.computer + d.phone) * kBitsPerByte / baud;
 }
 
 double TransferSeconds(const TransferSpan& t) {
@@ -94,6 +107,29 @@ void AddTransferFigure(const RateRuns& rate, FigureTable& table) {
   f.shown = Format("%.3f (%.3f s for %.3f s of line)", *f.value, TransferSeconds(*run.transfer),
                    LineSeconds(*run.transfer, rate.baud));
   if (targeted) f.verdict = Check(*f.value <= kTransferRatioLimit);
+  table.Add(f);
+}
+
+void AddWholeCaptureFigure(const RateRuns& rate, FigureTable& table) {
+  if (rate.baud == 0) return;
+  Figure f;
+  f.id = "capture_" + RateId(rate.baud) + "_whole";
+  f.label = "whole capture / line time of both sides at " + RateName(rate.baud);
+  f.unit = "ratio";
+  const bool targeted = rate.baud == kWholeTargetRate;
+  if (targeted) f.target = Format("<= %.2f", kWholeRatioLimit);
+  if (const CaptureRun* failed = FailedRun(rate.runs)) return table.Add(Missing(f, failed->error));
+  if (rate.runs.empty()) return table.Add(Missing(f, "no run"));
+  const auto ratio = [&](const CaptureRun& r) {
+    return r.wallS / DialogueLineSeconds(r.dialogue, rate.baud);
+  };
+  const CaptureRun& run = Worst(rate.runs, ratio);
+  f.value = ratio(run);
+  f.shown = Format("%.3f (%.3f s for %.3f s of line, %llu + %llu bytes)", *f.value, run.wallS,
+                   DialogueLineSeconds(run.dialogue, rate.baud),
+                   static_cast<unsigned long long>(run.dialogue.phone),
+                   static_cast<unsigned long long>(run.dialogue.computer));
+  if (targeted) f.verdict = Check(*f.value <= kWholeRatioLimit);
   table.Add(f);
 }
 
@@ -195,10 +231,25 @@ void AddCodecFigures(const BenchmarkCollector& collector, FigureTable& table) {
 
 void AddCaptureFigures(const std::vector<RateRuns>& rates, FigureTable& table) {
   for (const RateRuns& rate : rates) AddTransferFigure(rate, table);
+  for (const RateRuns& rate : rates) AddWholeCaptureFigure(rate, table);
   for (const RateRuns& rate : rates) AddCpuFigure(rate, table);
 }
 
 void AddSilentPhoneFigure(const CaptureRun& run, FigureTable& table) {
+  Figure wall;
+  wall.id = "silent_phone_wall";
+  wall.label = "a capture on a silent phone, start to exit";
+  wall.unit = "seconds";
+  wall.target = Format("<= %.2f s", kSilentWallLimitS);
+  if (!run.error.empty()) {
+    table.Add(Missing(wall, run.error));
+  } else {
+    wall.value = run.wallS;
+    wall.shown = Format("%.3f s", run.wallS);
+    wall.verdict = Check(run.wallS <= kSilentWallLimitS);
+    table.Add(wall);
+  }
+
   Figure f;
   f.id = "silent_phone_cpu_share";
   f.label = "CPU waiting on a silent phone";
@@ -209,6 +260,25 @@ void AddSilentPhoneFigure(const CaptureRun& run, FigureTable& table) {
   f.shown = Format("%.3f %% (%.4f s of %.3f s)", *f.value * 100, run.cpuS, run.wallS);
   f.verdict = Check(*f.value <= kSilentCpuLimit);
   table.Add(f);
+}
+
+void AddStopFigures(const StopRuns& stops, FigureTable& table) {
+  const auto add = [&](const char* id, const char* label, const std::vector<double>& ms) {
+    Figure f;
+    f.id = id;
+    f.label = label;
+    f.unit = "ms";
+    f.target = Format("<= %.0f ms", kStopLimitMs);
+    if (!stops.error.empty()) return table.Add(Missing(f, stops.error));
+    if (ms.empty()) return table.Add(Missing(f, "no run"));
+    f.value = *std::max_element(ms.begin(), ms.end());
+    f.shown = Format("%.1f ms, the worst of %zu", *f.value, ms.size());
+    f.verdict = Check(*f.value <= kStopLimitMs);
+    table.Add(f);
+  };
+  add("stop_session", "stop request to port given back, a session on a thread", stops.sessionMs);
+  add("stop_cli_signal", "SIGINT to the command line's end, port given back on the way",
+      stops.signalMs);
 }
 
 void AddPeakMemoryFigure(const std::vector<RateRuns>& rates, FigureTable& table) {

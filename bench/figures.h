@@ -22,6 +22,7 @@ void AddCodecFigures(const BenchmarkCollector& collector, FigureTable& table);
 void AddCaptureFigures(const std::vector<RateRuns>& rates, FigureTable& table);
 void AddSilentPhoneFigure(const CaptureRun& run, FigureTable& table);
 void AddPeakMemoryFigure(const std::vector<RateRuns>& rates, FigureTable& table);
+void AddStopFigures(const StopRuns& stops, FigureTable& table);
 
 // A series against single captures at the same rate (`singles`), and the
 // captures per minute it makes; `slow` gives them at its own rate from its

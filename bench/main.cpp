@@ -50,6 +50,7 @@ struct Options {
 };
 
 constexpr std::uint32_t kSlowRate = 115200;
+constexpr int kStopRuns = 5;
 constexpr std::uint32_t kSeriesRate = 921600;
 // Fastest first: a capture that fails shows before the long one.
 constexpr std::uint32_t kRates[] = {0, 3000000, 921600, kSlowRate};
@@ -152,6 +153,10 @@ int main(int argc, char** argv) {
     };
     AddSeriesFigures(seriesRun, at(kSeriesRate), at(kSlowRate), table);
     AddPeakMemoryFigure(rates, table);
+    std::fprintf(stderr, "zorvik-bench: captures stopped while the phone waits ...\n");
+    const StopRuns stops = RunStops(options->binDir, kStopRuns);
+    if (!stops.error.empty()) std::fprintf(stderr, "zorvik-bench:   %s\n", stops.error.c_str());
+    AddStopFigures(stops, table);
   }
 
   const Machine machine = DescribeMachine();

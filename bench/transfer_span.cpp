@@ -32,12 +32,24 @@ std::optional<TransferSpan> FindTransfer(std::span<const LoggedLine> lines,
   TransferSpan span;
   for (std::size_t i = 0; i < last; ++i) {
     const std::uint64_t bytes = AnswerBytes(phone, lines[i].text);
-    if (i >= start) span.phoneBytes += bytes;
+    if (i < start) continue;
+    span.phoneBytes += bytes;
+    span.computerBytes += lines[i].text.size() + kLineEnd.size();
   }
   span.startNs = lines[start].atNs;
   span.endNs = lines[last].atNs;
   span.chunks = static_cast<std::uint32_t>(last - start - 1);
   return span;
+}
+
+DialogueBytes CountDialogue(std::span<const LoggedLine> lines, const vphone::PhoneConfig& config) {
+  vphone::PhoneModel phone(config);
+  DialogueBytes bytes;
+  for (const LoggedLine& line : lines) {
+    bytes.computer += line.text.size() + kLineEnd.size();
+    bytes.phone += AnswerBytes(phone, line.text);
+  }
+  return bytes;
 }
 
 }  // namespace zorvik::bench

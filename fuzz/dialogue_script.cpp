@@ -26,6 +26,7 @@ DialogueScript ParseDialogueScript(std::span<const std::uint8_t> input) {
   script.capture = (options & 2u) != 0;
   script.otherDir = (options & 4u) != 0;
   script.utf8Names = (options & 8u) != 0;
+  script.stop = (options & 16u) != 0;
 
   std::string_view rest(reinterpret_cast<const char*>(input.data()) + 1, input.size() - 1);
   while (!rest.empty()) {
@@ -39,7 +40,8 @@ DialogueScript ParseDialogueScript(std::span<const std::uint8_t> input) {
 
 std::string EncodeDialogueScript(const DialogueScript& script) {
   std::string input(1, static_cast<char>((script.pimsMode ? 1 : 0) | (script.capture ? 2 : 0) |
-                                         (script.otherDir ? 4 : 0) | (script.utf8Names ? 8 : 0)));
+                                         (script.otherDir ? 4 : 0) | (script.utf8Names ? 8 : 0) |
+                                         (script.stop ? 16 : 0)));
   for (std::size_t i = 0; i < script.pieces.size(); ++i) {
     const ScriptPiece& piece = script.pieces[i];
     if (i > 0) input += kPieceSeparator;

@@ -39,6 +39,7 @@ struct DialogueScript {
   bool capture = false;    // bit 1: one CaptureScreen, else the four operations in turn
   bool otherDir = false;   // bit 2: the phone directory is "/Фото" (code page 1251), else "/"
   bool utf8Names = false;  // bit 3: the operations get the UTF-8 name too (their long forms)
+  bool stop = false;       // bit 4: a stop is asked for once the phone has said all it says
   std::vector<ScriptPiece> pieces;
 };
 
@@ -56,6 +57,9 @@ class ScriptedPhone {
   ScriptedPhone(testing::ScriptedBackend& port, std::vector<ScriptPiece> pieces);
   ScriptedPhone(const ScriptedPhone&) = delete;
   ScriptedPhone& operator=(const ScriptedPhone&) = delete;
+
+  // Every piece has been fed.
+  bool SaidAll() const { return next_ >= pieces_.size(); }
 
  private:
   void FeedChain(std::uint64_t fromMs, bool withAnswer);

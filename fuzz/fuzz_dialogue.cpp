@@ -1,28 +1,34 @@
 // The phone's replies come from the fuzzer: any bytes, in timed pieces (see
 // dialogue_script.h), on a scripted port with a fake clock, while the dialogue
 // runs its set-up, directory change, file read and deletion one after the
-// other, or one whole capture. Every time limit passes at once, so a run
-// never waits on a wall clock.
+// other, or one whole capture session, maybe stopped once the phone has said
+// all it says. Every time limit passes at once, so a run never waits on a
+// wall clock.
 //
 // Besides what the sanitizers catch, each run checks the promises that a
-// hostile phone must not break: every failure reported at most once, the
-// port closed and the window handed back at the end of a capture, the
-// phone's file deleted only after a whole read, nothing kept beyond what was
-// announced, and the frame loaded from exactly what was received.
+// hostile phone must not break: the port given back exactly once, and by its
+// owner alone; the phone's file deleted only after a whole read was kept;
+// nothing kept beyond what was announced; one prompt for each chunk that
+// came and each file header, however many lines the phone sent unasked;
+// never a capture of an empty file; the frame loaded from exactly what was
+// received; and nothing sent once a stop was asked for.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "dialogue_script.h"
 #include "frame/frame.h"
+#include "link/port.h"
 #include "link/serial_link.h"
-#include "phone/capture.h"
+#include "phone/capture_session.h"
 #include "phone/phone_dialogue.h"
-#include "recording_reporter.h"
+#include "phone/wire.h"
+#include "recording_observer.h"
 #include "require.h"
 #include "scripted_backend.h"
 #include "text/codepage.h"
@@ -30,7 +36,8 @@
 namespace {
 
 using namespace zorvik;
-using zorvik::testing::RecordingReporter;
+using zorvik::testing::OpenScriptedPort;
+using zorvik::testing::RecordingObserver;
 using zorvik::testing::ScriptedBackend;
 
 constexpr const char* kPort = "/dev/ttyFAKE";
@@ -43,76 +50,60 @@ std::size_t Count(const std::string& text, std::string_view what) {
   return n;
 }
 
-struct Rig {
-  ScriptedBackend port;
-  SerialLink link{port};
-  RecordingReporter reporter;
-  PhoneDialogue phone{link, reporter};
-
-  // The port and the dialogue agree on whether one is open.
-  void RequireConsistentPort() const {
-    Require(port.isOpen == (phone.PortHandle >= 0), "the dialogue knows whether its port is open");
+// What was kept of a read: within what the last header announced.
+void RequireWithinAnnounced(const Outcome& read, const std::vector<std::uint8_t>& data,
+                            const RecordingObserver& observer) {
+  if (observer.announced.empty()) {
+    Require(data.empty(), "no data before a file header");
+    return;
   }
-  // Opened again after an operation gave it back, so the next one has a port.
-  void Reopen() {
-    if (phone.PortHandle < 0) phone.PortHandle = link.Open(kPort, 115200, 0);
+  const std::int64_t announced = observer.announced.back();
+  Require(announced >= 0 || data.empty(), "nothing is kept of a file of negative size");
+  Require(announced < 0 || data.size() <= static_cast<std::size_t>(announced),
+          "nothing is kept beyond the announced size");
+  if (read.ok()) {
+    Require(data.size() == static_cast<std::size_t>(announced),
+            "a successful read holds exactly the announced size");
   }
-};
-
-// Runs `operation`, which may report at most one error box.
-template <typename Operation>
-bool OneReport(Rig& rig, Operation operation) {
-  const std::size_t before = rig.reporter.boxes.size();
-  const bool result = operation();
-  Require(rig.reporter.boxes.size() <= before + 1, "a failure is reported once");
-  rig.RequireConsistentPort();
-  return result;
 }
 
-void RunOperations(Rig& rig, const fuzz::DialogueScript& script) {
-  PhoneDialogue& phone = rig.phone;
+void RequireOnePromptAChunk(const ScriptedBackend& port, const RecordingObserver& observer) {
+  Require(Count(port.written, "##>") <= observer.chunks.size() + observer.announced.size(),
+          "one prompt for each file header and each chunk that came");
+}
+
+void RunOperations(const fuzz::DialogueScript& script, ScriptedBackend& port) {
   const std::string dir = script.otherDir ? kOtherDir : "/";
   const std::string utf8Name = script.utf8Names ? kScreenFile : std::string();
-
-  const bool prepared = OneReport(rig, [&] { return phone.PreparePhone(kPort, "115200"); });
-  Require(prepared || !rig.port.isOpen, "a failed set-up gives the port back");
-  Require(rig.reporter.boxes.empty(), "the set-up shows no box");
-
-  rig.Reopen();
-  OneReport(rig, [&] { return phone.PhoneChDir(dir); });
-
-  rig.Reopen();
-  std::vector<std::uint8_t> data;
-  std::int32_t size = -7;
-  const bool read =
-      OneReport(rig, [&] { return phone.PhoneReadFile(kScreenFile, data, size, utf8Name); });
-  if (read) {
-    Require(size >= 0 && data.size() == static_cast<std::size_t>(size),
-            "a successful read holds exactly the announced size");
-    Require(rig.reporter.status == "Готово.", "a successful read ends with \"Готово.\"");
+  RecordingObserver observer;
+  {
+    Port open = OpenScriptedPort(port);
+    SerialLink link(open);
+    PhoneDialogue phone(link, observer);
+    phone.PreparePhone(script.pimsMode);
+    phone.PhoneChDir(dir);
+    std::vector<std::uint8_t> data;
+    const Outcome read = phone.PhoneReadFile(kScreenFile, data, utf8Name);
+    RequireWithinAnnounced(read, data, observer);
+    Require(static_cast<std::size_t>(read.received) == data.size(), "a read tells how much came");
+    if (read.ok()) {
+      Require(observer.statuses.back() == "Готово.", "a successful read ends with \"Готово.\"");
+    }
+    RequireOnePromptAChunk(port, observer);
+    phone.PhoneDelete(kScreenFile, utf8Name);
+    Require(port.isOpen && port.closeCalls == 0, "no operation gives the port back");
   }
-  if (size != -7) {
-    Require(size >= 0 || data.empty(), "nothing is kept of a file of negative size");
-    Require(size < 0 || data.size() <= static_cast<std::size_t>(size),
-            "nothing is kept beyond the announced size");
-  } else {
-    Require(data.empty(), "no data before a file header");
-  }
-
-  rig.Reopen();
-  OneReport(rig, [&] { return phone.PhoneDelete(kScreenFile, utf8Name); });
+  Require(!port.isOpen && port.closeCalls == 1, "the port's owner gives it back once");
 }
 
-void RunCapture(Rig& rig, const fuzz::DialogueScript& script) {
-  FrameBuffer frame;
-  std::fill(frame.Bytes().begin(), frame.Bytes().end(), std::uint8_t{0x5A});
+void RunCapture(const fuzz::DialogueScript& script, ScriptedBackend& port,
+                const fuzz::ScriptedPhone& phone) {
   bool kept = false;
-  bool shown = false;
   std::size_t keptSize = 0;
-
   CaptureRequest request;
   request.port = kPort;
   request.baudText = "115200";
+  request.pimsMode = script.pimsMode;
   request.imagePath = [&] { return script.otherDir ? kOtherDir : std::string("/"); };
   request.keepFrame = [&](const FrameBuffer& loaded, std::span<const std::uint8_t> received) {
     const std::size_t n = std::min(received.size(), RawFrameSize);
@@ -123,31 +114,39 @@ void RunCapture(Rig& rig, const fuzz::DialogueScript& script) {
     Require(std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(n), bytes.end(),
                         [](std::uint8_t b) { return b == 0; }),
             "the frame is zero behind the bytes received");
+    Require(!received.empty(), "an empty file is never kept");
     kept = true;
     keptSize = received.size();
     // The phone's copy is deleted only once the frame is safe.
-    Require(Count(rig.port.written, "AT+FSFE") == 0, "nothing deleted before the frame is kept");
+    Require(Count(port.written, "AT+FSFE") == 0, "nothing deleted before the frame is kept");
     return true;
   };
-  request.showFrame = [&](const FrameBuffer&, std::span<const std::uint8_t> received) {
-    Require(kept && received.size() == keptSize, "the frame shown is the frame kept");
-    shown = true;
-  };
-  rig.phone.PimsMode = script.pimsMode;
+  CaptureSession session(std::move(request), port);
+  std::optional<std::size_t> writtenAtStop;
+  if (script.stop) {
+    port.onRead = [&](std::uint64_t) {
+      if (writtenAtStop || !phone.SaidAll()) return;
+      writtenAtStop = port.written.size();
+      session.RequestStop();
+    };
+  }
+  RecordingObserver observer;
+  const CaptureResult result = session.Run(observer);
+  port.onRead = nullptr;
 
-  const CaptureOutcome result = CaptureScreen(rig.phone, frame, request);
-
-  Require(!rig.port.isOpen && rig.phone.PortHandle == kNoPort, "the capture closes the port");
-  Require(rig.port.closeCalls == rig.port.openCalls, "every open is closed once");
-  Require(!rig.reporter.busy && rig.reporter.idleCalls >= 1, "the window is handed back");
-  Require(result.Shown() == shown, "a frame is shown exactly on success");
-  Require(Count(rig.port.written, "AT+FSFE") <= (kept ? 1u : 0u),
+  Require(!port.isOpen, "the capture gives the port back");
+  Require(port.closeCalls == port.openCalls, "every open is closed once");
+  Require(result.Done() == kept, "a capture is done exactly when its frame was kept");
+  Require(!result.Done() || session.Received().size() == keptSize,
+          "the file handed over is the file kept");
+  Require(Count(port.written, "AT+FSFE") <= (kept ? 1u : 0u),
           "the phone's file is deleted once, and only after a whole read");
-  Require(rig.reporter.boxes.size() <= (kept ? 2u : 1u), "each failure is reported once");
-  if (!kept) {
-    Require(std::all_of(frame.Bytes().begin(), frame.Bytes().end(),
-                        [](std::uint8_t b) { return b == 0x5A; }),
-            "a failed capture leaves the frame as it was");
+  RequireOnePromptAChunk(port, observer);
+  if (writtenAtStop) {
+    Require(port.written.size() == *writtenAtStop, "nothing is sent once a stop is asked for");
+    Require(result.outcome.cause == Cause::kStopped ||
+                (result.Done() && result.deletion.cause == Cause::kStopped),
+            "a stop ends the capture as stopped");
   }
 }
 
@@ -161,12 +160,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::DialogueScript script = fuzz::ParseDialogueScript(std::span(data, size));
-  Rig rig;
-  fuzz::ScriptedPhone phone(rig.port, std::move(script.pieces));
+  ScriptedBackend port;
+  fuzz::ScriptedPhone phone(port, std::move(script.pieces));
   if (script.capture) {
-    RunCapture(rig, script);
+    RunCapture(script, port, phone);
   } else {
-    RunOperations(rig, script);
+    RunOperations(script, port);
   }
   return 0;
 }

@@ -44,14 +44,23 @@ void CheckFileHeader(std::string_view line) {
             "a name over 511 bytes is refused");
     return;
   }
-  Require(parsed.header && parsed.header->name == name, "the name is what the quotes hold");
   std::size_t at = close + 1;
   for (int commas = 0; commas < 4; ++commas) {
     const std::size_t comma = rest.find(',', at);
     if (comma == rest.npos) break;
     at = comma + 1;
   }
-  Require(parsed.header->size == Decimal(rest.substr(at)), "the size is behind the fourth comma");
+  // A size is a decimal number: blanks, one sign, then a digit at least.
+  const std::string_view size = rest.substr(at);
+  std::size_t digit = size.find_first_not_of(" \t\n\v\f\r");
+  if (digit != size.npos && (size[digit] == '+' || size[digit] == '-')) ++digit;
+  if (digit >= size.size() || size[digit] < '0' || size[digit] > '9') {
+    Require(!parsed.header && parsed.error == FileHeaderError::kNoSize,
+            "a header without a decimal size is refused");
+    return;
+  }
+  Require(parsed.header && parsed.header->name == name, "the name is what the quotes hold");
+  Require(parsed.header->size == Decimal(size), "the size is behind the fourth comma");
 }
 
 }  // namespace

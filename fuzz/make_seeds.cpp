@@ -24,12 +24,10 @@
 
 #include "dialogue_script.h"
 #include "frame/frame.h"
-#include "link/serial_link.h"
-#include "phone/capture.h"
-#include "phone/phone_dialogue.h"
+#include "phone/capture_session.h"
 #include "phone/reply.h"
 #include "phone/wire.h"
-#include "recording_reporter.h"
+#include "recording_observer.h"
 #include "scripted_backend.h"
 #include "settings/profile.h"
 #include "vphone/phone_model.h"
@@ -46,22 +44,23 @@ struct DialogueSeed {
   std::vector<std::string> flags;  // zorvik-vphone's
   bool pims = false;
   std::size_t fileSize = 2500;  // the phone's screen: the start of its test card
+  bool stopped = false;         // a seed of the capture stopped, too
 };
 
 const std::vector<DialogueSeed> kDialogues = {
-    {"whole-file", {}},
+    {"whole-file", {}, false, 2500, true},
     {"pims-mode", {}, true},
     {"one-byte-chunks", {"--chunk", "1"}, false, 7},
     {"largest-chunks", {"--chunk", "1013"}},
     {"chunk-beyond-buffer", {"--chunk", "1022"}},
     {"empty-file", {}, false, 0},
-    {"silent", {"--silent"}},
+    {"silent", {"--silent"}, false, 2500, true},
     {"no-echo", {"--no-echo"}},
     {"no-file", {"--no-file"}},
     {"bad-crc-first", {"--bad-crc", "1"}},
     {"bad-crc-last", {"--bad-crc", "3"}},
     {"negative-crc", {"--negative-crc"}},
-    {"stall", {"--stall-after", "1"}},
+    {"stall", {"--stall-after", "1"}, false, 2500, true},
     {"stall-then-ok", {"--stall-after", "1", "--ok-after-stall", "3000"}},
     {"read-not-found", {"--cme", "fsfr=2000"}},
     {"dir-not-found", {"--cme", "fscd=2001"}},
@@ -69,7 +68,7 @@ const std::vector<DialogueSeed> kDialogues = {
     {"set-up-error", {"--cme", "sos=4"}},
     {"pull-at-echo", {"--pull-at", "echo"}},
     {"pull-at-header", {"--pull-at", "header"}},
-    {"pull-at-body", {"--pull-at", "body"}},
+    {"pull-at-body", {"--pull-at", "body"}, false, 2500, true},
     {"pull-at-final", {"--pull-at", "final"}},
     {"announce-zero", {"--announce", "0"}},
     {"announce-negative", {"--announce", "-1"}},
@@ -88,6 +87,12 @@ const std::vector<DialogueSeed> kDialogues = {
     {"hang-at-delete", {"--hang-at", "fsfe"}},
     {"delete-echo-only", {"--echo-only", "fsfe"}},
     {"noise-unended", {"--noise", "unended"}},
+    {"ring-before-echoes",
+     {"--unsolicited-at", "fscd", "--unsolicited-at", "fsfr,cmti", "--unsolicited-at", "fsfe"}},
+    {"ring-before-chunks", {"--unsolicited-at", "chunk"}},
+    {"empty-chunks", {"--empty-chunks"}},
+    {"header-without-size", {"--header-size", "none"}},
+    {"header-size-text", {"--header-size", "text"}},
 };
 
 bool Fail(const std::string& what) {
@@ -111,17 +116,14 @@ std::string ReadFile(const fs::path& path) {
 // The engine's side of one recorded dialogue.
 struct Engine {
   testing::ScriptedBackend port;
-  SerialLink link{port};
-  testing::RecordingReporter reporter;
-  PhoneDialogue phone{link, reporter};
 
   void Capture(bool pims) {
-    FrameBuffer frame;
     CaptureRequest request;
     request.port = "/dev/ttyFAKE";
     request.baudText = "115200";
-    phone.PimsMode = pims;
-    CaptureScreen(phone, frame, request);
+    request.pimsMode = pims;
+    testing::RecordingObserver observer;
+    CaptureSession(std::move(request), port).Run(observer);
   }
 };
 
@@ -218,7 +220,13 @@ bool WriteDialogues(const fs::path& folder, std::set<std::string>& lines,
     if (!WriteFile(folder / "fuzz_dialogue" / (std::string(seed.name) + "-capture"), input)) {
       return false;
     }
-    input[0] = static_cast<char>(input[0] & ~2);  // the same answers for the four operations
+    // The same answers, the capture stopped once the phone has said all it says.
+    input[0] = static_cast<char>(input[0] | 16);
+    if (seed.stopped &&
+        !WriteFile(folder / "fuzz_dialogue" / (std::string(seed.name) + "-stopped"), input)) {
+      return false;
+    }
+    input[0] = static_cast<char>(input[0] & ~(2 | 16));  // the four operations
     if (!WriteFile(folder / "fuzz_dialogue" / (std::string(seed.name) + "-operations"), input)) {
       return false;
     }

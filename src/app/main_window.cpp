@@ -20,11 +20,13 @@
 #include <algorithm>
 #include <exception>
 
+#include "capture_view.h"
 #include "frame/frame_texts.h"
 #include "frame/image_format.h"
 #include "frame/raw_file.h"
 #include "link/port_list.h"
-#include "phone/capture.h"
+#include "phone/capture_session.h"
+#include "phone/phone_texts.h"
 #include "picture_view.h"
 #include "port_combo_box.h"
 #include "qt_path.h"
@@ -108,13 +110,10 @@ TMain::TMain(const WindowOptions& options)
       listPorts_(options.listPorts ? options.listPorts : PortLister(ListPorts)),
       executablePath_(options.executablePath.empty()
                           ? PathFromQt(QCoreApplication::applicationFilePath())
-                          : options.executablePath),
-      reporter_(*this) {
+                          : options.executablePath) {
   BuildControls();
   picture_.FillWhite();
   Img->SetPicture(picture_);
-  portLink_ = std::make_unique<SerialLink>();
-  phone_ = std::make_unique<PhoneDialogue>(*portLink_, reporter_);
   frameBuffer_ = std::make_unique<FrameBuffer>();
   FormCreate();
 }
@@ -239,7 +238,7 @@ void TMain::FormCreate() {
     cbBaudRate->setCurrentIndex(cbBaudRate->count() - 1);
   }
 
-  phone_->PimsMode = settings.pims;
+  pimsMode_ = settings.pims;
 
   CaptureWorkflow::Host host;
   host.window = this;
@@ -247,7 +246,7 @@ void TMain::FormCreate() {
   host.captureButton = bnGetScreenShot;
   host.dialogs = dialogs_;
   host.capture = [this](const CaptureWorkflow::KeepFrame& keep) { return CaptureOnce(keep); };
-  host.setStatus = [this](const QString& text) { reporter_.SetStatus(text.toStdString()); };
+  host.setStatus = [this](const QString& text) { SetStatus(text); };
   host.copy = [this] { Guarded([this] { CopyPicture(); }); };
   host.image = [this] { return Img->Image(); };
   workflow_ = new CaptureWorkflow(std::move(host), SeriesSettings::Load(iniFileName_));
@@ -255,16 +254,10 @@ void TMain::FormCreate() {
 
 TMain::~TMain() {
   frameBuffer_.reset();
-  if (phone_->PortHandle >= 0) {
-    portLink_->Close(phone_->PortHandle);
-    phone_->PortHandle = kNoPort;
-  }
   Settings settings;
   settings.port = SelectedPort();
   settings.baudText = Local8Bit(cbBaudRate->currentText());
-  settings.pims = phone_->PimsMode;
-  phone_.reset();
-  portLink_.reset();
+  settings.pims = pimsMode_;
   // Said once, for the first write that failed: settings that were not kept
   // would otherwise be found missing only at the next start.
   std::optional<Error> failure = MakeSettingsFolder(iniFileName_);
@@ -338,18 +331,34 @@ void TMain::Button1Click() { close(); }
 void TMain::bnGetScreenShotClick() { workflow_->CaptureClicked(); }
 
 bool TMain::CaptureOnce(const CaptureWorkflow::KeepFrame& keep) {
+  CaptureView view({this, bnGetScreenShot, ProgressBar1, &inputGuard_,
+                    [this](const QString& text) { SetStatus(text); },
+                    [this](const QString& text) { ShowError(text, kCaption, true); }});
+  const CaptureView::Busy busy(view);
   CaptureRequest request;
   request.port = SelectedPort();
   request.baudText = Local8Bit(cbBaudRate->currentText());
+  request.pimsMode = pimsMode_;
   // Read at every capture, so that a folder added by hand counts at once.
   request.imagePath = [this] { return Settings::Load(iniFileName_).imagePath; };
-  request.showFrame = [this](const FrameBuffer&, std::span<const std::uint8_t>) { ShowFrame(); };
   if (keep) {
     request.keepFrame = [&keep](const FrameBuffer& frame, std::span<const std::uint8_t>) {
       return keep(frame);
     };
   }
-  return CaptureScreen(*phone_, *frameBuffer_, request).Shown();
+  CaptureSession session(std::move(request));
+  const CaptureResult result = session.Run(view);
+  const std::string port = cbComPort->currentData().toString().toStdString();
+  if (!result.Done()) {
+    view.ShowOutcome(result.outcome, port);
+    return false;
+  }
+  // The deletion's box, where it shows one, comes before the picture.
+  view.ShowOutcome(result.deletion, port);
+  *frameBuffer_ = session.Frame();
+  ShowFrame();
+  SetStatus(FromUtf8(texts::kDone));
+  return true;
 }
 
 void TMain::ShowError(const QString& text, const QString& caption, bool foreground) {

@@ -1,7 +1,7 @@
 // TMain, the one window of Zorvik: the phone's screen on the left, four
 // buttons and the two serial settings on the right, the status line below.
-// It owns every piece of the program's state and only shows; the capture
-// engine does the phone work and reports back through WindowReporter.
+// It owns every piece of the program's state and only shows; a
+// CaptureSession does the phone work and CaptureView shows what it tells.
 #pragma once
 
 #include <QWidget>
@@ -14,9 +14,6 @@
 #include "dialogs.h"
 #include "frame/frame.h"
 #include "input_guard.h"
-#include "link/serial_link.h"
-#include "phone/phone_dialogue.h"
-#include "window_reporter.h"
 
 class QComboBox;
 class QFrame;
@@ -43,8 +40,8 @@ class TMain final : public QWidget {
  public:
   // Builds the window and runs FormCreate; the window is not shown yet.
   explicit TMain(const WindowOptions& options = {});
-  // Frees the frame, closes a port left open and writes the settings; says
-  // so in a box when they could not be written.
+  // Frees the frame and writes the settings; says so in a box when they
+  // could not be written.
   ~TMain() override;
   TMain(const TMain&) = delete;
   TMain& operator=(const TMain&) = delete;
@@ -67,7 +64,7 @@ class TMain final : public QWidget {
   QProgressBar* ProgressBar1;
 
   const std::string& IniFileName() const { return iniFileName_; }
-  bool PimsMode() const { return phone_->PimsMode; }
+  bool PimsMode() const { return pimsMode_; }
   const Picture& CurrentPicture() const { return picture_; }
   // The context menu, the zoom window, series mode and repeating.
   CaptureWorkflow& Workflow() const { return *workflow_; }
@@ -98,8 +95,6 @@ class TMain final : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  friend class WindowReporter;
-
   void BuildControls();
   // The closed list may show only the end of a long name: the whole of it,
   // and whether the port is there, is its tip.
@@ -125,9 +120,7 @@ class TMain final : public QWidget {
 
   std::string iniFileName_;
   InputGuard inputGuard_{*this};
-  WindowReporter reporter_;
-  std::unique_ptr<SerialLink> portLink_;
-  std::unique_ptr<PhoneDialogue> phone_;
+  bool pimsMode_ = false;
   std::unique_ptr<FrameBuffer> frameBuffer_;
   Picture picture_;
   CaptureWorkflow* workflow_ = nullptr;  // a child of the window

@@ -6,17 +6,17 @@
 #include <utility>
 #include <vector>
 
+#include "capture_report.h"
+#include "capture_stop.h"
 #include "exit_status.h"
 #include "frame/picture_names.h"
 #include "interrupt_note.h"
-#include "link/port_backend.h"
 #include "link/port_list.h"
-#include "link/serial_link.h"
 #include "messages.h"
 #include "output_pattern.h"
-#include "phone/capture.h"
-#include "phone/phone_dialogue.h"
-#include "phone/phone_outcome.h"
+#include "phone/capture_session.h"
+#include "phone/outcome.h"
+#include "phone/outcome_text.h"
 #include "phone/wire.h"
 #include "phone_search.h"
 #include "picture_output.h"
@@ -88,7 +88,7 @@ class FrameKeeper {
 
  private:
   bool Fail(std::string_view error) {
-    reporter_.ShowError(Prefixed(error), kAppCaption);
+    reporter_.ShowError(Prefixed(error));
     // What was written stays; say so, as it would otherwise go unnoticed.
     if (rawWritten_) reporter_.Message(std::string(Text(FrameText::kRawSaved)) + *raw_);
     return false;
@@ -112,46 +112,51 @@ std::string Seconds(std::uint32_t ms) {
 }
 
 // The command line's last word on a failed capture, in one line: every
-// failure says why, also those the window shows no message for. Nothing
-// where a box has already said it.
-std::optional<std::string> WhyItFailed(const PhoneOutcome& outcome, const std::string& port,
+// failure says why, also those the window shows no message for. Where the
+// window shows the system's words in a box, these are the words; nothing
+// where the frame's keeper has already said why.
+std::optional<std::string> WhyItFailed(const Outcome& outcome, const std::string& port,
                                        const std::string& dir) {
+  const std::string_view command = CommandOf(outcome.step);
   const std::string seconds = Seconds(outcome.limitMs);
-  const std::string refusal = std::string(kCmeErrorPrefix) + " " + std::to_string(outcome.code);
-  switch (outcome.ending) {
-    case Ending::kDone:
-    case Ending::kReported:
+  switch (outcome.cause) {
+    case Cause::kDone:
+    case Cause::kNotKept:
       return std::nullopt;
-    case Ending::kPortNotOpened:
-      return Text(Msg::kCannotOpenPort, {port, outcome.reason});
-    case Ending::kNoAnswer:
-      return Text(Msg::kNoAnswerTo, {outcome.command, seconds});
-    case Ending::kRefused:
-      if (outcome.command == kChangeDirCommand) {
-        return Text(Msg::kRefusedDir, {AnsiToUtf8(dir), refusal});
-      }
-      return Text(Msg::kRefusedCommand, {outcome.command, refusal});
-    case Ending::kSilent:
-      break;
-  }
-  switch (outcome.silence) {
-    case Silence::kNoEcho:
-      return Text(Msg::kNoEchoOf, {outcome.command});
-    case Silence::kNoOk:
-      return Text(Msg::kNoOkTo, {outcome.command, seconds});
-    case Silence::kStalled:
+    case Cause::kStopped:
+      return Prefixed(Text(Msg::kCaptureStopped, {kScreenFileName}));
+    case Cause::kPortNotOpened:
+      return Prefixed(Text(Msg::kCannotOpenPort, {port, outcome.reason}));
+    case Cause::kNoAnswer:
+      return Prefixed(Text(Msg::kNoAnswerTo, {command, seconds}));
+    case Cause::kNoEcho:
+      if (outcome.step != Step::kChangeDir) break;
+      return Prefixed(Text(Msg::kNoEchoOf, {command}));
+    case Cause::kNoOk:
+      return Prefixed(Text(Msg::kNoOkTo, {command, seconds}));
+    case Cause::kRefused:
+      if (outcome.step != Step::kChangeDir) break;
+      return Prefixed(
+          Text(Msg::kRefusedDir, {AnsiToUtf8(dir), std::string(kCmeErrorPrefix) + " " +
+                                                       std::to_string(outcome.code.value_or(0))}));
+    case Cause::kStalled:
       // Before a file header nothing came at all; after the whole file only
       // the final "OK" is missing.
-      if (outcome.announced < 0) return Text(Msg::kNoAnswerTo, {outcome.command, seconds});
+      if (outcome.announced < 0) return Prefixed(Text(Msg::kNoAnswerTo, {command, seconds}));
       if (outcome.received >= outcome.announced) {
-        return Text(Msg::kNoOkTo, {outcome.command, seconds});
+        return Prefixed(Text(Msg::kNoOkTo, {command, seconds}));
       }
-      return Text(Msg::kFileArrivedPart, static_cast<std::uint64_t>(outcome.announced),
-                  {std::to_string(outcome.received), std::to_string(outcome.announced)});
-    case Silence::kNone:
+      return Prefixed(Text(Msg::kFileArrivedPart, static_cast<std::uint64_t>(outcome.announced),
+                           {std::to_string(outcome.received), std::to_string(outcome.announced)}));
+    case Cause::kOverBudget:
+      return Prefixed(Text(Msg::kTransferTooLong, static_cast<std::uint64_t>(outcome.announced),
+                           {std::to_string(outcome.received), std::to_string(outcome.announced)}));
+    default:
       break;
   }
-  return std::string(Text(Msg::kCaptureFailed));
+  std::string words = FailureText(outcome, PhoneTextsInUse());
+  if (words.empty()) return Prefixed(Text(Msg::kCaptureFailed));
+  return words;
 }
 
 // The folder a file will be written into must take a new file, tried before
@@ -205,13 +210,15 @@ int NoPortError(const std::string& iniPath, bool unreadable, StderrReporter& rep
   return kExitUsage;
 }
 
-// One capture of the command, picture `number`: true when its picture was written.
+// One capture of the command, picture `number`: true when its picture was
+// written. A capture that a signal stopped ends the program by the signal.
 bool CaptureOnce(const CaptureCommand& command, const Settings& settings,
                  const std::string& iniPath, std::int64_t number, StderrReporter& reporter) {
   FrameKeeper keeper(command, number, reporter);
   CaptureRequest request;
   request.port = settings.port;
   request.baudText = settings.baudText;
+  request.pimsMode = settings.pims;
   // Read at capture time, as the window does, so that the file's current value counts.
   std::string dirUsed;
   request.imagePath = [&command, &iniPath, &dirUsed] {
@@ -219,29 +226,33 @@ bool CaptureOnce(const CaptureCommand& command, const Settings& settings,
     return dirUsed;
   };
   request.keepFrame = [&keeper](const FrameBuffer& frame, std::span<const std::uint8_t> received) {
+    const SignalStopsCapture::Held writing;
     return keeper.Keep(frame, received);
   };
 
-  SerialLink link;
-  PhoneDialogue phone(link, reporter, PhoneTextsInUse());
-  phone.PimsMode = settings.pims;
-  FrameBuffer frame;
-  const CaptureOutcome outcome = CaptureScreen(phone, frame, request);
-  reporter.EndLiveLine();
-  if (outcome.Shown()) {
-    const Ending deletion = outcome.deletion.ending;
-    // A box has said why where the phone refused; a silent phone needs a word.
-    if (deletion == Ending::kNoAnswer || deletion == Ending::kSilent) {
+  CaptureSession session(std::move(request));
+  CaptureReport report(reporter, PhoneTextsInUse());
+  const SignalStopsCapture stopOnSignal(session);
+  const CaptureResult result = session.Run(report);
+  report.Ended();
+  const bool done = result.Done();
+  if (done) {
+    const Cause deletion = result.deletion.cause;
+    // The phone's own words where it refused; a silent phone needs a word.
+    const std::string refusal = FailureText(result.deletion, PhoneTextsInUse());
+    if (deletion == Cause::kNoAnswer || deletion == Cause::kNoOk || deletion == Cause::kStopped) {
       reporter.Message(Prefixed(std::string(Text(Msg::kWarning)) +
                                 Text(Msg::kDeleteUnconfirmed, {kScreenFileName})));
+    } else if (!refusal.empty()) {
+      reporter.ShowError(refusal);
     }
     keeper.TellWhereItIs();
-    return true;
+  } else if (const std::optional<std::string> why =
+                 WhyItFailed(result.outcome, settings.port, dirUsed)) {
+    reporter.Message(*why);
   }
-  if (const std::optional<std::string> why = WhyItFailed(outcome.result, settings.port, dirUsed)) {
-    reporter.Message(Prefixed(*why));
-  }
-  return false;
+  if (const int signal = SignalStopsCapture::Caught()) EndBySignal(signal);
+  return done;
 }
 
 // The captures of a series and their time, for the line that sums it up.
@@ -303,14 +314,14 @@ int RunCapture(const CaptureCommand& command, const std::string& iniPath,
 
   if (command.output && *command.output == kStdoutName) {
     if (const std::optional<Error> error = PrepareStdoutForPicture()) {
-      reporter.ShowError(Prefixed(error->text), kAppCaption);
+      reporter.ShowError(Prefixed(error->text));
       return error->kind == ErrorKind::kUnsupported ? kExitUsage : kExitFailed;
     }
   }
 
   // Before anything goes to a port: a picture that can't be kept is not read.
   if (const std::optional<std::string> problem = FoldersProblem(command, 1)) {
-    reporter.ShowError(Prefixed(*problem), kAppCaption);
+    reporter.ShowError(Prefixed(*problem));
     return kExitUsage;
   }
 
@@ -346,7 +357,7 @@ int RunCapture(const CaptureCommand& command, const std::string& iniPath,
     bool done = false;
     if (std::optional<std::string> problem =
             number > 1 ? FoldersProblem(command, number) : std::nullopt) {
-      reporter.ShowError(Prefixed(*problem), kAppCaption);
+      reporter.ShowError(Prefixed(*problem));
     } else {
       done = CaptureOnce(command, settings, iniPath, number, reporter);
     }

@@ -9,7 +9,6 @@
 #include "exit_status.h"
 #include "frame/raw_file.h"
 #include "messages.h"
-#include "phone/reporter.h"
 #include "picture_output.h"
 #include "sys/file_path.h"
 #include "wildcard.h"
@@ -154,7 +153,7 @@ class Converter {
   }
 
   bool Fail(const std::string& text) {
-    reporter_.ShowError(Prefixed(text), kAppCaption);
+    reporter_.ShowError(Prefixed(text));
     return false;
   }
 

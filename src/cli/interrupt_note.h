@@ -19,6 +19,11 @@ class InterruptNote {
 
   // What to write should Ctrl-C come now; cut to a few kilobytes.
   void Set(std::string_view text);
+
+  // Writes what was last set, now, for a series whose capture a signal
+  // stopped: the program then ends by the signal itself. Nothing when no
+  // series is under way.
+  static void WriteNow();
 };
 
 }  // namespace zorvik::cli

@@ -4,6 +4,7 @@
 
 #include "interrupt_note.h"
 #include "interrupt_note_text.h"
+#include "signal_chain_posix.h"
 
 namespace zorvik::cli {
 namespace {
@@ -11,23 +12,20 @@ namespace {
 NoteText gNote;
 struct sigaction gBefore {};
 
-// Only write(2) and what the handler before does: the program may be
-// anywhere when the signal comes.
-void OnInterrupt(int signal) {
+void WriteNote() {
   const std::string_view text = gNote.Get();
   for (std::size_t done = 0; done < text.size();) {
     const ssize_t put = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
     if (put <= 0) break;
     done += static_cast<std::size_t>(put);
   }
-  if (gBefore.sa_handler != SIG_DFL && gBefore.sa_handler != SIG_IGN &&
-      (gBefore.sa_flags & SA_SIGINFO) == 0) {
-    gBefore.sa_handler(signal);
-  }
-  // Whoever ran before has had its turn: the program ends by the signal, as
-  // it would have without us.
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
+}
+
+// Only write(2) and what the handler before does: the program may be
+// anywhere when the signal comes.
+void OnInterrupt(int signal) {
+  WriteNote();
+  PassSignalOn(signal, gBefore);
 }
 
 }  // namespace
@@ -47,5 +45,7 @@ InterruptNote::~InterruptNote() {
 }
 
 void InterruptNote::Set(std::string_view text) { gNote.Set(text); }
+
+void InterruptNote::WriteNow() { WriteNote(); }
 
 }  // namespace zorvik::cli

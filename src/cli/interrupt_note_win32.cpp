@@ -9,9 +9,7 @@ namespace {
 
 NoteText gNote;
 
-// Runs on a thread of its own; the default handler after it ends the program.
-BOOL WINAPI OnConsoleEvent(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+void WriteNote() {
   const std::string_view text = gNote.Get();
   const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
   if (IsConsole(err)) {
@@ -20,6 +18,12 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     DWORD written = 0;
     WriteFile(err, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
   }
+}
+
+// Runs on a thread of its own; the default handler after it ends the program.
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  WriteNote();
   return FALSE;
 }
 
@@ -33,5 +37,7 @@ InterruptNote::~InterruptNote() {
 }
 
 void InterruptNote::Set(std::string_view text) { gNote.Set(text); }
+
+void InterruptNote::WriteNow() { WriteNote(); }
 
 }  // namespace zorvik::cli

@@ -326,9 +326,22 @@ constexpr text::InEveryLanguage<Msg> kMessages[] = {
      Counted("файл телефона пришёл не весь: {1} из {2} байта",
              "файл телефона пришёл не весь: {1} из {2} байт",
              "файл телефона пришёл не весь: {1} из {2} байт")},
+    {Msg::kTransferTooLong,
+     Counted("the phone's file did not come in the time and bytes its size allows: {1} of {2} "
+             "byte",
+             "the phone's file did not come in the time and bytes its size allows: {1} of {2} "
+             "bytes"),
+     Counted("файл телефона не пришёл за время и объём, которые позволяет его размер: {1} из {2} "
+             "байта",
+             "файл телефона не пришёл за время и объём, которые позволяет его размер: {1} из {2} "
+             "байт",
+             "файл телефона не пришёл за время и объём, которые позволяет его размер: {1} из {2} "
+             "байт")},
     {Msg::kDeleteUnconfirmed,
      "the phone did not confirm the deletion of {1}: its copy may still be there",
      "телефон не подтвердил удаление {1}: копия может остаться в телефоне"},
+    {Msg::kCaptureStopped, "the capture was stopped; the phone keeps {1}",
+     "снимок остановлен; {1} остался в телефоне"},
     {Msg::kCaptureFailed, "capture failed", "снимок не удался"},
     // The port probe.
     {Msg::kSkippedPort, "skipped {1}: {2}", "пропущен {1}: {2}"},

@@ -84,7 +84,9 @@ enum class Msg {
   kRefusedDir,         // {1}: the directory, {2}: the phone's error line
   kRefusedCommand,     // {1}: the command, {2}: the phone's error line
   kFileArrivedPart,    // {1}: bytes received, {2}: bytes announced, which it counts
+  kTransferTooLong,    // {1}: bytes received, {2}: bytes announced, which it counts
   kDeleteUnconfirmed,  // {1}: the phone's file
+  kCaptureStopped,     // {1}: the phone's file
   kCaptureFailed,
   // The port probe.
   kSkippedPort,  // {1}: the port, {2}: the system's reason

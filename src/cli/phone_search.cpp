@@ -33,12 +33,12 @@ std::vector<std::string> FindPhones(const PhoneSearch& search, StderrReporter& r
 
   std::vector<std::string> found;
   for (const std::string& port : candidates) {
-    const ProbeResult result = ProbeForPhone(SystemPortBackend(), port, search.baudText);
-    if (result.outcome == ProbeOutcome::kNotOpened) {
-      reporter.Message(kProgramPrefix + Text(Msg::kSkippedPort, {port, result.openError}));
+    const Outcome result = ProbeForPhone(SystemPortBackend(), port, search.baudText);
+    if (result.cause == Cause::kPortNotOpened) {
+      reporter.Message(kProgramPrefix + Text(Msg::kSkippedPort, {port, result.reason}));
       continue;
     }
-    if (result.outcome != ProbeOutcome::kAnswered) continue;
+    if (!result.ok()) continue;
     found.push_back(port);
     if (onFound) onFound(port);
     if (search.firstOnly) break;
@@ -54,7 +54,7 @@ std::optional<std::string> ChooseAutoPort(const std::string& storedPort,
   search.firstOnly = true;
   const std::vector<std::string> found = FindPhones(search, reporter);
   if (found.empty()) {
-    reporter.ShowError(kProgramPrefix + std::string(Text(Msg::kNoPhoneAnswers)), kAppCaption);
+    reporter.ShowError(kProgramPrefix + std::string(Text(Msg::kNoPhoneAnswers)));
     return std::nullopt;
   }
   reporter.Message(kProgramPrefix + Text(Msg::kPortChosen, {found.front()}));

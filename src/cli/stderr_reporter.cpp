@@ -53,15 +53,13 @@ void StderrReporter::SetStatus(std::string_view text) {
   PrintLine(status_);
 }
 
-void StderrReporter::ShowError(std::string_view text, std::string_view /*caption*/) {
-  PrintLine(text);
-}
+void StderrReporter::ShowError(std::string_view text) { PrintLine(text); }
 
-void StderrReporter::SetProgressMax(std::int32_t max) { progressMax_ = max; }
+void StderrReporter::SetProgressMax(std::int64_t max) { progressMax_ = max; }
 
 // Not drawn: the engine only sets it back to 0 when a transfer ends, and a
 // bar dropping to 0% would say the opposite.
-void StderrReporter::SetProgressPosition(std::int32_t position) { progressPosition_ = position; }
+void StderrReporter::SetProgressPosition(std::int64_t position) { progressPosition_ = position; }
 
 void StderrReporter::SetProgressVisible(bool visible) {
   const bool shown = visible && !progressVisible_;
@@ -76,7 +74,7 @@ void StderrReporter::SetProgressVisible(bool visible) {
   }
 }
 
-void StderrReporter::AdvanceProgress(std::int32_t by) {
+void StderrReporter::AdvanceProgress(std::int64_t by) {
   progressPosition_ += by;
   if (!terminal_ || !progressVisible_) return;
   const std::uint64_t now = nowMs_();

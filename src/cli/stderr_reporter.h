@@ -1,10 +1,10 @@
-// The capture engine's reports on standard error, UTF-8 (on a Windows
+// What zorvik-cli tells the person, on standard error, UTF-8 (on a Windows
 // console, wide characters: console.h).
 //
 // On a terminal the status is one live line that each new status redraws,
 // and during a transfer a progress bar takes its place, redrawn at most ten
 // times a second. Anywhere else (a pipe, a log file) each status is a line of
-// its own and the progress is not shown at all. Error boxes and the command
+// its own and the progress is not shown at all. Errors and the command
 // line's own messages are always lines of their own.
 #pragma once
 
@@ -15,29 +15,29 @@
 #include <string>
 #include <string_view>
 
-#include "phone/reporter.h"
-
 namespace zorvik::cli {
 
-class StderrReporter final : public Reporter {
+class StderrReporter final {
  public:
   using Clock = std::function<std::uint64_t()>;  // milliseconds, monotonic
 
   // `columns` bounds the live line so that it never wraps (a wrapped line
   // can't be redrawn). An empty clock means the steady clock.
   StderrReporter(std::FILE* out, bool terminal, int columns = 80, Clock nowMs = {});
-  ~StderrReporter() override;
+  ~StderrReporter();
   StderrReporter(const StderrReporter&) = delete;
   StderrReporter& operator=(const StderrReporter&) = delete;
 
-  void SetStatus(std::string_view text) override;
-  void ShowError(std::string_view text, std::string_view caption) override;
-  void SetProgressMax(std::int32_t max) override;
-  void SetProgressPosition(std::int32_t position) override;
-  void SetProgressVisible(bool visible) override;
-  void AdvanceProgress(std::int32_t by) override;
-  void ProcessMessages() override {}  // every line is drawn when it is set
-  void SetBusy(bool /*busy*/) override {}
+  // The one-line status.
+  void SetStatus(std::string_view text);
+  // What the window shows in an error box.
+  void ShowError(std::string_view text);
+
+  // The progress bar of a file transfer.
+  void SetProgressMax(std::int64_t max);
+  void SetProgressPosition(std::int64_t position);
+  void SetProgressVisible(bool visible);
+  void AdvanceProgress(std::int64_t by);
 
   // A line of the command line's own, e.g. where a picture was saved.
   void Message(std::string_view text);

@@ -95,6 +95,19 @@ std::string_view Chars(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+std::string UnsolicitedLine(Unsolicited kind) {
+  constexpr std::size_t kNoiseBytes = 5000;
+  switch (kind) {
+    case Unsolicited::kRing:
+      return "RING";
+    case Unsolicited::kMessage:
+      return "+CMTI: \"SM\",3";
+    case Unsolicited::kNoise:
+      break;
+  }
+  return std::string(kNoiseBytes, 'Z');
+}
+
 void SendCme(std::vector<Emission>& out, std::int32_t code) {
   SendLine(out, std::string(kCmeErrorPrefix) + " " + std::to_string(code));
 }
@@ -191,6 +204,7 @@ void PhoneModel::OnLine(const std::string& line, PhoneAnswer& answer) {
   if (!parsed || !parsed->command) return;
   const auto late = config_.lateBy.find(*parsed->command);
   if (late == config_.lateBy.end()) return;
+  if (config_.unsolicitedAt.count(*parsed->command) > 0) ++first;
   if (first < out.size() && out[first].bytes == line + "\r\n") ++first;
   if (first < out.size()) out[first].delayMs += late->second;
 }
@@ -214,6 +228,10 @@ void PhoneModel::OnCommand(const std::string& line, std::vector<Emission>& out) 
     if (!parsed || parsed->command != PhoneCommand::kReset) return;
     out.push_back(Emission::EndFloods());
     flooding_ = false;
+  }
+  if (parsed && parsed->command) {
+    const auto unasked = config_.unsolicitedAt.find(*parsed->command);
+    if (unasked != config_.unsolicitedAt.end()) SendLine(out, UnsolicitedLine(unasked->second));
   }
   const bool echo = !config_.noEcho && !named(config_.noEchoFor);
   if (echo) SendLine(out, line);
@@ -301,6 +319,12 @@ void PhoneModel::StartTransfer(std::string_view name, std::vector<Emission>& out
 
   std::string header = FormatFileHeader(
       config_.headerName ? std::string_view(*config_.headerName) : name, announced);
+  if (config_.headerSize != HeaderSize::kNumber) {
+    // Everything behind the closing quote goes, and the word that no number is comes instead.
+    header.erase(header.rfind('"') + 1);
+    if (config_.headerSize == HeaderSize::kText) header += ",0,0,0,unknown";
+    header += kLineEnd;
+  }
   if (config_.headerUnquoted) std::erase(header, '"');
   if (config_.pullAt == PullPoint::kHeader) {
     out.push_back(Emission::Send(header.substr(0, header.size() / 2)));
@@ -321,6 +345,10 @@ void PhoneModel::StartTransfer(std::string_view name, std::vector<Emission>& out
 
 void PhoneModel::OnPrompt(std::vector<Emission>& out) {
   if (state_ == State::kStalled) return;
+  if (config_.emptyChunks) {
+    out.push_back(Emission::Send(FormatChunk("")));
+    return;
+  }
   const bool more = chunksSent_ == 0 || offset_ < sending_.size();
   if (!more) {
     state_ = State::kCommands;
@@ -345,6 +373,7 @@ void PhoneModel::OnPrompt(std::vector<Emission>& out) {
   const std::uint32_t index = ++chunksSent_;
   offset_ += length;
   const std::string crcText = CrcText(index, data);
+  if (config_.unsolicitedAtChunk) SendLine(out, UnsolicitedLine(*config_.unsolicitedAtChunk));
   if (config_.pullAt == PullPoint::kBody && index == pullChunk_) {
     std::string text = FormatChunkHead(length, crcText);
     text += Chars(data.first(length / 2));

@@ -45,6 +45,14 @@ enum class PullPoint { kEcho, kHeader, kBody, kFinal };
 // phone's next line.
 enum class Noise { kNul, kEightBit, kLoneCr, kLoneLf, kLongLine, kFlood, kUnended };
 
+// A line the phone sends unasked, as a real one does when a call or a
+// message comes in: "RING", "+CMTI: "SM",3", or 5000 bytes of noise.
+enum class Unsolicited { kRing, kMessage, kNoise };
+
+// What the file header gives as the size: the number, nothing at all behind
+// the name, or a word that is no number.
+enum class HeaderSize { kNumber, kNone, kText };
+
 inline constexpr std::size_t kDefaultChunk = 1000;
 
 struct PhoneConfig {
@@ -74,7 +82,11 @@ struct PhoneConfig {
   bool headerTwice = false;               // the file header line goes out twice
   bool headerUnquoted = false;            // the file header's name without its quotes
   std::set<PhoneCommand> floodAt;         // behind these echoes, bytes without end (kFloodBlock)
-  std::map<PhoneCommand, std::uint32_t> lateBy;  // the answer behind the echo this much later
+  std::map<PhoneCommand, std::uint32_t> lateBy;       // the answer behind the echo this much later
+  std::map<PhoneCommand, Unsolicited> unsolicitedAt;  // one line just before these echoes
+  std::optional<Unsolicited> unsolicitedAtChunk;      // one line before every chunk
+  bool emptyChunks = false;                           // every "##>" answered with an empty chunk
+  HeaderSize headerSize = HeaderSize::kNumber;
 
   // A plan of misbehaviours, one a capture: each ATZ the phone hears puts the
   // next entry's misbehaviours (and chunk size) in place of the last one's,

@@ -1,5 +1,6 @@
 #include "vphone/vphone_options.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -22,12 +23,25 @@ std::optional<T> Number(std::string_view text, T min, T max) {
 
 constexpr std::uint32_t kMaxU32 = std::numeric_limits<std::uint32_t>::max();
 
-// The commands that `--cme`, `--no-echo-for`, `--echo-only` and `--hang-at`
-// name, and the points of `--pull-at`.
-struct CommandName {
+// A word an option's value may be, and what it stands for.
+template <typename T>
+struct Named {
   std::string_view name;
-  PhoneCommand command;
+  T value;
 };
+
+// What `word` stands for in `table`, or nothing.
+template <typename T, std::size_t N>
+std::optional<T> Lookup(const std::array<Named<T>, N>& table, std::string_view word) {
+  for (const Named<T>& entry : table) {
+    if (entry.name == word) return entry.value;
+  }
+  return std::nullopt;
+}
+
+// The commands that `--cme`, `--no-echo-for`, `--echo-only`, `--hang-at` and
+// the others name.
+using CommandName = Named<PhoneCommand>;
 constexpr std::array kCommandNames{
     CommandName{"atz", PhoneCommand::kReset},     CommandName{"sos", PhoneCommand::kSaveScreen},
     CommandName{"fsif", PhoneCommand::kPimsMode}, CommandName{"fscd", PhoneCommand::kChangeDir},
@@ -36,35 +50,58 @@ constexpr std::array kCommandNames{
 // Adds the command that `value` names to `set`; an error text for `flag`
 // when it names none.
 std::string AddCommand(std::string_view flag, std::string_view value, std::set<PhoneCommand>& set) {
-  for (const CommandName& c : kCommandNames) {
-    if (c.name == value) {
-      set.insert(c.command);
-      return std::string();
-    }
+  if (const std::optional<PhoneCommand> command = Lookup(kCommandNames, value)) {
+    set.insert(*command);
+    return std::string();
   }
   return std::string(flag) + " wants one of atz, sos, fsif, fscd, fsfr, fsfe, not \"" +
          std::string(value) + "\"";
 }
 
-struct NoiseName {
-  std::string_view name;
-  Noise noise;
-};
 constexpr std::array kNoises{
-    NoiseName{"nul", Noise::kNul},         NoiseName{"8bit", Noise::kEightBit},
-    NoiseName{"cr", Noise::kLoneCr},       NoiseName{"lf", Noise::kLoneLf},
-    NoiseName{"long", Noise::kLongLine},   NoiseName{"flood", Noise::kFlood},
-    NoiseName{"unended", Noise::kUnended},
+    Named<Noise>{"nul", Noise::kNul},         Named<Noise>{"8bit", Noise::kEightBit},
+    Named<Noise>{"cr", Noise::kLoneCr},       Named<Noise>{"lf", Noise::kLoneLf},
+    Named<Noise>{"long", Noise::kLongLine},   Named<Noise>{"flood", Noise::kFlood},
+    Named<Noise>{"unended", Noise::kUnended},
 };
-struct PullName {
-  std::string_view name;
-  PullPoint point;
+constexpr std::array kUnsolicited{
+    Named<Unsolicited>{"ring", Unsolicited::kRing},
+    Named<Unsolicited>{"cmti", Unsolicited::kMessage},
+    Named<Unsolicited>{"noise", Unsolicited::kNoise},
 };
+constexpr std::array kHeaderSizes{
+    Named<HeaderSize>{"number", HeaderSize::kNumber},
+    Named<HeaderSize>{"none", HeaderSize::kNone},
+    Named<HeaderSize>{"text", HeaderSize::kText},
+};
+
+// --unsolicited-at CMD[,KIND]: the command, or "chunk" for every chunk.
+std::string AddUnsolicited(VphoneOptions& o, std::string_view value) {
+  const std::size_t comma = value.find(',');
+  const std::string_view where = value.substr(0, comma);
+  const std::string_view kindName =
+      comma == std::string_view::npos ? std::string_view("ring") : value.substr(comma + 1);
+  const std::optional<Unsolicited> kind = Lookup(kUnsolicited, kindName);
+  std::set<PhoneCommand> named;
+  const bool chunk = where == "chunk";
+  if (!kind || (!chunk && !AddCommand("", where, named).empty())) {
+    return "--unsolicited-at wants CMD[,KIND] with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, "
+           "chunk and KIND one of ring, cmti, noise, not \"" +
+           std::string(value) + "\"";
+  }
+  if (chunk) {
+    o.phone.unsolicitedAtChunk = *kind;
+  } else {
+    o.phone.unsolicitedAt[*named.begin()] = *kind;
+  }
+  return std::string();
+}
+
 constexpr std::array kPullPoints{
-    PullName{"echo", PullPoint::kEcho},
-    PullName{"header", PullPoint::kHeader},
-    PullName{"body", PullPoint::kBody},
-    PullName{"final", PullPoint::kFinal},
+    Named<PullPoint>{"echo", PullPoint::kEcho},
+    Named<PullPoint>{"header", PullPoint::kHeader},
+    Named<PullPoint>{"body", PullPoint::kBody},
+    Named<PullPoint>{"final", PullPoint::kFinal},
 };
 
 // An option's effect; it returns an error text, empty when the value is good.
@@ -219,11 +256,10 @@ constexpr std::array kOptions{
                 Number<std::int32_t>(v.substr(equals + 1), std::numeric_limits<std::int32_t>::min(),
                                      std::numeric_limits<std::int32_t>::max());
           }
-          for (const CommandName& c : kCommandNames) {
-            if (c.name == name && code) {
-              o.phone.cme[c.command] = *code;
-              return std::string();
-            }
+          const std::optional<PhoneCommand> command = Lookup(kCommandNames, name);
+          if (command && code) {
+            o.phone.cme[*command] = *code;
+            return std::string();
           }
           return "--cme wants CMD=CODE with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, not \"" +
                  std::string(v) + "\"";
@@ -233,12 +269,8 @@ constexpr std::array kOptions{
            "the file header), body (in the middle of chunk 2's data), final (in place of the "
            "final OK)",
            [](VphoneOptions& o, std::string_view v) {
-             for (const PullName& p : kPullPoints) {
-               if (p.name == v) {
-                 o.phone.pullAt = p.point;
-                 return std::string();
-               }
-             }
+             o.phone.pullAt = Lookup(kPullPoints, v);
+             if (o.phone.pullAt) return std::string();
              return "--pull-at wants echo, header, body or final, not \"" + std::string(v) + "\"";
            }},
     Option{"--announce", "N",
@@ -263,12 +295,8 @@ constexpr std::array kOptions{
         "line end), flood (10000 lines at once), unended (10000 bytes with no line end, which run "
         "into the next line)",
         [](VphoneOptions& o, std::string_view v) {
-          for (const NoiseName& n : kNoises) {
-            if (n.name == v) {
-              o.phone.noise = n.noise;
-              return std::string();
-            }
-          }
+          o.phone.noise = Lookup(kNoises, v);
+          if (o.phone.noise) return std::string();
           return "--noise wants nul, 8bit, cr, lf, long, flood or unended, not \"" +
                  std::string(v) + "\"";
         }},
@@ -283,6 +311,27 @@ constexpr std::array kOptions{
              const auto k = Number<std::uint32_t>(v, 1, kMaxU32);
              if (!k) return std::string("--long-chunk wants a chunk number from 1");
              o.phone.longChunk.insert(*k);
+             return std::string();
+           }},
+    Option{"--header-size", "WHAT",
+           "the file header gives as the size: number (the default), none (nothing behind the "
+           "name) or text (a word that is no number)",
+           [](VphoneOptions& o, std::string_view v) {
+             const std::optional<HeaderSize> size = Lookup(kHeaderSizes, v);
+             if (!size) {
+               return "--header-size wants number, none or text, not \"" + std::string(v) + "\"";
+             }
+             o.phone.headerSize = *size;
+             return std::string();
+           }},
+    Option{"--unsolicited-at", "CMD[,KIND]",
+           "send one line unasked just before the echo of CMD (atz, sos, fsif, fscd, fsfr, fsfe), "
+           "or before every chunk (chunk): KIND ring (RING, the default), cmti (a message "
+           "notice) or noise (5000 bytes); repeatable",
+           [](VphoneOptions& o, std::string_view v) { return AddUnsolicited(o, v); }},
+    Option{"--empty-chunks", "", "answer every ##> with a chunk of no data, for ever",
+           [](VphoneOptions& o, std::string_view) {
+             o.phone.emptyChunks = true;
              return std::string();
            }},
     Option{"--header-unquoted", "", "the file header gives the name without its double quotes",

@@ -166,6 +166,75 @@ TEST_F(WindowCaptureTest, FailedCaptureKeepsThePreviousPicture) {
   EXPECT_FALSE(PhoneGot("AT+FSFE=-1,\"screenshot.raw\"")) << "the file stays on the phone";
 }
 
+// What the window shows for each way a capture ends, from the table it keeps:
+// a box or none, then the status line, the window handed back, and the
+// earlier picture kept; the phone keeps its copy.
+TEST_F(WindowCaptureTest, EachFailureShowsWhatItsRowSays) {
+  const struct {
+    const char* name;
+    std::vector<std::string> phone;
+    const char* box;  // "" for none
+    const char* status;
+  } rows[] = {
+      {"the phone has no copy", {"--no-file"}, "Ошибка:  Файл не найден.", ""},
+      {"an empty copy", {"--announce", "0"}, "Телефон передал пустой файл.", ""},
+      {"a file header without a size",
+       {"--header-size", "none"},
+       "Неверный ответ телефона: в заголовке файла нет размера.",
+       ""},
+      {"empty chunks", {"--empty-chunks"}, "Неверный ответ телефона: пустой блок данных.", ""},
+      {"the directory change not echoed", {"--no-echo-for", "fscd"}, "", "Переход в каталог: /"},
+      {"no answer to the directory change", {"--hang-at", "fscd"}, "", "Телефон не отвечает"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    dialogs.errors.clear();
+    ASSERT_NO_FATAL_FAILURE(StartPhone(row.phone));
+    TMain& main = MakeCaptureWindow();
+    bool busyBehindTheBox = false;
+    dialogs.onError = [&](const Message&) {
+      busyBehindTheBox = !main.isEnabled() && !main.bnGetScreenShot->isEnabled();
+    };
+    main.bnGetScreenShot->click();
+    if (*row.box != '\0') {
+      ASSERT_TRUE(ShownZorvikBox(dialogs.errors));
+      EXPECT_EQ(dialogs.errors[0].text, QString::fromUtf8(row.box));
+      EXPECT_TRUE(busyBehindTheBox);
+    } else {
+      EXPECT_TRUE(dialogs.errors.empty());
+    }
+    EXPECT_EQ(main.lbStatus->text(), QString::fromUtf8(row.status));
+    ExpectIdleAgain();
+    Picture white;
+    white.FillWhite();
+    EXPECT_EQ(ComparePictures(white, main.CurrentPicture()), "");
+    EXPECT_FALSE(PhoneGot("AT+FSFE=-1,\"screenshot.raw\""));
+    window.reset();
+  }
+}
+
+// The phone refuses the deletion: its box comes before the new picture,
+// which is shown all the same, and the status ends as "Готово.".
+TEST_F(WindowCaptureTest, ARefusedDeletionShowsItsBoxThenThePicture) {
+  ASSERT_NO_FATAL_FAILURE(StartPhone({"--cme", "fsfe=4"}));
+  TMain& main = MakeCaptureWindow();
+  bool oldPictureBehindTheBox = false;
+  Picture white;
+  white.FillWhite();
+  dialogs.onError = [&](const Message&) {
+    oldPictureBehindTheBox = ComparePictures(white, main.CurrentPicture()).empty();
+  };
+  main.bnGetScreenShot->click();
+  ASSERT_TRUE(ShownZorvikBox(dialogs.errors));
+  EXPECT_EQ(dialogs.errors[0].text, QString::fromUtf8("Ошибка:  4"));
+  EXPECT_TRUE(oldPictureBehindTheBox);
+  EXPECT_EQ(StatusTexts().back(), "Готово.");
+  FrameBuffer card;
+  card.Load(vphone::MakeTestCard());
+  EXPECT_EQ(ComparePictures(Converted(card), main.CurrentPicture()), "");
+  ExpectIdleAgain();
+}
+
 // ImagePath is read at every capture, so that a folder put into the file by
 // hand counts without a restart; PIMS&FM mode and the speed come from start.
 TEST_F(WindowCaptureTest, EachCaptureReadsTheImagePathAnew) {
@@ -200,17 +269,18 @@ TEST_F(WindowCaptureTest, EachCaptureReadsTheImagePathAnew) {
   ExpectIdleAgain();
 }
 
-// A port that is gone by the time of the click: nothing is shown, and the
-// window is handed back.
-TEST_F(WindowCaptureTest, PortThatDoesNotOpenChangesNothing) {
-  ports = {Path("no-such-tty").string()};
+// A port that is gone by the time of the click: the status line says so with
+// the system's reason, no box, and the window is handed back.
+TEST_F(WindowCaptureTest, PortThatDoesNotOpenSaysWhyAndChangesNothingElse) {
+  const std::string port = Path("no-such-tty").string();
+  ports = {port};
   TMain& main = MakeWindow();
   QObject::connect(&main, &TMain::statusShown, [this](const QString& text) {
     statuses.push_back({text.toStdString(), false, false});
   });
   main.bnGetScreenShot->click();
-  EXPECT_TRUE(statuses.empty());
-  EXPECT_EQ(main.lbStatus->text(), QString::fromUtf8(kGreeting));
+  EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"Не удалось открыть порт " + port +
+                                                     ": No such file or directory"}));
   EXPECT_TRUE(dialogs.errors.empty());
   ExpectIdleAgain();
   Picture white;
@@ -227,7 +297,9 @@ TEST_F(WindowCaptureTest, StoredPortPluggedInLaterCaptures) {
   EXPECT_EQ(main.cbComPort->currentText().toStdString(), link.string() + " (нет)");
 
   main.bnGetScreenShot->click();
-  EXPECT_TRUE(statuses.empty()) << "a port that doesn't open shows nothing";
+  ASSERT_EQ(StatusTexts().size(), 1u) << "a port that doesn't open says only that";
+  EXPECT_EQ(StatusTexts()[0].rfind("Не удалось открыть порт " + link.string() + ": ", 0), 0u)
+      << StatusTexts()[0];
   ExpectIdleAgain();
 
   ASSERT_NO_FATAL_FAILURE(StartPhone());

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "cli_fixture.h"
-#include "link/serial_link.h"
+#include "link/port.h"
 #include "time_factor.h"
 
 namespace zorvik::testing {
@@ -98,11 +98,10 @@ TEST_F(ProbeTest, ASilentPortPrintsNothing) {
 }
 
 TEST_F(ProbeTest, APortHeldByAnotherProgramIsSkippedWithANote) {
-  SerialLink holder;
-  const std::int32_t handle = holder.Open(phone_->Path().c_str(), 115200, 0);
-  ASSERT_GE(handle, 0) << holder.LastError();
+  Result<Port> holder = Port::Open(SystemPortBackend(), phone_->Path(), 115200);
+  ASSERT_TRUE(holder) << holder.error().reason;
   const CliResult result = Probe({phone_->Path(), "/dev/zorvik-no-such-port"});
-  holder.Close(handle);
+  holder->Close();
 
   EXPECT_EQ(result.exitCode, 0) << Printed(result);
   EXPECT_EQ(result.out, "");

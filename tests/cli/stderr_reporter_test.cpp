@@ -64,7 +64,7 @@ TEST(StderrReporterTest, OffTerminalPrintsEachNewStatusOnceAndNoProgress) {
     reporter.SetStatus("Сохранение копии экрана");
     Transfer(reporter, clock, 155, 200);
     reporter.SetStatus("Готово.");  // the capture's own, after the deletion's
-    reporter.ShowError("Ошибка:  Файл не найден.", "Zorvik");
+    reporter.ShowError("Ошибка:  Файл не найден.");
     reporter.SetStatus("");  // emptied after a box: nothing to print
     reporter.Message("Снимок сохранён: x.png");
   }
@@ -99,7 +99,7 @@ TEST(StderrReporterTest, OnTerminalAnErrorKeepsTheLiveLineAboveIt) {
     StderrReporter reporter(out.get(), /*terminal=*/true, 80, [] { return 0; });
     reporter.SetStatus("Инициализация телефона");
     reporter.SetStatus("Чтение файла: screenshot.raw");
-    reporter.ShowError("Телефон не отвечает.", "Zorvik");
+    reporter.ShowError("Телефон не отвечает.");
     reporter.SetStatus("");
     reporter.SetStatus("Готово.");
   }

@@ -1,8 +1,8 @@
 // The cable pulled at each point of the file read, on a real pseudo-terminal:
 // the virtual phone closes its side and exits, and every read after that
 // fails at once (EIO, a hang-up). The capture must wait out its limits
-// without spinning, give the message that belongs to that read, give the port
-// and the window back, and leave the screen copy on the phone.
+// without spinning, end as that read ends, give the port back, and leave the
+// screen copy on the phone.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,19 +23,19 @@ constexpr milliseconds kSlack{1500};
 struct CableRow {
   const char* point;
   milliseconds waited;  // the limits that pass without a byte
-  const char* box;      // "" for none
-  const char* status;   // the status panel at the end
+  Cause cause;
+  const char* says;  // the system's words for it, "" for none
 };
 
 const CableRow kRows[] = {
     // The echo of AT+FSFR never comes: its 1000 ms.
-    {"echo", milliseconds(1000), "", "Телефон не отвечает"},
+    {"echo", milliseconds(1000), Cause::kNoAnswer, "Телефон не отвечает"},
     // Half a header line: the reply loop's 5000 ms, then the quiet end.
-    {"header", milliseconds(5000), "", "Чтение файла: screenshot.raw"},
+    {"header", milliseconds(5000), Cause::kStalled, ""},
     // Half a chunk: the block read's 5000 ms.
-    {"body", milliseconds(5000), "Телефон не отвечает.", ""},
+    {"body", milliseconds(5000), Cause::kChunkLost, "Телефон не отвечает."},
     // No final OK: 5000 ms for the final line, 5000 ms more in the reply loop.
-    {"final", milliseconds(10000), "", "Чтение файла: screenshot.raw"},
+    {"final", milliseconds(10000), Cause::kStalled, ""},
 };
 
 TEST(CablePulled, EachPointGivesUpInTimeWithoutSpinningAndKeepsTheCopy) {
@@ -46,17 +46,16 @@ TEST(CablePulled, EachPointGivesUpInTimeWithoutSpinningAndKeepsTheCopy) {
     const PtyCapture capture = CaptureFrom(*phone);
     const std::string context = capture.Context();
 
-    EXPECT_FALSE(capture.result.Shown()) << context;
-    EXPECT_EQ(capture.Box(), row.box) << context;
-    EXPECT_EQ(capture.reporter.status, row.status) << context;
+    EXPECT_FALSE(capture.result.Done()) << context;
+    EXPECT_EQ(capture.result.outcome.cause, row.cause) << context;
+    EXPECT_EQ(capture.result.outcome.step, Step::kReadFile) << context;
+    EXPECT_EQ(capture.Said(), row.says) << context;
     EXPECT_GE(capture.elapsed, row.waited - milliseconds(50)) << context;
     EXPECT_LE(capture.elapsed, row.waited + Ceiling(kSlack)) << context;
     EXPECT_LT(capture.CpuPercent(), Ceiling(kMaxCpuPercent)) << context;
     EXPECT_TRUE(capture.portClosed) << context;
-    EXPECT_TRUE(capture.windowBack) << context;
-    EXPECT_FALSE(capture.reporter.progressVisible) << context;
     EXPECT_FALSE(capture.PhoneHeard(kDelete)) << context;
-    EXPECT_FALSE(capture.frameShown) << context;
+    EXPECT_FALSE(capture.frameKept) << context;
     EXPECT_EQ(phone->WaitForExit(milliseconds(2000)), 0) << "the phone ends once the cable is out";
     // The figures of docs/reliability.md.
     std::printf(

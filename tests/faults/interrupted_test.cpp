@@ -1,8 +1,8 @@
 // zorvik-cli ended by a signal in the middle of a capture, as a user's Ctrl+C,
-// a `kill` or a closed terminal ends it: the port's own settings come back
-// and it is released, the process dies of that signal, the next capture at
-// once succeeds although the phone's late answers to the first are still on
-// their way, and no temporary file is left behind.
+// a `kill` or a closed terminal ends it: the capture stops, the port's own
+// settings come back and it is released, the process dies of that signal,
+// the next capture at once succeeds although the phone's late answers to the
+// first are still on their way, and no temporary file is left behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "cli_fixture.h"
+#include "terminal_settings.h"
 #include "time_factor.h"
 
 namespace zorvik::testing {
@@ -22,15 +23,6 @@ namespace {
 
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
-
-termios SettingsOf(const std::string& port) {
-  termios settings{};
-  const int fd = open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  EXPECT_GE(fd, 0) << port;
-  EXPECT_EQ(tcgetattr(fd, &settings), 0);
-  close(fd);
-  return settings;
-}
 
 std::size_t Count(const std::vector<std::string>& lines, std::string_view line) {
   return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
@@ -52,7 +44,8 @@ bool HeardTimes(const VphoneProcess& phone, std::string_view line, std::size_t t
 TEST(InterruptedCapture, ThePortComesBackAndTheNextCaptureSucceedsAtOnce) {
   std::optional<VphoneProcess> phone = VphoneProcess::Start({"--late", "sos=800"});
   ASSERT_TRUE(phone);
-  const termios before = SettingsOf(phone->Path());
+  const std::optional<termios> before = TerminalSettings(phone->Path());
+  ASSERT_TRUE(before);
   TempDir out;
   std::size_t saves = 0;
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -62,13 +55,14 @@ TEST(InterruptedCapture, ThePortComesBackAndTheNextCaptureSucceedsAtOnce) {
     first.Signal(signal);
     const CliResult ended = first.Wait(milliseconds(5000));
     EXPECT_EQ(ended.signal, signal) << Printed(ended);
+    // The signal stopped the capture, which said so before the program ended by it.
+    EXPECT_NE(ended.err.find("zorvik-cli: the capture was stopped; the phone keeps screenshot.raw"),
+              std::string::npos)
+        << Printed(ended);
 
-    const termios after = SettingsOf(phone->Path());
-    EXPECT_EQ(after.c_lflag, before.c_lflag);
-    EXPECT_EQ(after.c_iflag, before.c_iflag);
-    EXPECT_EQ(after.c_oflag, before.c_oflag);
-    EXPECT_EQ(after.c_cflag, before.c_cflag & ~static_cast<tcflag_t>(HUPCL));
-    EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+    const std::optional<termios> after = TerminalSettings(phone->Path());
+    ASSERT_TRUE(after);
+    EXPECT_EQ(SettingsBackDiffer(*before, *after), "");
 
     const std::string picture = out.File("second.png");
     const CliResult second = RunCli({"capture", "--port", phone->Path(), "-o", picture});

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
-#include "link/serial_link.h"
-#include "phone/phone_dialogue.h"
+#include "phone/outcome_text.h"
 #include "phone/wire.h"
 
 namespace zorvik::testing {
@@ -44,10 +44,10 @@ bool PtyCapture::PhoneHeard(std::string_view prefix) const {
   return AnyLineStartsWith(phoneHeard, prefix);
 }
 
-std::string PtyCapture::Box() const {
-  if (reporter.boxes.empty()) return "";
-  if (reporter.boxes.size() > 1) return "(" + std::to_string(reporter.boxes.size()) + " boxes)";
-  return reporter.boxes.front().text;
+std::string PtyCapture::Said() const { return FailureText(result.outcome); }
+
+std::size_t PtyCapture::Prompts() const {
+  return static_cast<std::size_t>(std::count(phoneHeard.begin(), phoneHeard.end(), kChunkPrompt));
 }
 
 double PtyCapture::CpuPercent() const {
@@ -57,11 +57,11 @@ double PtyCapture::CpuPercent() const {
 }
 
 std::string PtyCapture::Context() const {
-  std::string text = "after " + std::to_string(elapsed.count()) + " ms, CPU " +
-                     std::to_string(cpu.count()) + " ms\nstatuses:";
-  for (const std::string& status : reporter.statuses) text += " [" + status + "]";
-  text += "\nboxes:";
-  for (const auto& box : reporter.boxes) text += " [" + box.text + "]";
+  std::string text =
+      "after " + std::to_string(elapsed.count()) + " ms, CPU " + std::to_string(cpu.count()) +
+      " ms, cause " + std::to_string(static_cast<int>(result.outcome.cause)) + " at step " +
+      std::to_string(static_cast<int>(result.outcome.step)) + " [" + Said() + "]\nstatuses:";
+  for (const std::string& status : observer.statuses) text += " [" + status + "]";
   text += "\nphone heard:";
   std::size_t prompts = 0;
   for (const std::string& line : phoneHeard) {
@@ -77,34 +77,34 @@ std::string PtyCapture::Context() const {
   return text + "\n";
 }
 
-PtyCapture CaptureFrom(const VphoneProcess& phone, bool pimsMode, const std::string& dir) {
+PtyCapture CaptureFrom(const VphoneProcess& phone, const PtyCaptureOptions& options) {
   PtyCapture capture;
   std::fill(capture.frame.Bytes().begin(), capture.frame.Bytes().end(), kFrameBefore);
-  SerialLink link;
-  PhoneDialogue dialogue(link, capture.reporter);
-  dialogue.PimsMode = pimsMode;
 
   CaptureRequest request;
   request.port = phone.Path();
   request.baudText = "115200";
-  request.imagePath = [&] { return dir; };
+  request.pimsMode = options.pimsMode;
+  request.imagePath = [&] { return options.dir; };
   // Proves that the count below sees the port when it is open.
   request.keepFrame = [&](const FrameBuffer&, std::span<const std::uint8_t>) {
     capture.descriptorsWhileOpen = OpenDescriptorsOf(phone.Path());
+    capture.frameKept = true;
     return true;
   };
-  request.showFrame = [&](const FrameBuffer&, std::span<const std::uint8_t>) {
-    capture.frameShown = true;
-  };
+  CaptureSession session(std::move(request));
 
   const auto cpuBefore = CpuTime();
   const auto start = Clock::now();
-  capture.result = CaptureScreen(dialogue, capture.frame, request);
+  std::thread beside;
+  if (options.beside) beside = std::thread([&] { options.beside(session); });
+  capture.result = session.Run(capture.observer);
   capture.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
   capture.cpu = CpuTime() - cpuBefore;
+  capture.portClosed = OpenDescriptorsOf(phone.Path()) == 0;
+  if (beside.joinable()) beside.join();
 
-  capture.portClosed = dialogue.PortHandle == kNoPort && OpenDescriptorsOf(phone.Path()) == 0;
-  capture.windowBack = !capture.reporter.busy && capture.reporter.idleCalls >= 1;
+  if (capture.result.Done()) capture.frame = session.Frame();
   capture.phoneHeard = phone.ReceivedLinesOnceQuiet();
   return capture;
 }

@@ -1,8 +1,9 @@
-// A phone that garbles or lies, on a real pseudo-terminal: line noise, wrong
-// CRCs, chunk sizes at both ends, and file headers and chunks that don't keep
-// to what was announced. Each row ends in bounded time with the port and the
-// window given back; the screen copy is deleted on the phone only after it
-// came whole and CRC-clean, and a failed capture leaves the frame alone.
+// A phone that garbles or lies, on a real pseudo-terminal: line noise, lines
+// it sends unasked, wrong CRCs, chunk sizes at both ends, and file headers
+// and chunks that don't keep to what was announced. Each row ends in bounded
+// time with the port given back; the screen copy is deleted on the phone
+// only after it came whole and CRC-clean, and a failed capture leaves the
+// frame alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,14 +29,15 @@ const std::vector<std::uint8_t>& Card() {
 }
 
 struct Row {
-  std::string name;
-  std::vector<std::string> phoneArgs;
-  bool shown = false;             // the frame was drawn
-  std::string box;                // the one error box, "" for none
+  std::string name{};
+  std::vector<std::string> phoneArgs{};
+  bool shown = false;             // the capture gave the frame
+  std::string says{};             // the system's words for how it ended, "" for none
   bool deleted = false;           // AT+FSFE reached the phone
   std::size_t received = kWhole;  // bytes of the phone's file that make the frame
   milliseconds atMost{3000};
   std::size_t screen = kWhole;  // the phone's screen: this much of the test card
+  std::size_t prompts = 0;      // "##>" the phone heard; 0: not counted
 };
 
 void Check(const Row& row) {
@@ -55,16 +57,17 @@ void Check(const Row& row) {
   const PtyCapture capture = CaptureFrom(*phone);
   const std::string context = capture.Context();
 
-  EXPECT_EQ(capture.result.Shown(), row.shown) << context;
-  EXPECT_EQ(capture.frameShown, row.shown) << context;
-  EXPECT_EQ(capture.Box(), row.box) << context;
+  EXPECT_EQ(capture.result.Done(), row.shown) << context;
+  EXPECT_EQ(capture.frameKept, row.shown) << context;
+  EXPECT_EQ(capture.Said(), row.says) << context;
   EXPECT_EQ(capture.PhoneHeard(kDelete), row.deleted) << context;
   EXPECT_TRUE(capture.portClosed) << context;
-  EXPECT_TRUE(capture.windowBack) << context;
-  EXPECT_FALSE(capture.reporter.progressVisible) << context;
   EXPECT_LE(capture.elapsed, Ceiling(row.atMost)) << context;
+  if (row.prompts != 0) {
+    EXPECT_EQ(capture.Prompts(), row.prompts) << context;
+  }
   if (row.shown) {
-    EXPECT_EQ(capture.reporter.status, "Готово.") << context;
+    EXPECT_TRUE(capture.result.deletion.ok()) << context;
     EXPECT_EQ(capture.descriptorsWhileOpen, 1) << context;
     std::vector<std::uint8_t> file = screen;
     if (row.received != kWhole) file.resize(row.received);
@@ -118,6 +121,56 @@ TEST(TransferFaults, AnUnendedLineSpoilsTheLineItRunsInto) {
          milliseconds(6000)});
 }
 
+// Lines the phone sends unasked, when a call or a message comes in: just
+// before the echo of each command, and before every chunk, where the chunk
+// is still to come and is asked for once (155 chunks, one "##>" each and
+// one after the file header).
+TEST(TransferFaults, UnsolicitedLinesArePassedOver) {
+  const Row rows[] = {
+      {"RING before the echo of ATZ", {"--unsolicited-at", "atz"}, true, "", true},
+      {"RING before the echo of AT+SOS", {"--unsolicited-at", "sos"}, true, "", true},
+      {"RING before the echo of AT+FSCD", {"--unsolicited-at", "fscd"}, true, "", true},
+      {"a message notice before the echo of AT+FSCD",
+       {"--unsolicited-at", "fscd,cmti"},
+       true,
+       "",
+       true},
+      {"5000 bytes of noise before the echo of AT+FSCD",
+       {"--unsolicited-at", "fscd,noise"},
+       true,
+       "",
+       true},
+      {"RING before the echo of AT+FSFR", {"--unsolicited-at", "fsfr"}, true, "", true},
+      {"a message notice before the echo of AT+FSFR",
+       {"--unsolicited-at", "fsfr,cmti"},
+       true,
+       "",
+       true},
+      {"5000 bytes of noise before the echo of AT+FSFR",
+       {"--unsolicited-at", "fsfr,noise"},
+       true,
+       "",
+       true},
+      {"RING before the echo of AT+FSFE", {"--unsolicited-at", "fsfe"}, true, "", true},
+      {"a message notice before the echo of AT+FSFE",
+       {"--unsolicited-at", "fsfe,cmti"},
+       true,
+       "",
+       true},
+      {.name = "RING before every chunk",
+       .phoneArgs = {"--unsolicited-at", "chunk"},
+       .shown = true,
+       .deleted = true,
+       .prompts = 156},
+      {.name = "a message notice before every chunk",
+       .phoneArgs = {"--unsolicited-at", "chunk,cmti"},
+       .shown = true,
+       .deleted = true,
+       .prompts = 156},
+  };
+  for (const Row& row : rows) Check(row);
+}
+
 TEST(TransferFaults, CrcsAndChunkSizes) {
   const Row rows[] = {
       // A wrong CRC is told once the phone's OK comes; every chunk is still asked for.
@@ -139,8 +192,23 @@ TEST(TransferFaults, CrcsAndChunkSizes) {
 TEST(TransferFaults, LiesAboutTheFile) {
   const std::string longName(600, 'n');
   const Row rows[] = {
-      // Whole and CRC-clean as far as the phone tells: an empty file, a black frame.
-      {"announced size 0", {"--announce", "0"}, true, "", true, 0},
+      // Whole and CRC-clean as far as the phone tells, but a screen of
+      // nothing: no black frame shown as a success, and the copy stays.
+      {"announced size 0", {"--announce", "0"}, false, "Телефон передал пустой файл."},
+      // No size, or none in digits: no file of nothing made of it, and the copy stays.
+      {"a file header without a size",
+       {"--header-size", "none"},
+       false,
+       "Неверный ответ телефона: в заголовке файла нет размера."},
+      {"a file header whose size is a word",
+       {"--header-size", "text"},
+       false,
+       "Неверный ответ телефона: в заголовке файла нет размера."},
+      // Every prompt answered with a chunk of nothing: the first ends it.
+      {.name = "empty chunks for ever",
+       .phoneArgs = {"--empty-chunks"},
+       .says = "Неверный ответ телефона: пустой блок данных.",
+       .prompts = 1},
       {"announced size -1",
        {"--announce", "-1"},
        false,
@@ -166,11 +234,12 @@ TEST(TransferFaults, LiesAboutTheFile) {
        false,
        kWhole,
        milliseconds(6500)},
-      // The byte too many ends up where the next chunk's header belongs.
+      // The byte too many is read as the closing line, and the closing line
+      // where the next chunk's header belongs: a chunk of no length.
       {"a chunk with a byte more than it says",
        {"--long-chunk", "1"},
        false,
-       "Неверный ответ телефона: блок без контрольной суммы."},
+       "Неверный ответ телефона: пустой блок данных."},
       {"a header naming another file",
        {"--header-name", "other.raw"},
        false,
@@ -179,9 +248,13 @@ TEST(TransferFaults, LiesAboutTheFile) {
        {"--header-name", longName},
        false,
        "Неверный ответ телефона: имя файла длиннее 511 байт."},
-      // The second header is taken for an empty chunk; the data still come whole and
-      // CRC-clean, and the stray prompt's answer spoils only the deletion's echo.
-      {"two file headers", {"--header-twice"}, true, "Неверный ответ телефона.", true},
+      // The second header is no chunk: it is passed over, and the file comes
+      // whole with one prompt a chunk.
+      {.name = "two file headers",
+       .phoneArgs = {"--header-twice"},
+       .shown = true,
+       .deleted = true,
+       .prompts = 156},
   };
   for (const Row& row : rows) Check(row);
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "link/serial_link.h"
+#include "link/port.h"
 
 namespace zorvik {
 namespace {
@@ -152,11 +152,10 @@ TEST_F(StoredPort, WhatIsNoUsableDeviceIsLeftOut) {
 }
 
 TEST_F(StoredPort, PortHeldByTheLinkIsLeftOut) {
-  SerialLink link;
-  const std::int32_t handle = link.Open(pty_.c_str(), 115200, 0);
-  ASSERT_GE(handle, 0) << link.LastError();
+  Result<Port> port = Port::Open(SystemPortBackend(), pty_, 115200);
+  ASSERT_TRUE(port) << port.error().reason;
   EXPECT_EQ(Count(ListPorts(pty_), pty_), 0);
-  link.Close(handle);
+  port->Close();
   EXPECT_EQ(Count(ListPorts(pty_), pty_), 1);
 }
 

@@ -11,14 +11,17 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "link/port.h"
 #include "link/port_speed.h"
 #include "link/serial_link.h"
 #include "sys/interrupt.h"
@@ -41,14 +44,21 @@ class PtyLink : public ::testing::Test {
     path_ = name.data();
   }
   void TearDown() override {
-    link_.Close(handle_);
+    CloseLink();
     if (master_ >= 0) ::close(master_);
     ::close(slave_);
   }
 
-  void OpenLink(std::int32_t baud = 115200, std::int32_t parity = 0) {
-    handle_ = link_.Open(path_.c_str(), baud, parity);
-    ASSERT_GE(handle_, 0) << link_.LastError();
+  // With `stop`, the link watches it.
+  void OpenLink(std::int32_t baud = 115200, const std::atomic<bool>* stop = nullptr) {
+    Result<Port> opened = Port::Open(SystemPortBackend(), path_, baud);
+    ASSERT_TRUE(opened) << opened.error().reason;
+    port_.emplace(std::move(*opened));
+    link_.emplace(*port_, stop);
+  }
+  void CloseLink() {
+    link_.reset();
+    port_.reset();
   }
 
   void FromPhone(std::string_view bytes) const {
@@ -77,9 +87,13 @@ class PtyLink : public ::testing::Test {
   int master_ = -1;
   int slave_ = -1;
   std::string path_;
-  SerialLink link_;
-  std::int32_t handle_ = kNoPort;
+  std::optional<Port> port_;
+  std::optional<SerialLink> link_;
 };
+
+Result<Port> OpenPath(const std::string& path, std::int32_t baud = 115200) {
+  return Port::Open(SystemPortBackend(), path, baud);
+}
 
 TEST_F(PtyLink, ReadsLinesAndBlocksAndSendsLines) {
   OpenLink();
@@ -88,20 +102,21 @@ TEST_F(PtyLink, ReadsLinesAndBlocksAndSendsLines) {
   std::iota(every.begin(), every.end(), '\0');  // XON, XOFF, ^C, CR, LF: all plain bytes
   FromPhone(every);
 
-  std::vector<char> line(16);
-  ASSERT_TRUE(link_.ReadLine(handle_, line, 1000));
-  EXPECT_EQ(LineText(line), "ATZ");
-  ASSERT_TRUE(link_.ReadLine(handle_, line, 1000));
-  EXPECT_EQ(LineText(line), "OK");
-  std::vector<std::uint8_t> block(256);
-  ASSERT_TRUE(link_.ReadBlock(handle_, block, 1000));
-  EXPECT_EQ(std::string(block.begin(), block.end()), every);
+  LineRead line = link_->ReadLine(16, 1000);
+  ASSERT_TRUE(line.ok());
+  EXPECT_EQ(line.text, "ATZ");
+  line = link_->ReadLine(16, 1000);
+  ASSERT_TRUE(line.ok());
+  EXPECT_EQ(line.text, "OK");
+  const BlockRead block = link_->ReadBlock(256, 1000);
+  ASSERT_TRUE(block.ok());
+  EXPECT_EQ(std::string(block.bytes.begin(), block.bytes.end()), every);
 
-  link_.SendLine(handle_, "AT+SOS");
+  link_->SendLine("AT+SOS");
   EXPECT_EQ(ToPhone(), "AT+SOS\r\n");
-  link_.SendLine(handle_, "");
+  link_->SendLine("");
   EXPECT_EQ(ToPhone(), "\r\n");
-  link_.SendLine(handle_, every);  // no output processing either
+  link_->SendLine(every);  // no output processing either
   EXPECT_EQ(ToPhone(), every + "\r\n");
 }
 
@@ -113,11 +128,10 @@ TEST_F(PtyLink, LineArrivingInPiecesIsWaitedFor) {
     std::this_thread::sleep_for(milliseconds(100));
     FromPhone(" 154880\r\n");
   });
-  std::vector<char> line(32);
-  const bool ok = link_.ReadLine(handle_, line, 3000);
+  const LineRead line = link_->ReadLine(32, 3000);
   phone.join();
-  ASSERT_TRUE(ok);
-  EXPECT_EQ(LineText(line), "+FSFR: 154880");
+  ASSERT_TRUE(line.ok());
+  EXPECT_EQ(line.text, "+FSFR: 154880");
 }
 
 TEST_F(PtyLink, SettingsAreRawAndRestoredAtClose) {
@@ -134,35 +148,16 @@ TEST_F(PtyLink, SettingsAreRawAndRestoredAtClose) {
   EXPECT_EQ(raw.c_cc[VMIN], 0);
   EXPECT_EQ(raw.c_cc[VTIME], 0);
   EXPECT_EQ(cfgetospeed(&raw), static_cast<speed_t>(B115200));
+  // No parity of any kind: a pseudo-terminal clears PARENB whatever it is
+  // given, but the bits that tell odd from even and mark from space stay.
+  EXPECT_EQ(raw.c_cflag & (PARODD | CMSPAR), 0u);
+  EXPECT_EQ(raw.c_iflag & INPCK, 0u);
 
-  link_.Close(handle_);
-  handle_ = kNoPort;
+  CloseLink();
   const termios after = SlaveSettings();
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_EQ(after.c_cflag, before.c_cflag & ~static_cast<tcflag_t>(HUPCL));
-}
-
-TEST_F(PtyLink, ParityCodes) {
-  struct Case {
-    std::int32_t code;
-    tcflag_t flags;
-  };
-  const Case cases[] = {{0, 0},
-                        {1, PARENB | PARODD},
-                        {2, PARENB},
-                        {3, PARENB | PARODD | CMSPAR},
-                        {4, PARENB | CMSPAR}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE("parity code " + std::to_string(c.code));
-    OpenLink(9600, c.code);
-    // A pseudo-terminal clears PARENB whatever it is given; the bits that
-    // tell odd from even and mark from space stay.
-    constexpr tcflag_t kKept = PARODD | CMSPAR;
-    EXPECT_EQ(SlaveSettings().c_cflag & kKept, c.flags & kKept);
-    link_.Close(handle_);
-    handle_ = kNoPort;
-  }
 }
 
 TEST_F(PtyLink, SpeedsWithoutAStandardCodeAreAccepted) {
@@ -171,27 +166,22 @@ TEST_F(PtyLink, SpeedsWithoutAStandardCodeAreAccepted) {
     OpenLink(baud);
     EXPECT_EQ(posix::ReadArbitrarySpeed(slave_), static_cast<std::uint32_t>(baud));
     FromPhone("OK\r\n");
-    std::vector<char> line(8);
-    EXPECT_TRUE(link_.ReadLine(handle_, line, 1000));
-    link_.Close(handle_);
-    handle_ = kNoPort;
+    EXPECT_TRUE(link_->ReadLine(8, 1000).ok());
+    CloseLink();
   }
 }
 
 TEST_F(PtyLink, HeldPortCannotBeOpenedAgain) {
   OpenLink();
-  SerialLink second;
-  EXPECT_LT(second.Open(path_.c_str(), 115200, 0), 0);
+  const Result<Port> second = OpenPath(path_);
+  ASSERT_FALSE(second);
   // The reason alone, as on Windows: the caller names the port.
-  EXPECT_EQ(second.LastError(), "in use by another program");
+  EXPECT_EQ(second.error().reason, "in use by another program");
 
   // Another process runs into the same lock.
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    SerialLink other;
-    ::_exit(other.Open(path_.c_str(), 115200, 0) < 0 ? 0 : 1);
-  }
+  if (child == 0) ::_exit(OpenPath(path_) ? 1 : 0);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
@@ -199,14 +189,10 @@ TEST_F(PtyLink, HeldPortCannotBeOpenedAgain) {
 
   // The holder's own reads are not disturbed by the failed attempts.
   FromPhone("OK\r\n");
-  std::vector<char> line(8);
-  EXPECT_TRUE(link_.ReadLine(handle_, line, 1000));
+  EXPECT_TRUE(link_->ReadLine(8, 1000).ok());
 
-  link_.Close(handle_);
-  handle_ = second.Open(path_.c_str(), 115200, 0);
-  EXPECT_GE(handle_, 0) << "the port stayed locked after Close";
-  second.Close(handle_);
-  handle_ = kNoPort;
+  CloseLink();
+  EXPECT_TRUE(OpenPath(path_)) << "the port stayed locked after it was given back";
 }
 
 // Only a terminal is a port: nothing is written to anything else, and a
@@ -226,14 +212,15 @@ TEST(PortOpen, WhatIsNoTerminalIsRefusedAtOnceAndLeftAsItWas) {
   }
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    SerialLink link;
     const auto start = Clock::now();
-    EXPECT_EQ(link.Open(name.c_str(), 115200, 0), -1);
+    const Result<Port> port = OpenPath(name);
+    ASSERT_FALSE(port);
     EXPECT_LT(Clock::now() - start, Ceiling(milliseconds(500)));
     // The system's reason: ENOTTY for most, EINVAL from the random device.
     const std::string said = "not a serial port: ";
-    EXPECT_EQ(link.LastError().rfind(said, 0), 0u) << link.LastError();
-    EXPECT_GT(link.LastError().size(), said.size()) << link.LastError();
+    const std::string& reason = port.error().reason;
+    EXPECT_EQ(reason.rfind(said, 0), 0u) << reason;
+    EXPECT_GT(reason.size(), said.size()) << reason;
   }
   EXPECT_EQ(testing::ReadBytes(file), picture);
 }
@@ -268,8 +255,8 @@ TEST_F(PtyLink, AnInterruptPutsThePortBackAndReleasesIt) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       CleanUpOnInterrupt();
-      SerialLink link;
-      if (link.Open(path_.c_str(), 9600, 0) < 0) ::_exit(3);
+      const Result<Port> port = OpenPath(path_, 9600);
+      if (!port) ::_exit(3);
       std::raise(signal);
       ::_exit(4);
     }
@@ -284,16 +271,14 @@ TEST_F(PtyLink, AnInterruptPutsThePortBackAndReleasesIt) {
     EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
     // Nobody holds it: this process opens it at once.
     OpenLink();
-    link_.Close(handle_);
-    handle_ = kNoPort;
+    CloseLink();
   }
 }
 
-TEST(PortOpen, MissingDeviceGivesMinusOneAndTheSystemsReason) {
-  SerialLink link;
-  EXPECT_EQ(link.Open("/dev/zorvik-no-such-port", 115200, 0), -1);
-  EXPECT_EQ(link.LastError(), std::strerror(ENOENT));
-  link.Close(kNoPort);  // harmless
+TEST(PortOpen, MissingDeviceGivesTheSystemsReason) {
+  const Result<Port> port = OpenPath("/dev/zorvik-no-such-port");
+  ASSERT_FALSE(port);
+  EXPECT_EQ(port.error().reason, std::strerror(ENOENT));
 }
 
 double CpuSeconds() {
@@ -317,11 +302,9 @@ TEST_F(PtyLink, VanishedDeviceTimesOutWithoutSpinning) {
   constexpr std::uint32_t kLimitMs = 700;
   const double cpuBefore = CpuSeconds();
   const auto start = Clock::now();
-  std::vector<char> line(8);
-  EXPECT_FALSE(link_.ReadLine(handle_, line, kLimitMs));
+  EXPECT_FALSE(link_->ReadLine(8, kLimitMs).ok());
   const auto afterLine = Clock::now();
-  std::vector<std::uint8_t> block(4);
-  EXPECT_FALSE(link_.ReadBlock(handle_, block, kLimitMs));
+  EXPECT_FALSE(link_->ReadBlock(4, kLimitMs).ok());
   const auto end = Clock::now();
   const double cpu = CpuSeconds() - cpuBefore;
 
@@ -333,7 +316,7 @@ TEST_F(PtyLink, VanishedDeviceTimesOutWithoutSpinning) {
 
   // Writing to the vanished device gives up too.
   const auto writeStart = Clock::now();
-  link_.SendLine(handle_, "AT");
+  link_->SendLine("AT");
   EXPECT_LT(Clock::now() - writeStart, Ceiling(2500ms));
 }
 
@@ -342,8 +325,7 @@ TEST_F(PtyLink, SilentPhoneTimesOutWithoutSpinning) {
   constexpr std::uint32_t kLimitMs = 500;
   const double cpuBefore = CpuSeconds();
   const auto start = Clock::now();
-  std::vector<char> line(8);
-  EXPECT_FALSE(link_.ReadLine(handle_, line, kLimitMs));
+  EXPECT_FALSE(link_->ReadLine(8, kLimitMs).ok());
   const auto elapsed = Clock::now() - start;
   EXPECT_GE(elapsed, milliseconds(kLimitMs));
   EXPECT_LT(elapsed, milliseconds(kLimitMs) + Ceiling(1500ms));
@@ -355,8 +337,30 @@ TEST_F(PtyLink, WriteToAFullDeviceIsBounded) {
   OpenLink();
   const std::string big(1 << 20, 'x');
   const auto start = Clock::now();
-  link_.SendLine(handle_, big);
+  link_->SendLine(big);
   EXPECT_LT(Clock::now() - start, Ceiling(5000ms));
+}
+
+// A stop asked for from another thread ends a long wait at once, and the
+// port given back then has its own settings again.
+TEST_F(PtyLink, AStopFromAnotherThreadEndsAWaitAndThePortComesBack) {
+  const termios before = SlaveSettings();
+  std::atomic<bool> stop{false};
+  OpenLink(115200, &stop);
+  std::thread stopper([&stop] {
+    std::this_thread::sleep_for(100ms);
+    stop = true;
+  });
+  const auto start = Clock::now();
+  const LineRead read = link_->ReadLine(8, 10000);
+  stopper.join();
+  EXPECT_EQ(read.status, ReadStatus::kStopped);
+  EXPECT_LT(Clock::now() - start, Ceiling(1500ms)) << "well before the 10 s limit";
+  CloseLink();
+  const termios after = SlaveSettings();
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag & ~static_cast<tcflag_t>(HUPCL));
 }
 
 }  // namespace

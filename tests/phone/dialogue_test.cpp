@@ -1,13 +1,13 @@
-// The phone dialogue over a scripted port: every status text, box, time limit
-// and port release that each operation owes.
+// The phone dialogue over a scripted port: what each operation sends, the
+// status texts it leads to, its time limits, and the outcome it comes to,
+// with the system's words for it where it has some.
 #include <gtest/gtest.h>
 
+#include "phone/outcome_text.h"
 #include "phone/phone_dialogue.h"
 #include "phone/phone_texts.h"
 #include "phone_rig.h"
 #include "phone_script.h"
-#include "recording_reporter.h"
-#include "scripted_backend.h"
 #include "text/codepage.h"
 
 namespace zorvik {
@@ -15,190 +15,184 @@ namespace {
 
 using testing::Line;
 using testing::PhoneRig;
-using testing::RecordingReporter;
-using testing::ScriptedBackend;
 
-class DialogueTest : public ::testing::Test {
+class DialogueTest : public ::testing::Test, protected PhoneRig {
  protected:
-  void OpenPort() { phone.PortHandle = port.OpenPort("/dev/ttyFAKE", 115200, 0); }
-  std::vector<std::string> BoxTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& box : reporter.boxes) texts.push_back(box.text);
-    return texts;
+  // A phone that answers each command line it hears, as `answer` says, 5 ms later.
+  void Answer(std::function<std::string(std::string_view line)> answer) {
+    port.onWrite = [this, answer = std::move(answer)](std::string_view bytes) {
+      const std::string line(bytes.substr(0, bytes.size() - 2));
+      port.Feed(answer(line), port.now + 5);
+    };
   }
-
-  ScriptedBackend port;
-  SerialLink link{port};
-  RecordingReporter reporter;
-  PhoneDialogue phone{link, reporter};
 };
 
 // --- set-up --------------------------------------------------------------
 
-TEST_F(DialogueTest, PrepareResetsAndSavesTheScreen) {
+TEST_F(DialogueTest, PrepareResetsAndSavesTheScreenAtOnce) {
   port.FeedOnceWritten(Line("ATZ") + Line("OK") + Line("AT+SOS") + Line("OK"));
-  ASSERT_TRUE(phone.PreparePhone("/dev/ttyFAKE", "115200"));
+  const Outcome outcome = phone.PreparePhone(false);
+  ASSERT_TRUE(outcome.ok()) << static_cast<int>(outcome.cause);
   EXPECT_EQ(port.written, "ATZ\r\nAT+SOS\r\n");  // no AT+FSIF without PIMS&FM mode
-  EXPECT_EQ(reporter.statuses,
+  EXPECT_EQ(observer.statuses,
             (std::vector<std::string>{"Инициализация телефона", "Сохранение копии экрана"}));
-  EXPECT_EQ(reporter.messagePumps, 1);
-  EXPECT_GE(phone.PortHandle, 0);
-  EXPECT_TRUE(port.isOpen);
-  EXPECT_EQ(reporter.idleCalls, 0);  // the window stays disabled for the capture
-  EXPECT_EQ(port.openedParity, 0);
+  // The reset goes out before anything is read: no wait for quiet first.
+  EXPECT_EQ(port.written.find("ATZ"), 0u);
+  EXPECT_LT(port.now, 20u);
+  EXPECT_TRUE(port.isOpen);  // the port is its owner's to give back
 }
 
 TEST_F(DialogueTest, PrepareInPimsModeSwitchesItOn) {
-  phone.PimsMode = true;
   port.FeedOnceWritten(Line("ATZ") + Line("OK") + Line("AT+SOS") + Line("OK") + Line("AT+FSIF") +
                        Line("OK"));
-  ASSERT_TRUE(phone.PreparePhone("p", "115200"));
+  ASSERT_TRUE(phone.PreparePhone(true).ok());
   EXPECT_EQ(port.written, "ATZ\r\nAT+SOS\r\nAT+FSIF\r\n");
-  EXPECT_EQ(reporter.status, "Инициализация режима PIMS&FM");
+  EXPECT_EQ(observer.statuses.back(), "Инициализация режима PIMS&FM");
 }
 
-TEST_F(DialogueTest, SilentPhoneGivesUpAfterAboutFourSeconds) {
-  EXPECT_FALSE(phone.PreparePhone("p", "115200"));
-  EXPECT_EQ(reporter.status, "Телефон не отвечает");
-  // 100 ms of quiet before the reset, 1000 ms for ATZ's echo, 3000 ms for AT+SOS's.
-  EXPECT_EQ(port.now, 4100u);
-  EXPECT_FALSE(port.isOpen);
-  EXPECT_EQ(phone.PortHandle, kNoPort);
-  EXPECT_EQ(reporter.idleCalls, 1);
-  EXPECT_TRUE(reporter.boxes.empty());
+// ATZ's one second, then AT+SOS's three: nothing more.
+TEST_F(DialogueTest, SilentPhoneGivesUpAfterFourSeconds) {
+  const Outcome outcome = phone.PreparePhone(false);
+  EXPECT_EQ(outcome.cause, Cause::kNoAnswer);
+  EXPECT_EQ(outcome.step, Step::kSaveScreen);
+  EXPECT_EQ(outcome.limitMs, 3000u);
+  EXPECT_FALSE(outcome.heardAnything);
+  EXPECT_EQ(port.now, 4000u);
+  EXPECT_EQ(FailureText(outcome), "Телефон не отвечает");
 }
 
 TEST_F(DialogueTest, SilenceAfterFsifEndsTheSetUp) {
-  phone.PimsMode = true;
   port.FeedOnceWritten(Line("ATZ") + Line("OK") + Line("AT+SOS") + Line("OK"));
-  EXPECT_FALSE(phone.PreparePhone("p", "115200"));
-  EXPECT_EQ(reporter.status, "Телефон не отвечает");
-  EXPECT_FALSE(port.isOpen);
+  const Outcome outcome = phone.PreparePhone(true);
+  EXPECT_EQ(outcome.cause, Cause::kNoAnswer);
+  EXPECT_EQ(outcome.step, Step::kPimsMode);
+  EXPECT_TRUE(outcome.heardAnything);
 }
 
-// No line is taken for a command's answer before its echo: an OK without
-// the echo is passed over, and the wait for the echo runs out.
+// No line is taken for a set-up command's answer before its echo: an OK
+// without the echo may be an ended run's, and the wait for the echo runs out.
 TEST_F(DialogueTest, OkWithoutEchoAfterSosIsNoAnswer) {
   port.FeedOnceWritten(Line("ATZ") + Line("OK") + Line("OK"));
-  EXPECT_FALSE(phone.PreparePhone("p", "115200"));
-  EXPECT_EQ(reporter.status, "Телефон не отвечает");
+  const Outcome outcome = phone.PreparePhone(false);
+  EXPECT_EQ(outcome.cause, Cause::kNoAnswer);
+  EXPECT_EQ(outcome.step, Step::kSaveScreen);
+  EXPECT_TRUE(outcome.heardAnything) << "a phone that answers without echo is heard";
   EXPECT_EQ(port.written, "ATZ\r\nAT+SOS\r\n");
-  EXPECT_FALSE(port.isOpen);
 }
 
 TEST_F(DialogueTest, ErrorAfterSosIsNotExamined) {
   port.FeedOnceWritten(Line("ATZ") + Line("ERROR"));
   // The wait for ATZ's OK runs out first; then AT+SOS is answered with an error.
   port.Feed(Line("AT+SOS") + Line("+CME ERROR: 3"), 1500);
-  EXPECT_TRUE(phone.PreparePhone("p", "115200"));
-  EXPECT_TRUE(reporter.boxes.empty());
+  EXPECT_TRUE(phone.PreparePhone(false).ok());
 }
 
-TEST_F(DialogueTest, PortThatWontOpenShowsNothing) {
-  port.failOpen = true;
-  reporter.SetStatus("greeting");
-  EXPECT_FALSE(phone.PreparePhone("/dev/ttyGONE", "115200"));
-  EXPECT_EQ(reporter.status, "greeting");
-  EXPECT_TRUE(reporter.boxes.empty());
-  EXPECT_EQ(reporter.idleCalls, 1);
-  EXPECT_EQ(phone.PortHandle, kNoPort);
-  EXPECT_EQ(phone.LastOutcome().ending, Ending::kPortNotOpened);
-  EXPECT_EQ(phone.LastOutcome().reason, port.openError);
-  EXPECT_TRUE(port.written.empty());
-}
-
-TEST_F(DialogueTest, SpeedTextThatIsNotANumberOpensAt115200) {
-  struct Case {
-    const char* text;
-    std::int32_t baud;
-  } cases[] = {{"57600", 57600}, {"1250000", 1250000}, {"", 115200},     {"fast", 115200},
-               {"96OO", 115200}, {"0", 115200},        {"-9600", 115200}};
-  for (const Case& c : cases) {
-    port.failOpen = true;
-    phone.PreparePhone("p", c.text);
-    EXPECT_EQ(port.openedBaud, c.baud) << c.text;
+// Something other than the reset's echo comes first: the line is drained
+// of an ended run's answers until it is quiet, and the reset sent again.
+TEST_F(DialogueTest, ResetIsSentAgainWhenOtherBytesComeFirst) {
+  const struct {
+    const char* name;
+    std::string first;  // before the phone answers the first ATZ
+  } cases[] = {
+      {"an ended run's late OK", Line("OK")},
+      {"an ended run's chunk", testing::Chunk("abcdef") + Line("OK")},
+      {"an unsolicited line", Line("RING")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhoneRig rig;
+    int resets = 0;
+    rig.port.onWrite = [&](std::string_view bytes) {
+      if (bytes == "ATZ\r\n") {
+        rig.port.Feed((++resets == 1 ? c.first : "") + Line("ATZ") + Line("OK"), rig.port.now + 5);
+      } else if (bytes == "AT+SOS\r\n") {
+        rig.port.Feed(Line("AT+SOS") + Line("OK"), rig.port.now + 5);
+      }
+    };
+    ASSERT_TRUE(rig.phone.PreparePhone(false).ok());
+    EXPECT_EQ(rig.port.written, "ATZ\r\nATZ\r\nAT+SOS\r\n");
+    EXPECT_EQ(rig.port.PendingBytes(), 0u);
+    // Once: the statuses are those of one set-up.
+    EXPECT_EQ(rig.observer.statuses.size(), 2u);
   }
 }
 
-TEST_F(DialogueTest, WaitForOkPassesOverEveryOtherLine) {
-  OpenPort();
-  port.Feed(Line("AT+X") + Line("+CME ERROR: 4") + Line("OK ") + Line("ok") + Line("OK"));
-  std::array<char, 512> buffer{};
-  EXPECT_TRUE(phone.WaitForOk(buffer, 1000));
-  EXPECT_FALSE(phone.WaitForOk(buffer, 1000));
-}
-
-TEST_F(DialogueTest, ReleasePortWithNoPortOnlyHandsTheWindowBack) {
-  phone.ReleasePort();
-  EXPECT_EQ(port.closeCalls, 0);
-  EXPECT_EQ(reporter.idleCalls, 1);
-  OpenPort();
-  phone.ReleasePort();
-  phone.ReleasePort();
-  EXPECT_EQ(port.closeCalls, 1);
-  EXPECT_EQ(reporter.idleCalls, 3);
+// After the reset's handshake the late answers of an ended run may still
+// come before AT+SOS's echo: they are passed over.
+TEST_F(DialogueTest, LinesBeforeTheSaveScreensEchoArePassedOver) {
+  Answer([](std::string_view line) {
+    if (line == "ATZ") return Line("ATZ") + Line("OK");
+    return Line("OK") + Line("+CME ERROR: 3") + Line("RING") + Line("AT+SOS") + Line("OK");
+  });
+  EXPECT_TRUE(phone.PreparePhone(false).ok());
+  EXPECT_EQ(port.PendingBytes(), 0u);
 }
 
 // --- directory change ----------------------------------------------------
 
 TEST_F(DialogueTest, ChDirWritesTheDirectoryQuoted) {
-  OpenPort();
   port.Feed(Line("AT+FSCD=\"/\"") + Line("OK"));
-  EXPECT_TRUE(phone.PhoneChDir("/"));
+  EXPECT_TRUE(phone.PhoneChDir("/").ok());
   EXPECT_EQ(port.written, "AT+FSCD=\"/\"\r\n");
-  EXPECT_EQ(reporter.statuses, (std::vector<std::string>{"Переход в каталог: /", "Готово."}));
-  EXPECT_EQ(reporter.messagePumps, 1);
+  EXPECT_EQ(observer.statuses, (std::vector<std::string>{"Переход в каталог: /", "Готово."}));
 }
 
 TEST_F(DialogueTest, ChDirOutcomes) {
   struct Case {
     const char* name;
     std::string reply;
-    bool result;
-    bool released;
+    Cause cause;
+    std::optional<std::int32_t> code = std::nullopt;
+    std::uint32_t limitMs = 0;
   } cases[] = {
       {"echo of any directory, lines, then OK", Line("AT+FSCD=\"/other\"") + Line("x") + Line("OK"),
-       true, false},
-      {"error code is passed over", Line("AT+FSCD") + Line("+CME ERROR: 11"), false, false},
-      {"ERROR is passed over", Line("AT+FSCD") + Line("ERROR") + Line("OK"), true, false},
-      {"no echo", Line("OK"), false, false},
-      {"no line at all", "", false, true},
-      {"OK with a blank is no success", Line("AT+FSCD") + Line("OK "), false, false},
+       Cause::kDone},
+      {"error code is passed over, then kept", Line("AT+FSCD") + Line("+CME ERROR: 11"),
+       Cause::kRefused, 11, 1000},
+      {"ERROR is passed over", Line("AT+FSCD") + Line("ERROR") + Line("OK"), Cause::kDone},
+      {"no echo", Line("OK"), Cause::kNoEcho},
+      {"a refusal before any echo", Line("+CME ERROR: 3"), Cause::kNoEcho},
+      {"no line at all", "", Cause::kNoAnswer, std::nullopt, 1000},
+      {"OK with a blank is no success", Line("AT+FSCD") + Line("OK "), Cause::kNoOk, std::nullopt,
+       1000},
+      // Lines the phone sends unasked come before the echo too.
+      {"RING before the echo", Line("RING") + Line("AT+FSCD=\"/photos\"") + Line("OK"),
+       Cause::kDone},
+      {"a message notice before the echo",
+       Line("+CMTI: \"SM\",3") + Line("AT+FSCD=\"/photos\"") + Line("OK"), Cause::kDone},
+      {"5000 bytes of noise before the echo",
+       Line(std::string(5000, 'Z')) + Line("AT+FSCD=\"/photos\"") + Line("OK"), Cause::kDone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PhoneRig rig;
-    [[maybe_unused]] auto& [p, l, r, d] = rig;
-    p.Feed(c.reply);
-    EXPECT_EQ(d.PhoneChDir("/photos"), c.result);
-    EXPECT_EQ(!p.isOpen, c.released);
-    EXPECT_TRUE(r.boxes.empty());
-    const char* expected = c.result     ? "Готово."
-                           : c.released ? "Телефон не отвечает"
-                                        : "Переход в каталог: /photos";
-    EXPECT_EQ(r.status, expected);
+    rig.port.Feed(c.reply);
+    const Outcome outcome = rig.phone.PhoneChDir("/photos");
+    EXPECT_EQ(outcome.cause, c.cause);
+    EXPECT_EQ(outcome.step, Step::kChangeDir);
+    EXPECT_EQ(outcome.code, c.code);
+    EXPECT_EQ(outcome.limitMs, c.limitMs);
+    EXPECT_EQ(rig.observer.statuses.back(),
+              c.cause == Cause::kDone ? "Готово." : "Переход в каталог: /photos");
   }
 }
 
 TEST_F(DialogueTest, ChDirWithEmptyDirectorySendsNothing) {
-  OpenPort();
-  reporter.SetStatus("before");
-  EXPECT_FALSE(phone.PhoneChDir(""));
+  EXPECT_EQ(phone.PhoneChDir("").cause, Cause::kEmptyName);
   EXPECT_TRUE(port.written.empty());
-  EXPECT_EQ(reporter.status, "before");
+  EXPECT_TRUE(observer.statuses.empty());
 }
 
 TEST_F(DialogueTest, NameThatWouldChangeTheCommandIsRefusedBeforeSending) {
-  OpenPort();
-  EXPECT_FALSE(phone.PhoneChDir("/x\"\r\nAT+FSFE=-1,\"y"));
-  EXPECT_FALSE(phone.PhoneDelete("a\nb"));
+  const Outcome dir = phone.PhoneChDir("/x\"\r\nAT+FSFE=-1,\"y");
+  EXPECT_EQ(dir.cause, Cause::kUnsafeName);
+  EXPECT_EQ(dir.name, "/x\"\r\nAT+FSFE=-1,\"y");
+  EXPECT_EQ(phone.PhoneDelete("a\nb").cause, Cause::kUnsafeName);
   std::vector<std::uint8_t> data;
-  std::int32_t size = -7;
-  EXPECT_FALSE(phone.PhoneReadFile("q\"", data, size));
+  EXPECT_EQ(phone.PhoneReadFile("q\"", data).cause, Cause::kUnsafeName);
   EXPECT_TRUE(port.written.empty());
-  EXPECT_EQ(reporter.boxes.size(), 3u);
-  EXPECT_EQ(size, -7);
-  EXPECT_TRUE(port.isOpen);
+  EXPECT_TRUE(observer.statuses.empty());
+  EXPECT_EQ(FailureText(dir).rfind(std::string(texts::kUnsafeName), 0), 0u);
 }
 
 class CyrillicTest : public DialogueTest {
@@ -208,13 +202,12 @@ class CyrillicTest : public DialogueTest {
 };
 
 TEST_F(CyrillicTest, DirectoryGoesInUtf8AndShowsIn8Bit) {
-  OpenPort();
   const std::string ansi = "/\xD4\xEE\xF2\xEE";  // "/Фото" in code page 1251
   const std::string utf8 = "/Фото";
   port.Feed(Line("AT+FSCD=\"" + utf8 + "\"") + Line("OK"));
-  EXPECT_TRUE(phone.PhoneChDir(ansi));
+  EXPECT_TRUE(phone.PhoneChDir(ansi).ok());
   EXPECT_EQ(port.written, "AT+FSCD=\"" + utf8 + "\"\r\n");
-  EXPECT_EQ(reporter.statuses.front(), "Переход в каталог: " + utf8);
+  EXPECT_EQ(observer.statuses.front(), "Переход в каталог: " + utf8);
 }
 
 // --- deletion ------------------------------------------------------------
@@ -224,56 +217,52 @@ TEST_F(DialogueTest, DeleteOutcomes) {
   struct Case {
     const char* name;
     std::string reply;
-    bool result;
-    std::string box;  // empty: none
-    bool released;
+    Cause cause;
+    std::string says;  // the system's words for it; empty: none
   } cases[] = {
-      {"OK after other lines", echo + Line("+FSFE: 1") + Line("OK"), true, "", false},
-      {"echo with more behind it", Line("AT+FSFE=-1,\"screenshot.raw\" ") + Line("OK"), true, "",
-       false},
-      {"not found", echo + Line("+CME ERROR: 11"), false, "Ошибка:  Файл не найден.", false},
-      {"other code", echo + Line("+CME ERROR: 4"), false, "Ошибка:  4", false},
-      {"no code", echo + Line("+CME ERROR:"), false, "Ошибка:  0", false},
-      {"error before OK wins", echo + Line("+CME ERROR: 5") + Line("OK"), false, "Ошибка:  5",
-       false},
-      {"wrong echo", Line("AT+FSFE=-1,\"screenshot.ra_\"") + Line("OK"), false,
-       "Неверный ответ телефона.", true},
-      {"error as first line is a wrong echo", Line("+CME ERROR: 11"), false,
-       "Неверный ответ телефона.", true},
-      {"no echo", "", false, "", true},
-      {"OK with a blank", echo + Line("OK "), false, "", false},
+      {"OK after other lines", echo + Line("+FSFE: 1") + Line("OK"), Cause::kDone, ""},
+      {"echo with more behind it", Line("AT+FSFE=-1,\"screenshot.raw\" ") + Line("OK"),
+       Cause::kDone, ""},
+      {"not found", echo + Line("+CME ERROR: 11"), Cause::kRefused, "Ошибка:  Файл не найден."},
+      {"other code", echo + Line("+CME ERROR: 4"), Cause::kRefused, "Ошибка:  4"},
+      {"no code", echo + Line("+CME ERROR:"), Cause::kRefused, "Ошибка:  0"},
+      {"error before OK wins", echo + Line("+CME ERROR: 5") + Line("OK"), Cause::kRefused,
+       "Ошибка:  5"},
+      {"wrong echo", Line("AT+FSFE=-1,\"screenshot.ra_\"") + Line("OK"), Cause::kWrongEcho,
+       "Неверный ответ телефона."},
+      {"error as first line is no echo", Line("+CME ERROR: 11"), Cause::kNoEcho,
+       "Неверный ответ телефона."},
+      {"no echo", "", Cause::kNoAnswer, "Телефон не отвечает"},
+      {"OK with a blank", echo + Line("OK "), Cause::kNoOk, ""},
+      {"RING before the echo", Line("RING") + echo + Line("OK"), Cause::kDone, ""},
+      {"a message notice before the echo", Line("+CMTI: \"SM\",3") + echo + Line("OK"),
+       Cause::kDone, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PhoneRig rig;
-    [[maybe_unused]] auto& [p, l, r, d] = rig;
-    p.Feed(c.reply);
-    EXPECT_EQ(d.PhoneDelete("screenshot.raw"), c.result);
-    EXPECT_EQ(p.written, "AT+FSFE=-1,\"screenshot.raw\"\r\n");
-    EXPECT_EQ(!p.isOpen, c.released);
-    if (c.box.empty()) {
-      EXPECT_TRUE(r.boxes.empty());
-    } else {
-      EXPECT_TRUE(OneZorvikBox(r, c.box));
-      EXPECT_EQ(r.status, "");
-    }
+    rig.port.Feed(c.reply);
+    const Outcome outcome = rig.phone.PhoneDelete("screenshot.raw");
+    EXPECT_EQ(outcome.cause, c.cause);
+    EXPECT_EQ(outcome.step, Step::kDeleteFile);
+    EXPECT_EQ(rig.port.written, "AT+FSFE=-1,\"screenshot.raw\"\r\n");
+    EXPECT_EQ(FailureText(outcome), c.says);
   }
 }
 
 TEST_F(DialogueTest, DeleteOfAnOverlongNameFailsWithoutReadingPastTheLine) {
-  OpenPort();
   const std::string name(600, 'n');
   port.Feed(Line("AT+FSFE=-1,\"" + name + "\"") + Line("OK"));
-  EXPECT_FALSE(phone.PhoneDelete(name));
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Неверный ответ телефона."}));
+  const Outcome outcome = phone.PhoneDelete(name);
+  EXPECT_EQ(outcome.cause, Cause::kWrongEcho);
+  EXPECT_EQ(FailureText(outcome), "Неверный ответ телефона.");
 }
 
 TEST_F(DialogueTest, DeleteWithUtf8NameSendsItUnchanged) {
-  OpenPort();
   port.Feed(Line("AT+FSFE=-1,\"x-utf8\"") + Line("OK"));
-  EXPECT_TRUE(phone.PhoneDelete("x-ansi", "x-utf8"));
-  EXPECT_EQ(reporter.statuses.front(), "Удаление файла: x-ansi");
-  EXPECT_FALSE(phone.PhoneDelete("", "x-utf8"));
+  EXPECT_TRUE(phone.PhoneDelete("x-ansi", "x-utf8").ok());
+  EXPECT_EQ(observer.statuses.front(), "Удаление файла: x-ansi");
+  EXPECT_EQ(phone.PhoneDelete("", "x-utf8").cause, Cause::kEmptyName);
 }
 
 }  // namespace

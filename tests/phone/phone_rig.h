@@ -3,38 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <string_view>
-
+#include "link/port.h"
+#include "link/serial_link.h"
 #include "phone/phone_dialogue.h"
-#include "recording_reporter.h"
+#include "recording_observer.h"
 #include "scripted_backend.h"
 
 namespace zorvik::testing {
 
 struct PhoneRig {
-  // The port is open unless the row starts from nothing.
-  explicit PhoneRig(bool open = true) {
-    if (open) phone.PortHandle = port.OpenPort("/dev/ttyFAKE", 115200, 0);
-  }
   ScriptedBackend port;
-  SerialLink link{port};
-  RecordingReporter reporter;
-  PhoneDialogue phone{link, reporter};
+  Port open = OpenScriptedPort(port);
+  SerialLink link{open};
+  RecordingObserver observer;
+  PhoneDialogue phone{link, observer};
 };
-
-// The engine showed exactly one box, captioned as all of its boxes are, whose
-// text is `text` (or starts with it, for a text that ends in the system's).
-inline ::testing::AssertionResult OneZorvikBox(const RecordingReporter& reporter,
-                                               std::string_view text, bool prefix = false) {
-  if (reporter.boxes.size() != 1) {
-    return ::testing::AssertionFailure() << reporter.boxes.size() << " boxes, not one";
-  }
-  const RecordingReporter::Box& box = reporter.boxes[0];
-  if (box.caption != "Zorvik") return ::testing::AssertionFailure() << "captioned " << box.caption;
-  if (prefix ? !box.text.starts_with(text) : box.text != text) {
-    return ::testing::AssertionFailure() << "the box says: " << box.text;
-  }
-  return ::testing::AssertionSuccess();
-}
 
 }  // namespace zorvik::testing

@@ -88,12 +88,28 @@ TEST(FileHeader, BrokenHeadersAreRefused) {
   // The quote search starts at the eighth character: the prefix can't supply one.
   EXPECT_FALSE(ParseFileHeader("+FSFR: ").header);
 
+  // A size the decimal rule would read as 0 is no size at all.
+  for (std::string_view noSize :
+       {R"(+FSFR: "x")", R"(+FSFR: "x",0,0,0,)", R"(+FSFR: "x",0,0,0,big)",
+        R"(+FSFR: "x",0,0,0, -)", R"(+FSFR: "x",1,2,3,+ 5)"}) {
+    EXPECT_EQ(ParseFileHeader(noSize).error, FileHeaderError::kNoSize) << noSize;
+  }
+
   const std::string longest = "+FSFR: \"" + std::string(kMaxReplyName, 'n') + "\",0,0,0,1";
   EXPECT_TRUE(ParseFileHeader(longest).header);
   const std::string tooLong = "+FSFR: \"" + std::string(kMaxReplyName + 1, 'n') + "\",0,0,0,1";
   const FileHeaderResult r = ParseFileHeader(tooLong);
   EXPECT_FALSE(r.header);
   EXPECT_EQ(r.error, FileHeaderError::kNameTooLong);
+}
+
+TEST(ReplyLines, ANumberHasADigitWhereTheDecimalRuleLooks) {
+  for (std::string_view number : {"0", " 12", "\t-3", "+7x", "154880,"}) {
+    EXPECT_TRUE(HasDecimalDigits(number)) << number;
+  }
+  for (std::string_view none : {"", " ", "-", "+ 1", "x1", "--1"}) {
+    EXPECT_FALSE(HasDecimalDigits(none)) << none;
+  }
 }
 
 TEST(ChunkHeader, LengthBeginsAtTheEighthCharacter) {

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "terminal_settings.h"
 
 namespace zorvik::testing {
 namespace {
@@ -179,15 +180,8 @@ void Soak::Fail(int capture, const Misbehaviour* m, const std::string& what) {
 }
 
 bool Soak::PortAsItWas() {
-  termios now{};
-  const int fd = open(phone_->Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool read = tcgetattr(fd, &now) == 0;
-  close(fd);
-  return read && now.c_lflag == portBefore_.c_lflag && now.c_iflag == portBefore_.c_iflag &&
-         now.c_oflag == portBefore_.c_oflag &&
-         now.c_cflag == (portBefore_.c_cflag & ~static_cast<tcflag_t>(HUPCL)) &&
-         now.c_cc[VMIN] == portBefore_.c_cc[VMIN] && cfgetospeed(&now) == cfgetospeed(&portBefore_);
+  const std::optional<termios> now = TerminalSettings(phone_->Path());
+  return now && SettingsBackDiffer(portBefore_, *now).empty();
 }
 
 std::size_t OpenDescriptors(pid_t pid) {
@@ -219,11 +213,7 @@ int Soak::Run() {
     std::fprintf(stderr, "soak: the virtual phone did not start\n");
     return 1;
   }
-  {
-    const int fd = open(phone_->Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    tcgetattr(fd, &portBefore_);
-    close(fd);
-  }
+  portBefore_ = TerminalSettings(phone_->Path()).value_or(termios{});
   const std::filesystem::path out = work.Path() / "out";
   std::filesystem::create_directory(out);
 
@@ -240,12 +230,12 @@ int Soak::Run() {
     const std::string picture = (out / (std::to_string(capture) + ".png")).string();
     const std::string raw = (out / (std::to_string(capture) + ".raw")).string();
     const std::size_t logFrom = phone_->ReceivedLines().size();
-    // One capture in six is ended by a signal, from 50 to 300 ms in: a clean
-    // capture takes some 130 ms, the first 100 of them the quiet before the
-    // reset.
+    // One capture in six is ended by a signal, from 5 to 65 ms in: a clean
+    // capture takes some 40 ms from the program's start, its reset sent at
+    // once.
     const bool interrupt = random_() % 6 == 0;
     const int signal = kSignals[random_() % 3];
-    const auto signalAt = milliseconds(50 + random_() % 250);
+    const auto signalAt = milliseconds(5 + random_() % 60);
 
     CliProcess cli({"capture", "--port", phone_->Path(), "-o", picture, "--raw", raw});
     const auto start = Clock::now();

@@ -1,7 +1,7 @@
 #include "scripted_backend.h"
 
 #include <algorithm>
-#include <cstring>
+#include <utility>
 
 namespace zorvik::testing {
 
@@ -21,54 +21,59 @@ std::size_t ScriptedBackend::PendingBytes() const {
   return total - frontRead_;
 }
 
-std::int32_t ScriptedBackend::OpenPort(const std::string& device, std::int32_t baud,
-                                       std::int32_t parity) {
+Result<PortId> ScriptedBackend::OpenPort(const std::string& device, std::int32_t baud) {
   ++openCalls;
   openedDevice = device;
   openedBaud = baud;
-  openedParity = parity;
-  if (failOpen) return -1;
+  if (failOpen) return OpenFailure(openError);
   isOpen = true;
   return handle;
 }
 
-void ScriptedBackend::ClosePort(std::int32_t /*handle*/) {
+void ScriptedBackend::ClosePort(PortId /*handle*/) {
   ++closeCalls;
   isOpen = false;
 }
 
-std::size_t ScriptedBackend::ReadSome(std::int32_t /*handle*/, std::uint8_t* buffer,
-                                      std::size_t maxLen, std::uint32_t waitMs) {
+std::span<const std::uint8_t> ScriptedBackend::ReadSome(PortId /*handle*/, std::size_t maxLen,
+                                                        std::uint32_t waitMs) {
   ++readCalls;
   asked.push_back(maxLen);
+  out_.clear();
   if (maxLen == 0 || pieces_.empty() || pieces_.front().atMs > now + waitMs) {
     now += waitMs;
-    return 0;
+    if (onRead) onRead(now);
+    return {};
   }
   now = std::max(now, pieces_.front().atMs);
-  std::size_t stored = 0;
-  while (stored < maxLen && !pieces_.empty() && pieces_.front().atMs <= now) {
+  while (out_.size() < maxLen && !pieces_.empty() && pieces_.front().atMs <= now) {
     const std::string& bytes = pieces_.front().bytes;
-    const std::size_t take = std::min(maxLen - stored, bytes.size() - frontRead_);
-    std::memcpy(buffer + stored, bytes.data() + frontRead_, take);
-    stored += take;
+    const std::size_t take = std::min(maxLen - out_.size(), bytes.size() - frontRead_);
+    out_.insert(out_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(frontRead_),
+                bytes.begin() + static_cast<std::ptrdiff_t>(frontRead_ + take));
     frontRead_ += take;
     if (frontRead_ == bytes.size()) {
       pieces_.erase(pieces_.begin());
       frontRead_ = 0;
     }
   }
-  return stored;
+  if (onRead) onRead(now);
+  return out_;
 }
 
-void ScriptedBackend::Write(std::int32_t /*handle*/, const std::uint8_t* data, std::size_t length) {
-  const std::string_view bytes(reinterpret_cast<const char*>(data), length);
+void ScriptedBackend::Write(PortId /*handle*/, std::span<const std::uint8_t> data) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
   written.append(bytes);
   if (!held_.empty()) {
     Feed(held_, now);
     held_.clear();
   }
   if (onWrite) onWrite(bytes);
+}
+
+Port OpenScriptedPort(ScriptedBackend& backend, std::int32_t baud) {
+  Result<Port> port = Port::Open(backend, "/dev/ttyFAKE", baud);
+  return std::move(*port);
 }
 
 }  // namespace zorvik::testing

@@ -11,16 +11,19 @@
 //   port.Feed("ATZ\r\nOK\r\n");          // readable at once
 //   port.Feed("+CME ERROR: 4\r\n", 500); // readable from 500 ms on
 //   port.onWrite = [&](std::string_view) { port.Feed("OK\r\n", port.now + 10); };
-//   SerialLink link(port);
+//   Port open = *Port::Open(port, "/dev/ttyFAKE", 115200);
+//   SerialLink link(open);
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "link/port.h"
 #include "link/port_backend.h"
 
 namespace zorvik::testing {
@@ -37,26 +40,24 @@ class ScriptedBackend : public PortBackend {
   // Bytes fed and not read yet, whatever their time.
   std::size_t PendingBytes() const;
 
-  std::int32_t OpenPort(const std::string& device, std::int32_t baud, std::int32_t parity) override;
-  void ClosePort(std::int32_t handle) override;
-  std::size_t ReadSome(std::int32_t handle, std::uint8_t* buffer, std::size_t maxLen,
-                       std::uint32_t waitMs) override;
-  void Write(std::int32_t handle, const std::uint8_t* data, std::size_t length) override;
+  Result<PortId> OpenPort(const std::string& device, std::int32_t baud) override;
+  void ClosePort(PortId handle) override;
+  std::span<const std::uint8_t> ReadSome(PortId handle, std::size_t maxLen,
+                                         std::uint32_t waitMs) override;
+  void Write(PortId handle, std::span<const std::uint8_t> bytes) override;
   std::uint64_t NowMs() override { return now; }
-  std::string LastError() const override { return openError; }
 
   // The fake clock in ms; a test may set its start.
   std::uint64_t now = 0;
 
-  // OpenPort: with failOpen it returns -1 and LastError() gives openError.
+  // OpenPort: with failOpen it fails with openError as the reason.
   bool failOpen = false;
   std::string openError = "No such file or directory";
-  std::int32_t handle = 3;  // what a successful OpenPort returns
+  PortId handle = 3;  // what a successful OpenPort returns
 
   // What the link did.
   std::string openedDevice;
   std::int32_t openedBaud = 0;
-  std::int32_t openedParity = 0;
   int openCalls = 0;
   int closeCalls = 0;
   bool isOpen = false;
@@ -67,6 +68,9 @@ class ScriptedBackend : public PortBackend {
   // Called after each Write with the bytes just written, e.g. to feed the
   // reply a phone would give.
   std::function<void(std::string_view)> onWrite;
+  // Called after each ReadSome with the clock as it then stands, e.g. to ask
+  // for a stop at a given moment.
+  std::function<void(std::uint64_t now)> onRead;
 
  private:
   struct Piece {
@@ -75,7 +79,11 @@ class ScriptedBackend : public PortBackend {
   };
   std::vector<Piece> pieces_;  // in time order; the front one may be partly read
   std::size_t frontRead_ = 0;
-  std::string held_;  // FeedOnceWritten's bytes, until the first write
+  std::vector<std::uint8_t> out_;  // what the last ReadSome handed out
+  std::string held_;               // FeedOnceWritten's bytes, until the first write
 };
+
+// `backend` opened as a port, as the link and the dialogue take it.
+Port OpenScriptedPort(ScriptedBackend& backend, std::int32_t baud = 115200);
 
 }  // namespace zorvik::testing

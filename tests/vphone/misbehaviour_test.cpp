@@ -139,6 +139,50 @@ TEST(Misbehaviour, LateEchoesAtOnceAndAnswersTheRestLater) {
   EXPECT_EQ(Say(phone.model, "ATZ"), "ATZ\r\nOK\r\n");
 }
 
+TEST(Misbehaviour, UnsolicitedSendsOneLineBeforeTheEchoOrEveryChunk) {
+  Phone phone([](PhoneConfig& c) {
+    c.unsolicitedAt = {{PhoneCommand::kChangeDir, Unsolicited::kRing},
+                       {PhoneCommand::kReadFile, Unsolicited::kMessage},
+                       {PhoneCommand::kDeleteFile, Unsolicited::kNoise}};
+    c.unsolicitedAtChunk = Unsolicited::kRing;
+  });
+  EXPECT_EQ(Say(phone.model, "AT+FSCD=\"/\""), "RING\r\nAT+FSCD=\"/\"\r\nOK\r\n");
+  EXPECT_EQ(Say(phone.model, kRead), "+CMTI: \"SM\",3\r\n" + std::string(kEcho) +
+                                         "+FSFR: \"screenshot.raw\",0,0,0,2500\r\n");
+  EXPECT_EQ(Say(phone.model, "##>"), "RING\r\n" + phone.Chunk(0, 1000));
+  EXPECT_EQ(Say(phone.model, "ATZ"), "ATZ\r\nOK\r\n") << "only where it is asked for";
+  EXPECT_EQ(Say(phone.model, "AT+FSFE=-1,\"x\""),
+            std::string(5000, 'Z') + "\r\nAT+FSFE=-1,\"x\"\r\n+CME ERROR: 11\r\n");
+}
+
+// The late part of an answer is still the part behind the echo, with an
+// unsolicited line before it.
+TEST(Misbehaviour, LateWithAnUnsolicitedLineDelaysWhatFollowsTheEcho) {
+  Phone phone([](PhoneConfig& c) {
+    c.lateBy = {{PhoneCommand::kSaveScreen, 800}};
+    c.unsolicitedAt = {{PhoneCommand::kSaveScreen, Unsolicited::kRing}};
+  });
+  EXPECT_EQ(Emissions(phone.model, "AT+SOS"),
+            (std::vector{Emission::Send("RING\r\n"), Emission::Send("AT+SOS\r\n"),
+                         Emission::After(800, "OK\r\n")}));
+}
+
+TEST(Misbehaviour, EmptyChunksAnswerEveryPromptWithNothing) {
+  Phone phone([](PhoneConfig& c) { c.emptyChunks = true; });
+  Say(phone.model, kRead);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Say(phone.model, "##>"), ChunkBytes("")) << i;
+}
+
+TEST(Misbehaviour, HeaderSizeLeavesTheSizeOutOrSpellsItAsAWord) {
+  Phone none([](PhoneConfig& c) { c.headerSize = HeaderSize::kNone; });
+  EXPECT_EQ(Say(none.model, kRead), std::string(kEcho) + "+FSFR: \"screenshot.raw\"\r\n");
+  Phone text([](PhoneConfig& c) { c.headerSize = HeaderSize::kText; });
+  EXPECT_EQ(Say(text.model, kRead),
+            std::string(kEcho) + "+FSFR: \"screenshot.raw\",0,0,0,unknown\r\n");
+  // The file still comes on its prompts.
+  EXPECT_EQ(Say(text.model, "##>"), text.Chunk(0, 1000));
+}
+
 TEST(Misbehaviour, HeaderUnquotedLeavesTheQuotesOut) {
   Phone phone([](PhoneConfig& c) { c.headerUnquoted = true; });
   EXPECT_EQ(Say(phone.model, kRead), std::string(kEcho) + "+FSFR: screenshot.raw,0,0,0,2500\r\n");

@@ -41,7 +41,8 @@ TEST(VphoneOptions, SetsWhatEachOptionSays) {
             "--bad-crc 2 --bad-crc=5 --negative-crc --stall-after 0 --ok-after-stall 6000 "
             "--cme fscd=5 --cme=fsfe=-4 --pull-at body --announce -7 --header-name other.raw "
             "--echo-only fsfe --hang-at fsif --hang-at=fscd --header-unquoted --flood-at fsfr "
-            "--late sos=800 --late=fsfe=0"));
+            "--late sos=800 --late=fsfe=0 --unsolicited-at fscd --unsolicited-at fsfr,cmti "
+            "--unsolicited-at=chunk,noise --empty-chunks --header-size text"));
   EXPECT_EQ(o.rawFile, "a.raw");
   EXPECT_EQ(o.phone.screenDir, "/Pictures");
   EXPECT_EQ(o.phone.directories, (std::vector<std::string>{"/x", "/y"}));
@@ -65,6 +66,12 @@ TEST(VphoneOptions, SetsWhatEachOptionSays) {
   EXPECT_EQ(o.phone.floodAt, std::set{PhoneCommand::kReadFile});
   EXPECT_EQ(o.phone.lateBy, (std::map<PhoneCommand, std::uint32_t>{
                                 {PhoneCommand::kSaveScreen, 800}, {PhoneCommand::kDeleteFile, 0}}));
+  EXPECT_EQ(o.phone.unsolicitedAt, (std::map<PhoneCommand, Unsolicited>{
+                                       {PhoneCommand::kChangeDir, Unsolicited::kRing},
+                                       {PhoneCommand::kReadFile, Unsolicited::kMessage}}));
+  EXPECT_EQ(o.phone.unsolicitedAtChunk, Unsolicited::kNoise);
+  EXPECT_TRUE(o.phone.emptyChunks);
+  EXPECT_EQ(o.phone.headerSize, HeaderSize::kText);
   EXPECT_FALSE(o.help);
   EXPECT_TRUE(Parse({"--help"}).help);
 }
@@ -115,6 +122,13 @@ TEST(VphoneOptions, NamesWhatIsWrong) {
       {{"--pull-at", "middle"}, "--pull-at wants echo, header, body or final, not \"middle\""},
       {{"--announce", "2147483648"}, "--announce wants a 32-bit number"},
       {{"--ok-after-stall", "5"}, "--ok-after-stall needs --stall-after"},
+      {{"--unsolicited-at", "fsxx"},
+       "--unsolicited-at wants CMD[,KIND] with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, chunk "
+       "and KIND one of ring, cmti, noise, not \"fsxx\""},
+      {{"--unsolicited-at", "chunk,sms"},
+       "--unsolicited-at wants CMD[,KIND] with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, chunk "
+       "and KIND one of ring, cmti, noise, not \"chunk,sms\""},
+      {{"--header-size", "big"}, "--header-size wants number, none or text, not \"big\""},
   };
   for (const Case& c : cases) {
     const OptionsResult result = ParseVphoneOptions(c.args);

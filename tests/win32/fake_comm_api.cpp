@@ -131,6 +131,7 @@ BOOL WINAPI FakeWriteFile(HANDLE h, LPCVOID data, DWORD length, LPDWORD written,
 DWORD WINAPI FakeSleepEx(DWORD ms, BOOL alertable) {
   Log("SleepEx(" + std::to_string(ms) + ", " + (alertable ? "TRUE" : "FALSE") + ")");
   g_fake->tick += ms;
+  if (g_fake->onSleep) g_fake->onSleep();
   return 0;
 }
 

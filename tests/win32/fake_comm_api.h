@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ struct FakeComm {
 
   DWORD tick = 1000;
   Calls calls;
+  // Called after each SleepEx, once the tick has moved on.
+  std::function<void()> onSleep;
 };
 
 // The handle a FakeComm gives for its n-th open (from 0), as the log shows it.

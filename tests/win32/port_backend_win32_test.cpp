@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 
 #include "fake_comm_api.h"
+#include "link/port.h"
 #include "link/serial_link.h"
 #include "sys/error_text_win32.h"
 
@@ -54,26 +57,32 @@ class Win32Backend : public ::testing::Test {
     fake.driverDcb = PatternedDcb();
     fake.driverTimeouts = {111, 222, 333, 444, 555};
   }
+  // The reason of a failed open, or "opened".
+  std::string OpenFailure(const std::string& device, std::int32_t baud = 115200) {
+    const Result<PortId> port = backend.OpenPort(device, baud);
+    return port ? "opened" : port.error().reason;
+  }
   FakeComm fake;
   Win32PortBackend backend{fake.api};
 };
 
 TEST_F(Win32Backend, OpenOfAMissingPortMakesNoConfigurationCall) {
-  EXPECT_EQ(backend.OpenPort("COM9:", 115200, 0), -1);
+  EXPECT_EQ(OpenFailure("COM9:"), Win32ErrorText(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(fake.calls, (Calls{"CreateFileA(COM9:, 0xC0000000, 0, null, 3, 0x80, null)"}));
-  EXPECT_EQ(backend.LastError(), Win32ErrorText(ERROR_FILE_NOT_FOUND));
 }
 
 TEST_F(Win32Backend, OpenOfAPortHeldElsewhereFailsWithTheSystemsReason) {
   fake.busy = {"COM3:"};
-  EXPECT_EQ(backend.OpenPort("COM3:", 115200, 0), -1);
+  const std::string reason = OpenFailure("COM3:");
   EXPECT_EQ(fake.calls.size(), 1u);
-  EXPECT_EQ(backend.LastError(), Win32ErrorText(ERROR_ACCESS_DENIED));
-  EXPECT_FALSE(backend.LastError().empty());
+  EXPECT_EQ(reason, Win32ErrorText(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(reason.empty());
 }
 
 TEST_F(Win32Backend, OpenConfiguresTheLineInItsFixedOrder) {
-  EXPECT_EQ(backend.OpenPort("COM3:", 115200, 0), kHandle);
+  const Result<PortId> port = backend.OpenPort("COM3:", 115200);
+  ASSERT_TRUE(port);
+  EXPECT_EQ(*port, kHandle);
   EXPECT_EQ(fake.calls, kOpenCalls);
 }
 
@@ -96,7 +105,7 @@ TEST_F(Win32Backend, WhatIsNoSerialPortIsRefusedUntouched) {
     fake.calls.clear();
     fake.fileType = c.fileType;
     fake.commStateFails = c.commStateFails;
-    EXPECT_EQ(backend.OpenPort("COM3:", 115200, 0), -1);
+    const std::string reason = OpenFailure("COM3:");
     const std::string handle = testing::HandleText(next);
     next += 4;
     EXPECT_EQ(fake.calls,
@@ -104,44 +113,41 @@ TEST_F(Win32Backend, WhatIsNoSerialPortIsRefusedUntouched) {
                      "GetFileType(" + handle + ")",
                      "GetCommState(" + handle + ", DCBlength " + std::to_string(sizeof(DCB)) + ")",
                      "CloseHandle(" + handle + ")"}));
-    EXPECT_EQ(backend.LastError(), "not a serial port: " + c.reason);
+    EXPECT_EQ(reason, "not a serial port: " + c.reason);
   }
 }
 
 TEST_F(Win32Backend, ASpeedThePortDoesNotTakeFailsTheOpen) {
   fake.refusedBauds = {1215752191};
-  EXPECT_EQ(backend.OpenPort("COM3:", 1215752191, 0), -1);
-  EXPECT_EQ(backend.LastError(), "the port does not take 1215752191 bit/s");
+  EXPECT_EQ(OpenFailure("COM3:", 1215752191), "the port does not take 1215752191 bit/s");
   EXPECT_EQ(fake.calls.back(), "CloseHandle(0x40)");
   EXPECT_TRUE(fake.appliedDcbs.empty());
   // The same driver takes a speed it knows.
-  EXPECT_EQ(backend.OpenPort("COM3:", 115200, 0), 0x44);
+  const Result<PortId> port = backend.OpenPort("COM3:", 115200);
+  ASSERT_TRUE(port);
+  EXPECT_EQ(*port, 0x44);
 }
 
+// 8 data bits, no parity, one stop bit, whatever parity the driver had.
 TEST_F(Win32Backend, OpenSetsTheLineFieldsAndKeepsEveryOtherFieldOfTheDriver) {
-  struct Case {
-    std::int32_t baud;
-    std::int32_t parity;
-    DWORD fParity;
-  } cases[] = {{115200, 0, 0}, {57600, 2, 1}, {9600, 1, 1}, {921600, 4, 1}};
-  for (const Case& c : cases) {
+  for (const std::int32_t baud : {115200, 57600, 9600, 921600}) {
     fake.appliedDcbs.clear();
-    ASSERT_GE(backend.OpenPort("COM3:", c.baud, c.parity), 0);
+    ASSERT_TRUE(backend.OpenPort("COM3:", baud));
     ASSERT_EQ(fake.appliedDcbs.size(), 2u);
 
     DCB expected = fake.driverDcb;
-    expected.BaudRate = static_cast<DWORD>(c.baud);
+    expected.BaudRate = static_cast<DWORD>(baud);
     expected.ByteSize = 8;
-    expected.Parity = static_cast<BYTE>(c.parity);
+    expected.Parity = NOPARITY;
     expected.StopBits = ONESTOPBIT;
     expected.fBinary = 1;
-    expected.fParity = c.fParity != 0 ? 1 : 0;
+    expected.fParity = 0;
     expected.fDtrControl = DTR_CONTROL_HANDSHAKE;
     expected.fRtsControl = RTS_CONTROL_HANDSHAKE;
     for (const DCB& applied : fake.appliedDcbs) {
-      EXPECT_EQ(applied.BaudRate, static_cast<DWORD>(c.baud));
-      EXPECT_EQ(applied.Parity, c.parity);
-      EXPECT_EQ(applied.fParity, c.fParity) << "parity " << c.parity;
+      EXPECT_EQ(applied.BaudRate, static_cast<DWORD>(baud));
+      EXPECT_EQ(applied.Parity, NOPARITY);
+      EXPECT_EQ(applied.fParity, 0u);
       EXPECT_EQ(applied.fDtrControl, DWORD{DTR_CONTROL_HANDSHAKE});
       EXPECT_EQ(applied.fRtsControl, DWORD{RTS_CONTROL_HANDSHAKE});
       // Output flow control, XON/XOFF and the special characters as reported.
@@ -149,13 +155,13 @@ TEST_F(Win32Backend, OpenSetsTheLineFieldsAndKeepsEveryOtherFieldOfTheDriver) {
       EXPECT_EQ(applied.fOutX, fake.driverDcb.fOutX);
       EXPECT_EQ(applied.XonChar, fake.driverDcb.XonChar);
       EXPECT_EQ(applied.XoffLim, fake.driverDcb.XoffLim);
-      EXPECT_EQ(std::memcmp(&applied, &expected, sizeof(DCB)), 0) << "baud " << c.baud;
+      EXPECT_EQ(std::memcmp(&applied, &expected, sizeof(DCB)), 0) << "baud " << baud;
     }
   }
 }
 
 TEST_F(Win32Backend, OpenSetsAllFiveTimeouts) {
-  ASSERT_GE(backend.OpenPort("COM3:", 115200, 0), 0);
+  ASSERT_TRUE(backend.OpenPort("COM3:", 115200));
   ASSERT_EQ(fake.appliedTimeouts.size(), 1u);
   const COMMTIMEOUTS& t = fake.appliedTimeouts[0];
   EXPECT_EQ(t.ReadIntervalTimeout, 10u);
@@ -165,67 +171,93 @@ TEST_F(Win32Backend, OpenSetsAllFiveTimeouts) {
   EXPECT_EQ(t.WriteTotalTimeoutConstant, 0u);
 }
 
-TEST_F(Win32Backend, CloseRaisesDtrThenRtsThenClosesAndGivesTheTimerBack) {
-  const std::int32_t handle = backend.OpenPort("COM3:", 115200, 0);
+// The driver's own DCB and time-outs go back before the lines are raised
+// and the handle closed, so that the next program finds the port as it was.
+TEST_F(Win32Backend, ClosePutsTheDriversSettingsBackThenRaisesDtrAndRts) {
+  const Result<PortId> port = backend.OpenPort("COM3:", 115200);
+  ASSERT_TRUE(port);
   fake.calls.clear();
-  backend.ClosePort(handle);
-  EXPECT_EQ(fake.calls,
-            (Calls{"EscapeCommFunction(0x40, SETDTR)", "EscapeCommFunction(0x40, SETRTS)",
-                   "CloseHandle(0x40)", "timeEndPeriod(1)"}));
+  backend.ClosePort(*port);
+  EXPECT_EQ(
+      fake.calls,
+      (Calls{"SetCommState(0x40)", "SetCommTimeouts(0x40)", "EscapeCommFunction(0x40, SETDTR)",
+             "EscapeCommFunction(0x40, SETRTS)", "CloseHandle(0x40)", "timeEndPeriod(1)"}));
+  EXPECT_EQ(std::memcmp(&fake.appliedDcbs.back(), &fake.driverDcb, sizeof(DCB)), 0);
+  const COMMTIMEOUTS& back = fake.appliedTimeouts.back();
+  EXPECT_EQ(back.ReadIntervalTimeout, 111u);
+  EXPECT_EQ(back.ReadTotalTimeoutMultiplier, 222u);
+  EXPECT_EQ(back.ReadTotalTimeoutConstant, 333u);
+  EXPECT_EQ(back.WriteTotalTimeoutMultiplier, 444u);
+  EXPECT_EQ(back.WriteTotalTimeoutConstant, 555u);
+
+  // Once only, and never for a port it did not open.
+  fake.calls.clear();
+  backend.ClosePort(*port);
+  backend.ClosePort(-1);
+  backend.ClosePort(0x48);
+  EXPECT_TRUE(fake.calls.empty());
 }
 
-TEST_F(Win32Backend, CloseOfANegativeHandleMakesNoCall) {
-  backend.ClosePort(-1);
-  backend.ClosePort(-7);
-  SerialLink link(backend);
-  link.Close(kNoPort);
-  EXPECT_TRUE(fake.calls.empty());
+TEST_F(Win32Backend, APortGivesItselfBackOnce) {
+  {
+    Result<Port> port = Port::Open(backend, "COM3:", 115200);
+    ASSERT_TRUE(port);
+    Port moved = std::move(*port);
+    fake.calls.clear();
+  }
+  EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "CloseHandle(0x40)"), 1);
 }
 
 // What is waiting comes in one ReadFile of a block, and is handed out from
 // there as the caller asks for it, a byte at a time for a line.
 TEST_F(Win32Backend, ReadSomeReadsABlockAndHandsItOutOrSleepsOneMillisecond) {
-  std::array<std::uint8_t, 8> buffer{};
+  ASSERT_TRUE(backend.OpenPort("COM3:", 115200));
+  fake.calls.clear();
   fake.input = "ABC";
-  EXPECT_EQ(backend.ReadSome(kHandle, buffer.data(), 1, 500), 1u);
-  EXPECT_EQ(buffer[0], 'A');
+  std::span<const std::uint8_t> got = backend.ReadSome(kHandle, 1, 500);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0], 'A');
   EXPECT_EQ(fake.calls, (Calls{"ReadFile(0x40, 4096)"}));
   EXPECT_EQ(fake.input, "");
   fake.calls.clear();
-  EXPECT_EQ(backend.ReadSome(kHandle, buffer.data(), buffer.size(), 500), 2u);
-  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 2), "BC");
+  got = backend.ReadSome(kHandle, 8, 500);
+  EXPECT_EQ(std::string(got.begin(), got.end()), "BC");
   EXPECT_TRUE(fake.calls.empty());
 
-  EXPECT_EQ(backend.ReadSome(kHandle, buffer.data(), buffer.size(), 500), 0u);
+  EXPECT_TRUE(backend.ReadSome(kHandle, 8, 500).empty());
   EXPECT_EQ(fake.calls, (Calls{"ReadFile(0x40, 4096)", "SleepEx(1, FALSE)"}));
 
   fake.failReads = true;
   fake.calls.clear();
-  EXPECT_EQ(backend.ReadSome(kHandle, buffer.data(), buffer.size(), 500), 0u);
+  EXPECT_TRUE(backend.ReadSome(kHandle, 8, 500).empty());
   EXPECT_EQ(fake.calls, (Calls{"ReadFile(0x40, 4096)", "SleepEx(1, FALSE)"}));
 }
 
 // Bytes read ahead belong to the port that brought them.
 TEST_F(Win32Backend, BytesReadAheadAreDroppedWithTheirPort) {
-  const std::int32_t first = backend.OpenPort("COM3:", 115200, 0);
+  const Result<PortId> first = backend.OpenPort("COM3:", 115200);
+  ASSERT_TRUE(first);
   fake.input = "OLD";
-  std::array<std::uint8_t, 1> byte{};
-  ASSERT_EQ(backend.ReadSome(first, byte.data(), 1, 0), 1u);
-  backend.ClosePort(first);
-  const std::int32_t second = backend.OpenPort("COM3:", 115200, 0);
+  ASSERT_EQ(backend.ReadSome(*first, 1, 0).size(), 1u);
+  backend.ClosePort(*first);
+  const Result<PortId> second = backend.OpenPort("COM3:", 115200);
+  ASSERT_TRUE(second);
   fake.input = "N";
-  ASSERT_EQ(backend.ReadSome(second, byte.data(), 1, 0), 1u);
-  EXPECT_EQ(byte[0], 'N');
+  const std::span<const std::uint8_t> got = backend.ReadSome(*second, 1, 0);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0], 'N');
 }
 
 TEST_F(Win32Backend, WriteGoesOnUntilTheDriverHasTakenEveryByte) {
   fake.writeChunk = 3;
-  SerialLink link(backend);
-  link.SendLine(kHandle, "AT+FSCD=\"/\"");
+  Result<Port> port = Port::Open(backend, "COM3:", 115200);
+  ASSERT_TRUE(port);
+  SerialLink link(*port);
+  link.SendLine("AT+FSCD=\"/\"");
   EXPECT_EQ(fake.written, "AT+FSCD=\"/\"\r\n");
 
   fake.written.clear();
-  link.SendLine(kHandle, "");
+  link.SendLine("");
   EXPECT_EQ(fake.written, "\r\n");
 }
 
@@ -241,40 +273,57 @@ TEST_F(Win32Backend, TheClockSurvivesTheWrapOfTheTick) {
 // The backend gives up a read after about 2 ms, long before the caller's
 // limit; the link's own loop must carry the wait to that limit.
 TEST_F(Win32Backend, TheLinkWaitsOutItsLimitOverShortPolls) {
-  SerialLink link(backend);
-  const std::int32_t handle = link.Open("COM3:", 115200, 0);
-  std::array<char, 16> line{};
+  Result<Port> port = Port::Open(backend, "COM3:", 115200);
+  ASSERT_TRUE(port);
+  SerialLink link(*port);
 
   const DWORD before = fake.tick;
-  EXPECT_FALSE(link.ReadLine(handle, line, 200));
+  EXPECT_FALSE(link.ReadLine(16, 200).ok());
   EXPECT_GE(fake.tick - before, 200u);
   EXPECT_LE(fake.tick - before, 203u);
 
   fake.input = "ATZ\r\n\r\nOK\r\n";
-  ASSERT_TRUE(link.ReadLine(handle, line, 200));
-  EXPECT_EQ(LineText(line), "ATZ");
-  ASSERT_TRUE(link.ReadLine(handle, line, 200));
-  EXPECT_EQ(LineText(line), "OK");
+  LineRead line = link.ReadLine(16, 200);
+  ASSERT_TRUE(line.ok());
+  EXPECT_EQ(line.text, "ATZ");
+  line = link.ReadLine(16, 200);
+  ASSERT_TRUE(line.ok());
+  EXPECT_EQ(line.text, "OK");
+}
+
+// A stop asked for from another thread is seen within a poll or two.
+TEST_F(Win32Backend, AStopEndsTheLinksWaitWithinAFewPolls) {
+  Result<Port> port = Port::Open(backend, "COM3:", 115200);
+  ASSERT_TRUE(port);
+  std::atomic<bool> stop{false};
+  SerialLink link(*port, &stop);
+  const DWORD before = fake.tick;
+  fake.onSleep = [&] {
+    if (fake.tick - before >= 300) stop = true;
+  };
+  EXPECT_EQ(link.ReadLine(16, 5000).status, ReadStatus::kStopped);
+  EXPECT_LE(fake.tick - before, 305u);
 }
 
 TEST_F(Win32Backend, ALimitOfZeroMakesOneReadAttempt) {
-  SerialLink link(backend);
-  const std::int32_t handle = link.Open("COM3:", 115200, 0);
-  std::array<std::uint8_t, 1> byte{};
+  Result<Port> port = Port::Open(backend, "COM3:", 115200);
+  ASSERT_TRUE(port);
+  SerialLink link(*port);
   fake.calls.clear();
-  EXPECT_FALSE(link.ReadBlock(handle, byte, 0));
+  EXPECT_FALSE(link.ReadBlock(1, 0).ok());
   EXPECT_EQ(fake.calls, (Calls{"ReadFile(0x40, 4096)", "SleepEx(1, FALSE)"}));
 
   fake.input = "x";
-  EXPECT_TRUE(link.ReadBlock(handle, byte, 0));
-  EXPECT_EQ(byte[0], 'x');
+  const BlockRead read = link.ReadBlock(1, 0);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read.bytes[0], 'x');
 }
 
 // The real calls: a port that the system doesn't have.
-TEST(Win32SystemBackend, OpenOfAMissingPortGivesMinusOneAndTheSystemsReason) {
-  PortBackend& backend = SystemPortBackend();
-  EXPECT_EQ(backend.OpenPort("COM99:", 115200, 0), -1);
-  EXPECT_FALSE(backend.LastError().empty());
+TEST(Win32SystemBackend, OpenOfAMissingPortGivesTheSystemsReason) {
+  const Result<PortId> port = SystemPortBackend().OpenPort("COM99:", 115200);
+  ASSERT_FALSE(port);
+  EXPECT_FALSE(port.error().reason.empty());
 }
 
 TEST(Win32PortNames, AListedPortOpensUnderItsNameWithAColon) {

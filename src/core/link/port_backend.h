@@ -1,48 +1,55 @@
 // The operating system's side of a serial port, one implementation per
 // platform (port_backend_posix.cpp, port_backend_win32.cpp), chosen by CMake.
 //
-// SerialLink builds the line and block framing on these few calls; tests and
-// fuzzers substitute a scripted backend with its own clock, so that time
-// limits pass without waiting on a wall clock.
+// Port (link/port.h) owns what OpenPort gives and SerialLink builds the line
+// and block framing on these few calls; tests and fuzzers substitute a
+// scripted backend with its own clock, so that time limits pass without
+// waiting on a wall clock.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "sys/error.h"
+
 namespace zorvik {
+
+// What a backend knows an open port by: a file descriptor, a HANDLE's value.
+using PortId = std::int32_t;
 
 class PortBackend {
  public:
   virtual ~PortBackend() = default;
 
-  // Opens and configures the device for raw 8-bit use at `baud`. Returns a
-  // handle of 0 or more, or -1 when the device can't be opened (LastError()
-  // then tells why in the OS's own words).
-  virtual std::int32_t OpenPort(const std::string& device, std::int32_t baud,
-                                std::int32_t parity) = 0;
-  virtual void ClosePort(std::int32_t handle) = 0;
+  // Opens and configures the device for raw 8-bit use at `baud`, no parity,
+  // one stop bit. On failure the error's reason is the OS's own text,
+  // without the device's name (the caller names it), the same form on
+  // every platform.
+  virtual Result<PortId> OpenPort(const std::string& device, std::int32_t baud) = 0;
+  // Puts the port's own settings back as OpenPort found them and releases
+  // it. Only for what OpenPort gave, once.
+  virtual void ClosePort(PortId port) = 0;
 
-  // Stores at most `maxLen` bytes that are waiting, waiting at most `waitMs`
-  // for the first one. Returns how many were stored; 0 when none came or the
-  // read failed. A backend may give up sooner than `waitMs` (Windows polls
-  // about 2 ms a call), so callers loop to their own limit; but a call that
-  // gets nothing still waits or sleeps, so that a dead device (a pulled
-  // cable) never makes the caller spin.
-  virtual std::size_t ReadSome(std::int32_t handle, std::uint8_t* buffer, std::size_t maxLen,
-                               std::uint32_t waitMs) = 0;
+  // Hands out at most `maxLen` bytes that are waiting, waiting at most
+  // `waitMs` for the first one: a view into the backend's own buffer, good
+  // until the next call. Empty when none came or the read failed. A backend
+  // may give up sooner than `waitMs` (Windows polls about 2 ms a call), so
+  // callers loop to their own limit; but a call that gets nothing still
+  // waits or sleeps, so that a dead device (a pulled cable) never makes the
+  // caller spin.
+  virtual std::span<const std::uint8_t> ReadSome(PortId port, std::size_t maxLen,
+                                                 std::uint32_t waitMs) = 0;
 
   // Writes all bytes, or as many as the device takes; failures are not
-  // reported, as the dialogue has no use for them.
-  virtual void Write(std::int32_t handle, const std::uint8_t* data, std::size_t length) = 0;
+  // reported, as the dialogue has no use for them: the answer that does
+  // not come tells.
+  virtual void Write(PortId port, std::span<const std::uint8_t> bytes) = 0;
 
   // A monotonic millisecond clock for the read limits.
   virtual std::uint64_t NowMs() = 0;
-
-  // The OS's text for the last failed OpenPort, without the device's name
-  // (the caller names it), the same form on every platform.
-  virtual std::string LastError() const = 0;
 };
 
 // The reasons a backend gives for a device that opened but can't be used,
@@ -52,6 +59,9 @@ inline constexpr std::string_view kNotASerialPort = "not a serial port: ";
 inline std::string SpeedNotTaken(std::int32_t baud) {
   return "the port does not take " + std::to_string(baud) + " bit/s";
 }
+
+// A failed open in the one shape of both backends: the reason alone.
+inline Error OpenFailure(std::string reason) { return Error(ErrorKind::kSystem, reason, reason); }
 
 // The backend of this platform; one per process.
 PortBackend& SystemPortBackend();

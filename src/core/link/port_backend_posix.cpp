@@ -81,29 +81,13 @@ std::optional<speed_t> StandardSpeedCode(std::int32_t baud) {
   return std::nullopt;
 }
 
-// Parity codes as the callers give them: 0 none, 1 odd, 2 even, 3 mark, 4 space.
-tcflag_t ParityFlags(std::int32_t parity) {
-  switch (parity) {
-    case 1:
-      return PARENB | PARODD;
-    case 2:
-      return PARENB;
-    case 3:
-      return PARENB | PARODD | CMSPAR;
-    case 4:
-      return PARENB | CMSPAR;
-    default:
-      return 0;
-  }
-}
-
-termios RawSettings(const termios& original, std::int32_t parity) {
+// 8 data bits, no parity, one stop bit, no flow control, nothing translated.
+termios RawSettings(const termios& original) {
   termios t = original;
   cfmakeraw(&t);
   t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR | CRTSCTS | HUPCL);
-  t.c_cflag |= static_cast<tcflag_t>(CS8 | CLOCAL | CREAD) | ParityFlags(parity);
-  if (ParityFlags(parity) != 0) t.c_iflag |= INPCK;
+  t.c_cflag |= static_cast<tcflag_t>(CS8 | CLOCAL | CREAD);
   t.c_cc[VMIN] = 0;
   t.c_cc[VTIME] = 0;
   return t;
@@ -137,7 +121,8 @@ std::size_t WaitAndRead(int handle, std::uint8_t* buffer, std::size_t maxLen,
     const int ready = ::poll(&p, 1, MsUntil(deadline));
     if (ready == 0) return 0;
     if (ready < 0) {
-      if (errno == EINTR) continue;
+      // A signal may have asked the capture to stop: the caller looks at once.
+      if (errno == EINTR) return 0;
       break;
     }
     if ((p.revents & POLLIN) != 0) {
@@ -164,13 +149,12 @@ struct ReadAhead {
 
 class PosixPortBackend final : public PortBackend {
  public:
-  std::int32_t OpenPort(const std::string& device, std::int32_t baud, std::int32_t parity) override;
-  void ClosePort(std::int32_t handle) override;
-  std::size_t ReadSome(std::int32_t handle, std::uint8_t* buffer, std::size_t maxLen,
-                       std::uint32_t waitMs) override;
-  void Write(std::int32_t handle, const std::uint8_t* data, std::size_t length) override;
+  Result<PortId> OpenPort(const std::string& device, std::int32_t baud) override;
+  void ClosePort(PortId port) override;
+  std::span<const std::uint8_t> ReadSome(PortId port, std::size_t maxLen,
+                                         std::uint32_t waitMs) override;
+  void Write(PortId port, std::span<const std::uint8_t> bytes) override;
   std::uint64_t NowMs() override;
-  std::string LastError() const override { return lastError_; }
 
  private:
   struct PortState {
@@ -178,49 +162,43 @@ class PosixPortBackend final : public PortBackend {
     ReadAhead ahead;
   };
 
-  bool Configure(int fd, const termios& original, std::int32_t baud, std::int32_t parity);
-  std::int32_t Fail(const std::string& device, int error);
-  std::int32_t Refuse(int fd, std::string reason);
+  bool Configure(int fd, const termios& original, std::int32_t baud);
+  // A device that opened but can't be used: given back as it was found.
+  Error Refuse(int fd, std::string reason);
 
   // Only ports in this table are ever closed.
   std::map<int, PortState> ports_;
-  std::string lastError_;
 };
 
 // The reason alone, as the Windows backend gives it: the caller names the port.
-std::int32_t PosixPortBackend::Fail(const std::string& /*device*/, int error) {
-  lastError_ =
-      error == EBUSY || error == EWOULDBLOCK ? "in use by another program" : std::strerror(error);
-  return -1;
+Error Failure(int error) {
+  return OpenFailure(error == EBUSY || error == EWOULDBLOCK ? "in use by another program"
+                                                            : std::strerror(error));
 }
 
-// A device that opened but can't be used: given back as it was found.
-std::int32_t PosixPortBackend::Refuse(int fd, std::string reason) {
+Error PosixPortBackend::Refuse(int fd, std::string reason) {
   ClosePort(fd);
-  lastError_ = std::move(reason);
-  return -1;
+  return OpenFailure(std::move(reason));
 }
 
-std::int32_t PosixPortBackend::OpenPort(const std::string& device, std::int32_t baud,
-                                        std::int32_t parity) {
+Result<PortId> PosixPortBackend::OpenPort(const std::string& device, std::int32_t baud) {
   // Non-blocking, so that a pipe given as the port doesn't wait for a writer
   // before it can be refused.
   const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return Fail(device, errno);
+  if (fd < 0) return Failure(errno);
   struct stat info {};
   errno = ENOTTY;  // an ordinary file or a pipe: no terminal to ask
   if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode) || ::isatty(fd) != 1) {
     const int error = errno;
     ::close(fd);
-    lastError_ = std::string(kNotASerialPort) + std::strerror(error);
-    return -1;
+    return OpenFailure(std::string(kNotASerialPort) + std::strerror(error));
   }
   // The lock comes before TIOCEXCL: a loser must not touch the flag that the
   // holder's open set on the shared terminal.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
-    return Fail(device, error);
+    return Failure(error);
   }
   ::ioctl(fd, TIOCEXCL);
 
@@ -229,9 +207,7 @@ std::int32_t PosixPortBackend::OpenPort(const std::string& device, std::int32_t 
   if (::tcgetattr(fd, &found) == 0) {
     port.original = found;
     posix::WatchPort(fd, found);
-    if (!Configure(fd, found, baud, parity)) {
-      return Refuse(fd, SpeedNotTaken(baud));
-    }
+    if (!Configure(fd, found, baud)) return Refuse(fd, SpeedNotTaken(baud));
   }
 
   int lines = TIOCM_DTR | TIOCM_RTS;
@@ -242,10 +218,9 @@ std::int32_t PosixPortBackend::OpenPort(const std::string& device, std::int32_t 
 
 // The framing is used as far as the device accepted it; the speed must have
 // taken, or the capture would run at a speed nobody asked for. False then.
-bool PosixPortBackend::Configure(int fd, const termios& original, std::int32_t baud,
-                                 std::int32_t parity) {
+bool PosixPortBackend::Configure(int fd, const termios& original, std::int32_t baud) {
   if (baud <= 0) return false;
-  termios wanted = RawSettings(original, parity);
+  termios wanted = RawSettings(original);
   const std::optional<speed_t> code = StandardSpeedCode(baud);
   if (code) {
     ::cfsetispeed(&wanted, *code);
@@ -270,7 +245,7 @@ bool PosixPortBackend::Configure(int fd, const termios& original, std::int32_t b
   return false;
 }
 
-void PosixPortBackend::ClosePort(std::int32_t handle) {
+void PosixPortBackend::ClosePort(PortId handle) {
   const auto entry = ports_.find(handle);
   if (entry == ports_.end()) return;
   if (entry->second.original) {
@@ -287,15 +262,14 @@ void PosixPortBackend::ClosePort(std::int32_t handle) {
   ports_.erase(entry);
 }
 
-std::size_t PosixPortBackend::ReadSome(std::int32_t handle, std::uint8_t* buffer,
-                                       std::size_t maxLen, std::uint32_t waitMs) {
+std::span<const std::uint8_t> PosixPortBackend::ReadSome(PortId handle, std::size_t maxLen,
+                                                         std::uint32_t waitMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-  if (handle < 0 || maxLen == 0) {
-    SleepUntil(deadline);
-    return 0;
-  }
   const auto port = ports_.find(handle);
-  if (port == ports_.end()) return WaitAndRead(handle, buffer, maxLen, deadline);
+  if (port == ports_.end() || maxLen == 0) {
+    SleepUntil(deadline);
+    return {};
+  }
   ReadAhead& ahead = port->second.ahead;
   if (ahead.Waiting() == 0) {
     ahead.bytes.resize(kReadAheadBytes);
@@ -303,13 +277,15 @@ std::size_t PosixPortBackend::ReadSome(std::int32_t handle, std::uint8_t* buffer
     ahead.at = 0;
   }
   const std::size_t count = std::min(maxLen, ahead.Waiting());
-  std::copy_n(ahead.bytes.begin() + static_cast<std::ptrdiff_t>(ahead.at), count, buffer);
+  const std::span<const std::uint8_t> out(ahead.bytes.data() + ahead.at, count);
   ahead.at += count;
-  return count;
+  return out;
 }
 
-void PosixPortBackend::Write(std::int32_t handle, const std::uint8_t* data, std::size_t length) {
-  if (handle < 0) return;
+void PosixPortBackend::Write(PortId handle, std::span<const std::uint8_t> bytes) {
+  if (ports_.find(handle) == ports_.end()) return;
+  const std::uint8_t* data = bytes.data();
+  const std::size_t length = bytes.size();
   std::size_t done = 0;
   auto lastProgress = Clock::now();
   while (done < length) {

@@ -20,13 +20,13 @@ constexpr UINT kTimerPeriodMs = 1;
 
 // Every DCB field the line needs; the rest (output flow control by CTS and
 // DSR, XON/XOFF, the special characters) stays as the driver reported it.
-void SetLineFields(DCB& dcb, std::int32_t baud, std::int32_t parity) {
+void SetLineFields(DCB& dcb, std::int32_t baud) {
   dcb.BaudRate = static_cast<DWORD>(baud);
   dcb.ByteSize = 8;
-  dcb.Parity = static_cast<BYTE>(parity);
+  dcb.Parity = NOPARITY;
   dcb.StopBits = ONESTOPBIT;
   dcb.fBinary = 1;
-  dcb.fParity = parity != 0 ? 1 : 0;
+  dcb.fParity = 0;
   dcb.fDtrControl = DTR_CONTROL_HANDSHAKE;
   dcb.fRtsControl = RTS_CONTROL_HANDSHAKE;
 }
@@ -54,30 +54,22 @@ const Win32CommApi& SystemCommApi() {
   return api;
 }
 
-std::int32_t PortHandleOf(HANDLE handle) {
+PortId PortHandleOf(HANDLE handle) {
   const auto value = reinterpret_cast<std::intptr_t>(handle);
   if (value < 0 || value > std::numeric_limits<std::int32_t>::max()) return -1;
-  return static_cast<std::int32_t>(value);
+  return static_cast<PortId>(value);
 }
 
-HANDLE Win32HandleOf(std::int32_t portHandle) {
+HANDLE Win32HandleOf(PortId portHandle) {
   return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(portHandle));
 }
 
-std::int32_t Win32PortBackend::OpenPort(const std::string& device, std::int32_t baud,
-                                        std::int32_t parity) {
+Result<PortId> Win32PortBackend::OpenPort(const std::string& device, std::int32_t baud) {
   HANDLE handle = api_.createFile(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    lastError_ = Win32ErrorText(GetLastError());
-    return -1;
-  }
-  const std::int32_t port = PortHandleOf(handle);
-  if (port < 0) {
-    api_.closeHandle(handle);
-    lastError_ = "The system gave a handle out of the 32-bit range.";
-    return -1;
-  }
+  if (handle == INVALID_HANDLE_VALUE) return OpenFailure(Win32ErrorText(GetLastError()));
+  const PortId port = PortHandleOf(handle);
+  if (port < 0) return Refuse(handle, "The system gave a handle out of the 32-bit range.");
 
   // An ordinary file or a device without a comm state is refused before
   // anything is set on it, let alone written.
@@ -89,9 +81,10 @@ std::int32_t Win32PortBackend::OpenPort(const std::string& device, std::int32_t 
     const DWORD reason = comm ? ERROR_INVALID_FUNCTION : GetLastError();
     return Refuse(handle, std::string(kNotASerialPort) + Win32ErrorText(reason));
   }
+  const DCB found = dcb;
 
   api_.setCommMask(handle, 0);
-  SetLineFields(dcb, baud, parity);
+  SetLineFields(dcb, baud);
   // Applied twice in a row, the way this line has always been set up; the
   // second call costs nothing.
   api_.setCommState(handle, &dcb);
@@ -106,6 +99,7 @@ std::int32_t Win32PortBackend::OpenPort(const std::string& device, std::int32_t 
 
   COMMTIMEOUTS timeouts{};
   api_.getCommTimeouts(handle, &timeouts);
+  const COMMTIMEOUTS foundTimeouts = timeouts;
   SetTimeouts(timeouts);
   api_.setCommTimeouts(handle, &timeouts);
 
@@ -114,65 +108,65 @@ std::int32_t Win32PortBackend::OpenPort(const std::string& device, std::int32_t 
   api_.purgeComm(handle, PURGE_TXABORT | PURGE_TXCLEAR);
 
   api_.timeBeginPeriod(kTimerPeriodMs);
-  ++timerPeriods_;
-  lastError_.clear();
-  ahead_.clear();
-  aheadAt_ = 0;
-  aheadPort_ = port;
+  PortState& state = ports_[port];
+  state = PortState{};
+  state.foundDcb = found;
+  state.foundTimeouts = foundTimeouts;
   return port;
 }
 
-std::int32_t Win32PortBackend::Refuse(HANDLE handle, std::string reason) {
+Error Win32PortBackend::Refuse(HANDLE handle, std::string reason) {
   api_.closeHandle(handle);
-  lastError_ = std::move(reason);
-  return -1;
+  return OpenFailure(std::move(reason));
 }
 
-void Win32PortBackend::ClosePort(std::int32_t handle) {
-  if (handle < 0) return;
-  HANDLE h = Win32HandleOf(handle);
+void Win32PortBackend::ClosePort(PortId port) {
+  const auto entry = ports_.find(port);
+  if (entry == ports_.end()) return;
+  HANDLE h = Win32HandleOf(port);
+  api_.setCommState(h, &entry->second.foundDcb);
+  api_.setCommTimeouts(h, &entry->second.foundTimeouts);
   api_.escapeCommFunction(h, SETDTR);
   api_.escapeCommFunction(h, SETRTS);
   api_.closeHandle(h);
-  if (aheadPort_ == handle) {
-    ahead_.clear();
-    aheadAt_ = 0;
-    aheadPort_ = -1;
-  }
-  if (timerPeriods_ > 0) {
-    api_.timeEndPeriod(kTimerPeriodMs);
-    --timerPeriods_;
-  }
+  ports_.erase(entry);
+  api_.timeEndPeriod(kTimerPeriodMs);
 }
 
-std::size_t Win32PortBackend::ReadSome(std::int32_t handle, std::uint8_t* buffer,
-                                       std::size_t maxLen, std::uint32_t /*waitMs*/) {
-  if (maxLen > 0 && (aheadPort_ != handle || aheadAt_ == ahead_.size())) {
-    // With the port's time-outs a read returns within about 1 ms with what
-    // has come, however much it may take.
-    ahead_.resize(kReadAheadBytes);
-    DWORD got = 0;
-    if (!api_.readFile(Win32HandleOf(handle), ahead_.data(), kReadAheadBytes, &got, nullptr)) {
-      got = 0;
+std::span<const std::uint8_t> Win32PortBackend::ReadSome(PortId port, std::size_t maxLen,
+                                                         std::uint32_t /*waitMs*/) {
+  const auto entry = ports_.find(port);
+  if (maxLen > 0 && entry != ports_.end()) {
+    PortState& state = entry->second;
+    if (state.aheadAt == state.ahead.size()) {
+      // With the port's time-outs a read returns within about 1 ms with what
+      // has come, however much it may take.
+      state.ahead.resize(kReadAheadBytes);
+      DWORD got = 0;
+      if (!api_.readFile(Win32HandleOf(port), state.ahead.data(), kReadAheadBytes, &got, nullptr)) {
+        got = 0;
+      }
+      state.ahead.resize(std::min<DWORD>(got, kReadAheadBytes));
+      state.aheadAt = 0;
     }
-    ahead_.resize(std::min<DWORD>(got, kReadAheadBytes));
-    aheadAt_ = 0;
-    aheadPort_ = handle;
-  }
-  if (maxLen > 0 && aheadAt_ < ahead_.size()) {
-    const std::size_t count = std::min(maxLen, ahead_.size() - aheadAt_);
-    std::copy_n(ahead_.begin() + static_cast<std::ptrdiff_t>(aheadAt_), count, buffer);
-    aheadAt_ += count;
-    return count;
+    if (state.aheadAt < state.ahead.size()) {
+      const std::size_t count = std::min(maxLen, state.ahead.size() - state.aheadAt);
+      const std::span<const std::uint8_t> out(state.ahead.data() + state.aheadAt, count);
+      state.aheadAt += count;
+      return out;
+    }
   }
   // Nothing came, or the read failed: a failed read counts as an empty one,
   // and the sleep keeps a dead port from spinning the processor.
   api_.sleepEx(1, FALSE);
-  return 0;
+  return {};
 }
 
-void Win32PortBackend::Write(std::int32_t handle, const std::uint8_t* data, std::size_t length) {
-  HANDLE h = Win32HandleOf(handle);
+void Win32PortBackend::Write(PortId port, std::span<const std::uint8_t> bytes) {
+  if (ports_.find(port) == ports_.end()) return;
+  HANDLE h = Win32HandleOf(port);
+  const std::uint8_t* data = bytes.data();
+  std::size_t length = bytes.size();
   while (length > 0) {
     const auto chunk = static_cast<DWORD>(std::min<std::size_t>(length, 0x10000000));
     DWORD written = 0;

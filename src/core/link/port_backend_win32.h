@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,10 @@ struct Win32CommApi {
 // The real calls.
 const Win32CommApi& SystemCommApi();
 
-// A port handle is a HANDLE's value; kernel handles fit in 31 bits. Anything
+// A PortId is a HANDLE's value; kernel handles fit in 31 bits. Anything
 // else, INVALID_HANDLE_VALUE among them, is -1.
-std::int32_t PortHandleOf(HANDLE handle);
-HANDLE Win32HandleOf(std::int32_t portHandle);
+PortId PortHandleOf(HANDLE handle);
+HANDLE Win32HandleOf(PortId portHandle);
 
 class Win32PortBackend final : public PortBackend {
  public:
@@ -53,31 +54,36 @@ class Win32PortBackend final : public PortBackend {
   // CreateFileA, then the fixed line set-up. Only a character device whose
   // comm state can be read is a port, and the speed must read back as set;
   // the other set-up calls are not examined, as a device that opens is used
-  // with what it accepted.
-  std::int32_t OpenPort(const std::string& device, std::int32_t baud, std::int32_t parity) override;
-  // DTR, then RTS raised, then the handle closed; nothing for a negative handle.
-  void ClosePort(std::int32_t handle) override;
+  // with what it accepted. The DCB and time-outs found are kept for Close.
+  Result<PortId> OpenPort(const std::string& device, std::int32_t baud) override;
+  // The DCB and time-outs found at open put back, DTR then RTS raised, the
+  // handle closed.
+  void ClosePort(PortId port) override;
   // Hands out what an earlier read brought; else reads what is waiting, up
-  // to a block, in one ReadFile. When none came it sleeps 1 ms and returns
-  // 0, well before `waitMs`: the caller's loop polls again until its limit.
-  std::size_t ReadSome(std::int32_t handle, std::uint8_t* buffer, std::size_t maxLen,
-                       std::uint32_t waitMs) override;
-  void Write(std::int32_t handle, const std::uint8_t* data, std::size_t length) override;
+  // to a block, in one ReadFile. When none came it sleeps 1 ms and gives
+  // nothing, well before `waitMs`: the caller's loop polls again until its
+  // limit.
+  std::span<const std::uint8_t> ReadSome(PortId port, std::size_t maxLen,
+                                         std::uint32_t waitMs) override;
+  void Write(PortId port, std::span<const std::uint8_t> bytes) override;
   // GetTickCount, widened: each step is the unsigned 32-bit difference from
   // the previous reading, so the 49.7-day wrap of the tick does no harm.
   std::uint64_t NowMs() override;
-  std::string LastError() const override { return lastError_; }
 
  private:
-  Win32CommApi api_;
-  std::int32_t Refuse(HANDLE handle, std::string reason);
+  struct PortState {
+    DCB foundDcb{};
+    COMMTIMEOUTS foundTimeouts{};
+    // Bytes read and not handed out yet.
+    std::vector<std::uint8_t> ahead;
+    std::size_t aheadAt = 0;
+  };
 
-  std::string lastError_;
-  // Bytes read and not handed out yet, of the port `aheadPort_`.
-  std::vector<std::uint8_t> ahead_;
-  std::size_t aheadAt_ = 0;
-  std::int32_t aheadPort_ = -1;
-  int timerPeriods_ = 0;
+  Error Refuse(HANDLE handle, std::string reason);
+
+  Win32CommApi api_;
+  // Only ports in this table are ever closed.
+  std::map<PortId, PortState> ports_;
   bool clockStarted_ = false;
   DWORD lastTick_ = 0;
   std::uint64_t clockMs_ = 0;

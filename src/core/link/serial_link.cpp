@@ -1,6 +1,6 @@
-// Line and block framing on top of a PortBackend.
+// Line and block framing on top of a Port.
 //
-// Every read measures its limit on the backend's clock from the start of the
+// Every read measures its limit on the port's clock from the start of the
 // call and hands the time still left to ReadSome, which does the waiting; a
 // limit of 0 therefore makes exactly one read attempt. Nothing carries over
 // between calls except the bytes still queued in the port and what the
@@ -8,7 +8,6 @@
 #include "link/serial_link.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 namespace zorvik {
@@ -17,138 +16,136 @@ namespace {
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 
-// Time left of `limitMs` since `startMs`, as the next wait.
-std::uint32_t Remaining(PortBackend& backend, std::uint64_t startMs, std::uint32_t limitMs) {
-  const std::uint64_t elapsed = backend.NowMs() - startMs;
-  return elapsed >= limitMs ? 0 : static_cast<std::uint32_t>(limitMs - elapsed);
-}
-
-bool LimitPassed(PortBackend& backend, std::uint64_t startMs, std::uint32_t limitMs) {
-  return backend.NowMs() - startMs >= limitMs;
-}
-
 }  // namespace
 
-std::int32_t SerialLink::Open(const char* portName, std::int32_t baud, std::int32_t parity) {
-  StartExchange();
-  return backend_.OpenPort(portName == nullptr ? std::string() : std::string(portName), baud,
-                           parity);
-}
+SerialLink::SerialLink(Port& port, const std::atomic<bool>* stop, LineWatcher* watcher)
+    : port_(port), stop_(stop), watcher_(watcher) {}
 
 void SerialLink::StartExchange() {
-  exchangeStartMs_ = backend_.NowMs();
+  exchangeStartMs_ = port_.NowMs();
   exchangeBytes_ = 0;
   exchangeLimitMs_ = 0;
   exchangeStarted_ = true;
 }
 
 std::uint32_t SerialLink::WithinExchange(std::uint32_t limitMs) {
-  // A port opened elsewhere: the exchange begins with its first read.
+  // Nothing sent yet: the exchange begins with its first read.
   if (!exchangeStarted_) StartExchange();
   // The longest limit of the exchange counts: a caller that hands on what is
   // left of its own wait asks for less and less.
   exchangeLimitMs_ = std::max(exchangeLimitMs_, limitMs);
   const std::uint64_t budget = std::uint64_t{exchangeLimitMs_} * kExchangeLimits;
-  const std::uint64_t used = backend_.NowMs() - exchangeStartMs_;
+  const std::uint64_t used = port_.NowMs() - exchangeStartMs_;
   const std::uint64_t left = used >= budget ? 0 : budget - used;
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(limitMs, left));
 }
 
-void SerialLink::Close(std::int32_t handle) {
-  if (handle < 0) return;
-  backend_.ClosePort(handle);
+std::uint32_t SerialLink::NextWait(std::uint64_t startMs, std::uint32_t limitMs) const {
+  const std::uint64_t elapsed = port_.NowMs() - startMs;
+  const std::uint32_t left = elapsed >= limitMs ? 0 : static_cast<std::uint32_t>(limitMs - elapsed);
+  return stop_ != nullptr ? std::min(left, kStopSliceMs) : left;
 }
 
-bool SerialLink::ReadBlock(std::int32_t handle, std::span<std::uint8_t> buffer,
-                           std::uint32_t limitMs) {
-  if (buffer.empty()) return true;
-  limitMs = WithinExchange(limitMs);
-  const std::uint64_t start = backend_.NowMs();
-  std::size_t stored = 0;
-  for (;;) {
-    if (exchangeBytes_ >= kExchangeBytes) return false;
-    // Ask for exactly what is missing, so that bytes behind the block stay
-    // queued; never more than the exchange may still read.
-    const std::size_t missing = std::min(buffer.size() - stored, kExchangeBytes - exchangeBytes_);
-    const std::size_t got = std::min(backend_.ReadSome(handle, buffer.data() + stored, missing,
-                                                       Remaining(backend_, start, limitMs)),
-                                     missing);
-    stored += got;
-    exchangeBytes_ += got;
-    if (stored == buffer.size()) return true;
-    if (LimitPassed(backend_, start, limitMs)) return false;
-  }
+bool SerialLink::LimitPassed(std::uint64_t startMs, std::uint32_t limitMs) const {
+  return port_.NowMs() - startMs >= limitMs;
 }
 
-bool SerialLink::ReadLine(std::int32_t handle, std::span<char> buffer, std::uint32_t limitMs) {
-  std::fill(buffer.begin(), buffer.end(), '\0');
-  if (buffer.empty()) return true;
+std::string_view SerialLink::LineSoFar(std::size_t count) const {
+  const std::string_view stored(line_.data(), count);
+  return stored.substr(0, stored.find('\0'));
+}
+
+LineRead SerialLink::ReadLine(std::size_t maxLen, std::uint32_t limitMs) {
+  if (maxLen == 0) return {ReadStatus::kDone, {}};
+  if (line_.size() < maxLen) line_.resize(maxLen);
   limitMs = WithinExchange(limitMs);
-  const std::uint64_t start = backend_.NowMs();
+  const std::uint64_t start = port_.NowMs();
   std::size_t count = 0;
   for (;;) {
+    if (StopRequested()) return {ReadStatus::kStopped, LineSoFar(count)};
+    if (exchangeBytes_ >= kExchangeBytes) return {ReadStatus::kTimedOut, LineSoFar(count)};
     // One byte at a time: whatever follows the line end belongs to the next read.
-    std::uint8_t byte = 0;
-    if (exchangeBytes_ >= kExchangeBytes) return false;
-    if (backend_.ReadSome(handle, &byte, 1, Remaining(backend_, start, limitMs)) == 1) {
+    const std::span<const std::uint8_t> got = port_.ReadSome(1, NextWait(start, limitMs));
+    if (!got.empty()) {
       ++exchangeBytes_;
-      const char c = static_cast<char>(byte);
-      // A LF opening a line is the tail of a CR LF whose CR ended the previous
-      // read at maxLen; any other lone CR or LF is kept as text.
+      ++received_;
+      const char c = static_cast<char>(got[0]);
       if (!(c == kLf && count == 0)) {
-        buffer[count++] = c;
-        if (count >= 2 && buffer[count - 2] == kCr && buffer[count - 1] == kLf) {
-          buffer[count - 2] = '\0';  // the LF stays behind the text's end
+        line_[count++] = c;
+        if (count >= 2 && line_[count - 2] == kCr && line_[count - 1] == kLf) {
           count -= 2;
-          if (count > 0) return true;
-          buffer[1] = '\0';  // an empty line: start over, leaving nothing behind
-        } else if (count == buffer.size()) {
-          return true;
+          // An empty line: start over within the same limit.
+          if (count > 0) {
+            const std::string_view text = LineSoFar(count);
+            if (watcher_ != nullptr) watcher_->LineReceived(text);
+            return {ReadStatus::kDone, text};
+          }
+        } else if (count == maxLen) {
+          const std::string_view text = LineSoFar(count);
+          if (watcher_ != nullptr) watcher_->LineReceived(text);
+          return {ReadStatus::kDone, text};
         }
       }
     }
-    if (LimitPassed(backend_, start, limitMs)) return false;
+    if (LimitPassed(start, limitMs)) return {ReadStatus::kTimedOut, LineSoFar(count)};
   }
 }
 
-bool SerialLink::ReadLineStartingWith(std::int32_t handle, std::span<char> buffer,
-                                      std::string_view prefix, std::uint32_t limitMs) {
-  const std::uint64_t start = backend_.NowMs();
+BlockRead SerialLink::ReadBlock(std::size_t count, std::uint32_t limitMs) {
+  if (count == 0) return {ReadStatus::kDone, {}};
+  if (block_.size() < count) block_.resize(count);
+  limitMs = WithinExchange(limitMs);
+  const std::uint64_t start = port_.NowMs();
+  std::size_t stored = 0;
+  const auto soFar = [&] { return std::span<const std::uint8_t>(block_.data(), stored); };
   for (;;) {
-    if (!ReadLine(handle, buffer, Remaining(backend_, start, limitMs))) return false;
-    if (LineText(buffer).starts_with(prefix)) return true;
-    if (LimitPassed(backend_, start, limitMs)) return false;
+    if (StopRequested()) return {ReadStatus::kStopped, soFar()};
+    if (exchangeBytes_ >= kExchangeBytes) return {ReadStatus::kTimedOut, soFar()};
+    // Ask for exactly what is missing, so that bytes behind the block stay
+    // queued; never more than the exchange may still read.
+    const std::size_t missing = std::min(count - stored, kExchangeBytes - exchangeBytes_);
+    const std::span<const std::uint8_t> got = port_.ReadSome(missing, NextWait(start, limitMs));
+    const std::size_t taken = std::min(got.size(), missing);
+    std::copy_n(got.begin(), taken, block_.begin() + static_cast<std::ptrdiff_t>(stored));
+    stored += taken;
+    exchangeBytes_ += taken;
+    received_ += taken;
+    if (stored == count) return {ReadStatus::kDone, soFar()};
+    if (LimitPassed(start, limitMs)) return {ReadStatus::kTimedOut, soFar()};
   }
 }
 
-void SerialLink::Drain(std::int32_t handle, std::uint32_t quietMs, std::uint32_t limitMs) {
-  std::array<std::uint8_t, 4096> dropped{};
-  const std::uint64_t start = backend_.NowMs();
+bool SerialLink::Drain(std::uint32_t quietMs, std::uint32_t limitMs) {
+  const std::uint64_t start = port_.NowMs();
   std::uint64_t lastByte = start;
   for (;;) {
-    const std::uint64_t now = backend_.NowMs();
+    if (StopRequested()) return false;
+    const std::uint64_t now = port_.NowMs();
     if (now - start >= limitMs || now - lastByte >= quietMs) break;
-    const std::uint64_t wait = std::min(quietMs - (now - lastByte), limitMs - (now - start));
-    if (backend_.ReadSome(handle, dropped.data(), dropped.size(),
-                          static_cast<std::uint32_t>(wait)) > 0) {
-      lastByte = backend_.NowMs();
+    std::uint64_t wait = std::min(quietMs - (now - lastByte), limitMs - (now - start));
+    if (stop_ != nullptr) wait = std::min<std::uint64_t>(wait, kStopSliceMs);
+    const std::size_t dropped =
+        port_.ReadSome(kExchangeBytes, static_cast<std::uint32_t>(wait)).size();
+    if (dropped > 0) {
+      received_ += dropped;
+      lastByte = port_.NowMs();
     }
   }
   StartExchange();
+  return true;
 }
 
-void SerialLink::SendLine(std::int32_t handle, std::string_view text) {
+void SerialLink::SendLine(std::string_view text) {
+  // Once a stop is asked for nothing more goes to the phone: the read that
+  // follows says it was stopped.
+  if (StopRequested()) return;
   std::string line;
   line.reserve(text.size() + 2);
   line.append(text);
   line.append("\r\n");
-  backend_.Write(handle, reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+  port_.Write(std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
+  if (watcher_ != nullptr) watcher_->LineSent(text);
   StartExchange();
-}
-
-std::string_view LineText(std::span<const char> buffer) {
-  const auto end = std::find(buffer.begin(), buffer.end(), '\0');
-  return {buffer.data(), static_cast<std::size_t>(end - buffer.begin())};
 }
 
 }  // namespace zorvik

@@ -1,87 +1,123 @@
-// SerialLink: command lines out, reply lines and exact byte counts in, each
-// read bounded by its own time limit in milliseconds.
+// SerialLink: command lines out, reply lines and exact byte counts in, on
+// one open Port, each read bounded by its own time limit in milliseconds.
 //
-// Every call is given the port handle, which the owner keeps (-1 when no port
-// is open). Reads never touch a byte of the caller's buffer outside the span
-// they are given.
+// Reads hand out a view into the link's own buffer, good until its next
+// read: a line without its CR LF, a block of bytes. A line's text ends at a
+// zero byte, as the phone's lines always have.
 //
 // Besides each read's own limit, every exchange (all that is read after one
 // line was sent, until the next) has a budget: kExchangeBytes bytes, and
 // kExchangeLimits times the longest limit of its reads, counted from the
 // line. A phone that floods, with or without line ends, can otherwise keep a
 // caller that passes over lines reading for ever. Once the budget is spent a
-// read gives false at once, as a read whose limit passed; the next line sent
-// starts a new budget. That is the only state the link keeps.
+// read times out at once; the next line sent starts a new budget.
+//
+// A link may watch a stop flag, which any thread or a signal handler sets:
+// every wait then runs in slices of kStopSliceMs and a read ends kStopped
+// within one slice of the request.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
+#include <vector>
 
-#include "link/port_backend.h"
+#include "link/port.h"
 
 namespace zorvik {
-
-inline constexpr std::int32_t kNoPort = -1;
 
 // The most reply bytes one exchange reads: far above the longest answer a
 // phone gives between two lines of ours (a file header, a chunk of 1 KiB).
 inline constexpr std::size_t kExchangeBytes = 256 * 1024;
 // The most time one exchange takes, in the longest limit of its reads.
 inline constexpr std::uint32_t kExchangeLimits = 10;
+// How long a wait goes on before it looks at the stop flag again: well
+// inside the tenth of a second a stop may take.
+inline constexpr std::uint32_t kStopSliceMs = 20;
+
+enum class ReadStatus {
+  kDone,      // the line (or maxLen bytes of one), or all the bytes asked for
+  kTimedOut,  // the limit, or the exchange's budget, passed first
+  kStopped,   // a stop was asked for
+};
+
+struct LineRead {
+  ReadStatus status = ReadStatus::kTimedOut;
+  // The line's text without CR LF; when it did not end, what had come.
+  std::string_view text;
+  bool ok() const { return status == ReadStatus::kDone; }
+};
+
+struct BlockRead {
+  ReadStatus status = ReadStatus::kTimedOut;
+  std::span<const std::uint8_t> bytes;  // all of them, or what had come
+  bool ok() const { return status == ReadStatus::kDone; }
+};
+
+// Hears every line that goes to the phone and every line that comes back,
+// in order, for a log of the dialogue.
+class LineWatcher {
+ public:
+  virtual ~LineWatcher() = default;
+  virtual void LineSent(std::string_view line) = 0;
+  virtual void LineReceived(std::string_view line) = 0;
+};
 
 class SerialLink {
  public:
-  explicit SerialLink(PortBackend& backend = SystemPortBackend()) : backend_(backend) {}
+  // `stop` and `watcher` may be null; both outlive the link.
+  explicit SerialLink(Port& port, const std::atomic<bool>* stop = nullptr,
+                      LineWatcher* watcher = nullptr);
 
-  // Returns the port handle, or a negative value when the port can't be opened.
-  std::int32_t Open(const char* portName, std::int32_t baud, std::int32_t parity);
-  // Does nothing for a negative handle.
-  void Close(std::int32_t handle);
+  // One line of at most `maxLen` bytes (at least 1): done when a line ending
+  // in CR LF has come, or maxLen bytes without a line end. Empty lines are
+  // passed over within the same limit. A LF that opens a line is the tail of
+  // a CR LF whose CR ended the previous read at maxLen, and is dropped; any
+  // other lone CR or LF is text.
+  LineRead ReadLine(std::size_t maxLen, std::uint32_t limitMs);
 
-  // True when exactly buffer.size() bytes (at least 1) have been stored;
-  // false when `limitMs` passed first, with what came stored at the front.
-  // Bytes behind the count stay queued for the next read.
-  bool ReadBlock(std::int32_t handle, std::span<std::uint8_t> buffer, std::uint32_t limitMs);
-
-  // buffer.size() is maxLen. Zeroes the buffer, then reads one line: true when
-  // a line ending in CR LF has come (stored without them, a zero byte behind
-  // its text) or maxLen bytes came without a line end (no zero byte then).
-  // Empty lines are passed over within the same limit. False at the limit,
-  // with what came so far in the buffer.
-  bool ReadLine(std::int32_t handle, std::span<char> buffer, std::uint32_t limitMs);
-
-  // Reads lines as ReadLine does, passing over every one that does not begin
-  // with `prefix`, until one does (true) or `limitMs` has passed since the
-  // call began (false).
-  bool ReadLineStartingWith(std::int32_t handle, std::span<char> buffer, std::string_view prefix,
-                            std::uint32_t limitMs);
+  // Exactly `count` bytes; those behind them stay queued for the next read.
+  BlockRead ReadBlock(std::size_t count, std::uint32_t limitMs);
 
   // Drops what the port brings until nothing has come for `quietMs`, or for
   // `limitMs` in all: what is still on its way from an earlier exchange.
-  void Drain(std::int32_t handle, std::uint32_t quietMs, std::uint32_t limitMs);
+  // False when a stop ended it.
+  bool Drain(std::uint32_t quietMs, std::uint32_t limitMs);
 
-  // Writes the text, then CR LF, and starts a new exchange.
-  void SendLine(std::int32_t handle, std::string_view text);
+  // Writes the text, then CR LF, and starts a new exchange; nothing once a
+  // stop has been asked for.
+  void SendLine(std::string_view text);
 
-  // The OS's reason for the last failed Open.
-  std::string LastError() const { return backend_.LastError(); }
+  // Every byte the port has brought since the link was made, dropped ones
+  // included: whether anything came back at all.
+  std::uint64_t BytesReceived() const { return received_; }
+  bool StopRequested() const { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
+  std::uint64_t NowMs() const { return port_.NowMs(); }
+  std::int32_t Baud() const { return port_.Baud(); }
 
  private:
   void StartExchange();
   // `limitMs`, cut to what is left of the exchange's time.
   std::uint32_t WithinExchange(std::uint32_t limitMs);
+  // What to hand the port as its next wait: the time left of `limitMs`
+  // since `startMs`, in slices when a stop is watched.
+  std::uint32_t NextWait(std::uint64_t startMs, std::uint32_t limitMs) const;
+  bool LimitPassed(std::uint64_t startMs, std::uint32_t limitMs) const;
+  // The text of the line stored so far, up to a zero byte.
+  std::string_view LineSoFar(std::size_t count) const;
 
-  PortBackend& backend_;
+  Port& port_;
+  const std::atomic<bool>* stop_;
+  LineWatcher* watcher_;
+  std::vector<char> line_;
+  std::vector<std::uint8_t> block_;
+  std::uint64_t received_ = 0;
   std::uint64_t exchangeStartMs_ = 0;
   std::size_t exchangeBytes_ = 0;
   std::uint32_t exchangeLimitMs_ = 0;  // the longest limit of a read in it
   bool exchangeStarted_ = false;
 };
-
-// The text of a line that ReadLine stored: up to its zero byte, or the whole
-// buffer when the line filled it.
-std::string_view LineText(std::span<const char> buffer);
 
 }  // namespace zorvik

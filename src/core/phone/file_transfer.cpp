@@ -6,298 +6,283 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 
 #include "crc/crc32.h"
 #include "phone/chunk_body.h"
-#include "phone/command_text.h"
-#include "phone/phone_texts.h"
+#include "phone/exchange.h"
 #include "phone/reply.h"
 #include "phone/wire.h"
 #include "text/codepage.h"
-#include "text/fill_in.h"
 
 namespace zorvik {
 namespace {
 
 constexpr std::uint32_t kEchoLimitMs = 1000;
 constexpr std::uint32_t kTransferLimitMs = 5000;
+constexpr ReplyLimits kReplyLimits{kEchoLimitMs, kLongLine, kTransferLimitMs, kLongLine};
 
 // Where the dialogue goes from each step: the states of one read.
-enum class Next { kReplyLine, kChunk, kFinalLine, kSucceeded, kFailed };
+enum class Next { kReply, kChunk, kFinalLine, kEnded };
 
-// The ways a read fails, each with its own way of ending.
-enum class Failure {
-  kNoEcho,           // no line within the echo's limit
-  kBadEcho,          // the first line isn't the command
-  kNoReply,          // no line within a reply loop's limit
-  kBadHeader,        // a file header that can't be taken; the bar isn't shown yet
-  kBrokenChunk,      // a chunk that breaks the bounds a phone must keep
-  kChunkReadFailed,  // a chunk body or its closing line didn't come
-  kPhoneSaid,        // the phone's final result, or a refusal
-};
-
-enum class StatusAfter { kKept, kEmptied, kFailureText };
-enum class BarAfter {
-  kUntouched,
-  kHidden,  // its position left where it is
-  kReset,   // position 0, then hidden
-};
-
-struct FailureExit {
-  Failure failure;
-  bool box;  // the failure's text in an error box
-  StatusAfter status;
-  bool release;
-  BarAfter bar;
-  Ending ending;  // what a front end learns of it
-};
-
-// The actions run in the order of the columns, except that a bar reset
-// comes after the release.
-constexpr std::array kFailureExits{
-    FailureExit{Failure::kNoEcho, false, StatusAfter::kFailureText, true, BarAfter::kReset,
-                Ending::kNoAnswer},
-    FailureExit{Failure::kBadEcho, true, StatusAfter::kEmptied, true, BarAfter::kReset,
-                Ending::kReported},
-    FailureExit{Failure::kNoReply, false, StatusAfter::kKept, false, BarAfter::kReset,
-                Ending::kSilent},
-    FailureExit{Failure::kBadHeader, true, StatusAfter::kEmptied, true, BarAfter::kUntouched,
-                Ending::kReported},
-    FailureExit{Failure::kBrokenChunk, true, StatusAfter::kEmptied, true, BarAfter::kReset,
-                Ending::kReported},
-    FailureExit{Failure::kChunkReadFailed, true, StatusAfter::kEmptied, true, BarAfter::kHidden,
-                Ending::kReported},
-    FailureExit{Failure::kPhoneSaid, true, StatusAfter::kEmptied, false, BarAfter::kReset,
-                Ending::kReported},
-};
-constexpr bool RowsInFailureOrder() {
-  for (std::size_t i = 0; i < kFailureExits.size(); ++i) {
-    if (kFailureExits[i].failure != static_cast<Failure>(i)) return false;
+Cause CauseOf(FileHeaderError error) {
+  switch (error) {
+    case FileHeaderError::kMissingQuote:
+      return Cause::kQuoteMissing;
+    case FileHeaderError::kNameTooLong:
+      return Cause::kNameTooLong;
+    case FileHeaderError::kNoSize:
+      break;
   }
-  return true;
+  return Cause::kNoSize;
 }
-static_assert(RowsInFailureOrder(), "the failure table is indexed by Failure");
 
-std::string_view BrokenBodyText(BrokenBody why, const PhoneTexts& texts) {
+Cause CauseOf(BrokenBody why) {
   switch (why) {
     case BrokenBody::kNegativeLength:
-      return texts.negativeSize;
+      return Cause::kNegativeChunk;
     case BrokenBody::kTooLong:
-      return texts.chunkTooLong;
+      return Cause::kChunkTooLong;
     case BrokenBody::kNoCrc:
       break;
   }
-  return texts.badChunkBody;
+  return Cause::kChunkWithoutCrc;
 }
 
 // Holds the working storage of one call; the output grows with the data that
 // actually arrive, whatever size the phone announces.
 class FileTransfer {
  public:
-  FileTransfer(PhoneDialogue& phone, std::vector<std::uint8_t>& data, std::int32_t& size)
-      : phone_(phone),
-        link_(phone.PortLink),
-        reporter_(phone.reporter()),
-        texts_(phone.texts()),
+  FileTransfer(SerialLink& link, CaptureObserver& observer, std::vector<std::uint8_t>& data,
+               const std::string& command)
+      : link_(link),
+        observer_(observer),
         data_(data),
-        size_(size) {}
+        command_(command),
+        parser_(CommandRule{kReadFileCommand, command_, BeforeEcho::kNoEcho, ErrorLine::kEnds,
+                            kFileHeaderPrefix}) {}
 
-  bool Run(const std::string& name, const std::string& wireName, const std::string& utf8Name);
+  Outcome Run(const std::string& name, const std::string& utf8Name);
 
  private:
-  bool ReadLine(std::size_t maxLen, std::uint32_t limitMs) {
-    return link_.ReadLine(phone_.PortHandle, std::span(line_).first(maxLen), limitMs);
-  }
-  std::string_view Line(std::size_t maxLen = kLongLine) const {
-    return LineText(std::span(line_).first(maxLen));
-  }
-  bool ReadBlock(std::size_t from, std::size_t count) {
-    return link_.ReadBlock(phone_.PortHandle, std::span(chunk_).subspan(from, count),
-                           kTransferLimitMs);
-  }
-
-  Next Echo(const std::string& command);
-  Next ReplyLine(const std::string& name, const std::string& utf8Name);
-  Next OnFileHeader(std::string_view line, const std::string& name, const std::string& utf8Name);
+  Next OnReply(const Reply& reply);
+  Next OnFileHeader(std::string_view line);
   Next Chunk();
   Next ChunkBody(std::int32_t length);
+  Next FinalLine();
+  // The end test on a line: the final result, a new file header, or the
+  // reply loop again for any other line.
   Next EndTest(std::string_view line);
-  // Reports the failure as its row of kFailureExits says; `code` is the
-  // phone's, when it sent a "+CME ERROR:".
-  Next Fail(Failure failure, std::string_view text = {}, std::int32_t code = 0);
+  Next EndWithOk();
+  Next End(Cause cause, std::uint32_t limitMs = 0);
+  Next End(Outcome outcome);
 
-  PhoneDialogue& phone_;
+  // `limitMs`, cut to what is left of the transfer's time.
+  std::uint32_t Within(std::uint32_t limitMs) const;
+  bool OverBudget() const;
+  // A read that did not come: the transfer's budget, or `cause`.
+  Next Missed(ReadStatus status, Cause cause);
+
   SerialLink& link_;
-  Reporter& reporter_;
-  const PhoneTexts& texts_;
+  CaptureObserver& observer_;
   std::vector<std::uint8_t>& data_;
-  std::int32_t& size_;
+  const std::string& command_;
+  ReplyParser parser_;
+  std::string name_;
+  std::string utf8Name_;
+  std::uint64_t sentMs_ = 0;
+  std::optional<Outcome> outcome_;
 
-  std::array<char, kLongLine> line_{};
   std::array<std::uint8_t, kChunkBody> chunk_{};
   bool crcError_ = false;
   bool haveHeader_ = false;
   std::int32_t announced_ = 0;
   std::int32_t offset_ = 0;
+  // The budget, set at the first file header.
+  std::uint64_t budgetStartMs_ = 0;
+  std::uint64_t budgetMs_ = 0;
+  std::uint64_t budgetStartBytes_ = 0;
+  std::uint64_t budgetBytes_ = 0;
 };
 
-bool FileTransfer::Run(const std::string& name, const std::string& wireName,
-                       const std::string& utf8Name) {
-  reporter_.SetStatus(Concat(texts_.readingFile, AnsiToUtf8(name)));
-  reporter_.ProcessMessages();
-  const std::string command = FormatReadFile(wireName);
-  link_.SendLine(phone_.PortHandle, command);
-
-  Next next = Echo(command);
-  for (;;) {
+Outcome FileTransfer::Run(const std::string& name, const std::string& utf8Name) {
+  name_ = name;
+  utf8Name_ = utf8Name;
+  sentMs_ = link_.NowMs();
+  link_.SendLine(command_);
+  Next next = OnReply(ReadReply(link_, parser_, kReplyLimits, sentMs_));
+  while (next != Next::kEnded) {
     switch (next) {
-      case Next::kReplyLine:
-        next = ReplyLine(name, utf8Name);
+      case Next::kReply:
+        next = OverBudget() ? End(Cause::kOverBudget)
+                            : OnReply(ReadReply(link_, parser_, kReplyLimits, sentMs_));
         break;
       case Next::kChunk:
         next = Chunk();
         break;
       case Next::kFinalLine:
-        // Whether or not a line comes, the end test looks at what did.
-        ReadLine(kLongLine, kTransferLimitMs);
-        next = EndTest(Line());
+        next = FinalLine();
         break;
-      case Next::kSucceeded:
-        return true;
-      case Next::kFailed:
-        return false;
+      case Next::kEnded:
+        break;
     }
   }
+  return *outcome_;
 }
 
-Next FileTransfer::Fail(Failure failure, std::string_view text, std::int32_t code) {
-  const FailureExit& exit = kFailureExits[static_cast<std::size_t>(failure)];
-  PhoneOutcome outcome = PhoneOutcome::WithCode(exit.ending, kReadFileCommand, code);
-  outcome.limitMs = failure == Failure::kNoEcho ? kEchoLimitMs : kTransferLimitMs;
-  if (failure == Failure::kNoReply) outcome.silence = Silence::kStalled;
+Next FileTransfer::End(Outcome outcome) {
+  outcome.step = Step::kReadFile;
   outcome.received = offset_;
   outcome.announced = haveHeader_ ? announced_ : -1;
-  phone_.SetOutcome(std::move(outcome));
-  if (exit.box) reporter_.ShowError(text, kAppCaption);
-  if (exit.status == StatusAfter::kEmptied) reporter_.SetStatus("");
-  if (exit.status == StatusAfter::kFailureText) reporter_.SetStatus(text);
-  if (exit.bar == BarAfter::kHidden) reporter_.SetProgressVisible(false);
-  if (exit.release) phone_.ReleasePort();
-  if (exit.bar == BarAfter::kReset) {
-    reporter_.SetProgressPosition(0);
-    reporter_.SetProgressVisible(false);
+  outcome_ = std::move(outcome);
+  return Next::kEnded;
+}
+
+Next FileTransfer::End(Cause cause, std::uint32_t limitMs) {
+  Outcome outcome = Outcome::Of(cause, Step::kReadFile);
+  outcome.limitMs = limitMs;
+  return End(std::move(outcome));
+}
+
+std::uint32_t FileTransfer::Within(std::uint32_t limitMs) const {
+  if (!haveHeader_) return limitMs;
+  const std::uint64_t used = link_.NowMs() - budgetStartMs_;
+  const std::uint64_t left = used >= budgetMs_ ? 0 : budgetMs_ - used;
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(limitMs, left));
+}
+
+bool FileTransfer::OverBudget() const {
+  return haveHeader_ && (link_.NowMs() - budgetStartMs_ >= budgetMs_ ||
+                         link_.BytesReceived() - budgetStartBytes_ > budgetBytes_);
+}
+
+Next FileTransfer::Missed(ReadStatus status, Cause cause) {
+  if (status == ReadStatus::kStopped) return End(Cause::kStopped);
+  if (OverBudget()) return End(Cause::kOverBudget);
+  return End(cause, kTransferLimitMs);
+}
+
+Next FileTransfer::OnReply(const Reply& reply) {
+  switch (reply.kind) {
+    case ReplyKind::kReplyLine:
+      return OnFileHeader(reply.line);
+    case ReplyKind::kOk:
+      return EndWithOk();
+    case ReplyKind::kNoLine:
+      // Once the echo has come, a reply that stops is a stalled transfer.
+      if (reply.echoed) return End(Cause::kStalled, reply.limitMs);
+      break;
+    default:
+      break;
   }
-  return Next::kFailed;
+  Outcome outcome = OutcomeOf(Step::kReadFile, reply);
+  return End(std::move(outcome));
 }
 
-Next FileTransfer::Echo(const std::string& command) {
-  if (!ReadLine(kLongLine, kEchoLimitMs)) return Fail(Failure::kNoEcho, texts_.noAnswer);
-  if (!StartsWith(Line(), command)) return Fail(Failure::kBadEcho, texts_.badAnswer);
-  crcError_ = false;
-  return Next::kReplyLine;
-}
-
-Next FileTransfer::ReplyLine(const std::string& name, const std::string& utf8Name) {
-  if (!ReadLine(kLongLine, kTransferLimitMs)) return Fail(Failure::kNoReply);
-  const std::string_view line = Line();
-  return StartsWith(line, kFileHeaderPrefix) ? OnFileHeader(line, name, utf8Name) : EndTest(line);
-}
-
-Next FileTransfer::OnFileHeader(std::string_view line, const std::string& name,
-                                const std::string& utf8Name) {
+Next FileTransfer::OnFileHeader(std::string_view line) {
   const FileHeaderResult parsed = ParseFileHeader(line);
-  if (!parsed.header) {
-    return Fail(Failure::kBadHeader, parsed.error == FileHeaderError::kNameTooLong
-                                         ? texts_.nameTooLong
-                                         : texts_.badAnswer);
-  }
+  if (!parsed.header) return End(CauseOf(parsed.error));
   const FileHeader& header = *parsed.header;
-  if (header.name != utf8Name && Utf8ToAnsi(header.name) != name) {
-    return Fail(Failure::kBadHeader, texts_.badName);
-  }
-  if (header.size < 0) return Fail(Failure::kBadHeader, texts_.negativeSize);
+  if (header.name != utf8Name_ && Utf8ToAnsi(header.name) != name_) return End(Cause::kWrongName);
+  if (header.size < 0) return End(Cause::kNegativeSize);
 
-  // A second header starts the file again; the first one's bytes are dropped.
-  size_ = announced_ = header.size;
+  if (!haveHeader_) {
+    const auto announced = static_cast<std::uint64_t>(header.size);
+    const auto baud = static_cast<std::uint64_t>(std::max(link_.Baud(), 1));
+    const std::uint64_t lineMs = (announced + announced / 8) * 10 * 1000 / baud;
+    budgetStartMs_ = link_.NowMs();
+    budgetMs_ = kTransferLineTimes * lineMs + kTransferExtraMs;
+    budgetStartBytes_ = link_.BytesReceived();
+    budgetBytes_ = kTransferBytesPerByte * announced + kTransferExtraBytes;
+  }
+  // A second header starts the file again; the first one's bytes are
+  // dropped, but not the budget: no phone can keep a transfer going by
+  // starting it over.
+  announced_ = header.size;
   haveHeader_ = true;
   offset_ = 0;
+  crcError_ = false;
   data_.clear();
   data_.reserve(std::min<std::size_t>(static_cast<std::size_t>(announced_), 1u << 20));
-  reporter_.SetProgressMax(announced_);
-  reporter_.SetProgressVisible(true);
-  link_.SendLine(phone_.PortHandle, kChunkPrompt);
+  observer_.FileAnnounced(announced_);
+  link_.SendLine(kChunkPrompt);
   return Next::kChunk;
 }
 
 Next FileTransfer::Chunk() {
-  std::fill_n(line_.begin(), kChunkHeaderLine + 1, '\0');
-  if (!ReadLine(kChunkHeaderLine, kTransferLimitMs)) return EndTest(Line(kChunkHeaderLine + 1));
+  if (OverBudget()) return End(Cause::kOverBudget);
+  const LineRead read = link_.ReadLine(kChunkHeaderLine, Within(kTransferLimitMs));
+  if (read.status == ReadStatus::kStopped) return End(Cause::kStopped);
+  if (!read.ok()) return OverBudget() ? End(Cause::kOverBudget) : EndTest(read.text);
+  const std::string_view header = read.text;
   // A phone that gives up mid-file answers the prompt with its final
   // result; read as a chunk header it would turn into a wait for a body.
-  const std::string_view header = Line(kChunkHeaderLine);
   if (IsOkLine(header) || IsCmeErrorLine(header)) return EndTest(header);
-  return ChunkBody(ParseChunkLength(header));
+  // A line the phone sends unasked ("RING") is no chunk: the chunk is still to come.
+  if (!StartsWith(header, kChunkHeaderPrefix)) return Next::kChunk;
+  const std::int32_t length = ParseChunkLength(header);
+  // A chunk of nothing before the file is whole moves it on by nothing;
+  // answered with the next prompt, such a phone would never end.
+  if (length == 0 && offset_ < announced_) return End(Cause::kEmptyChunk);
+  return ChunkBody(length);
 }
 
 Next FileTransfer::ChunkBody(std::int32_t length) {
   ChunkBodyScan scan = ScanChunkBody(length, {});
-  if (scan.state == ChunkBodyScan::State::kBroken) {
-    return Fail(Failure::kBrokenChunk, BrokenBodyText(scan.broken, texts_));
-  }
-  if (std::int64_t{offset_} + length > announced_) {
-    return Fail(Failure::kBrokenChunk, texts_.chunkPastEnd);
-  }
+  if (scan.state == ChunkBodyScan::State::kBroken) return End(CauseOf(scan.broken));
+  if (std::int64_t{offset_} + length > announced_) return End(Cause::kChunkPastEnd);
   std::size_t count = 0;
   while (scan.state == ChunkBodyScan::State::kNeedMore) {
-    if (!ReadBlock(count, scan.more)) return Fail(Failure::kChunkReadFailed, texts_.noAnswerBox);
-    count += scan.more;
+    const BlockRead read = link_.ReadBlock(scan.more, Within(kTransferLimitMs));
+    if (!read.ok()) return Missed(read.status, Cause::kChunkLost);
+    std::copy(read.bytes.begin(), read.bytes.end(),
+              chunk_.begin() + static_cast<std::ptrdiff_t>(count));
+    count += read.bytes.size();
     scan = ScanChunkBody(length, std::span(chunk_).first(count));
   }
-  if (scan.state == ChunkBodyScan::State::kBroken) {
-    return Fail(Failure::kBrokenChunk, BrokenBodyText(scan.broken, texts_));
-  }
-  if (!ReadLine(kClosingLine, kTransferLimitMs)) {
-    return Fail(Failure::kChunkReadFailed, texts_.noAnswerBox);
-  }
+  if (scan.state == ChunkBodyScan::State::kBroken) return End(CauseOf(scan.broken));
+  const LineRead closing = link_.ReadLine(kClosingLine, Within(kTransferLimitMs));
+  if (!closing.ok()) return Missed(closing.status, Cause::kChunkLost);
 
   const auto bodyLength = static_cast<std::uint32_t>(scan.data.size());
   if (CalcCrc32(0, scan.data.data(), bodyLength) != scan.crc) crcError_ = true;
   try {
     data_.insert(data_.end(), scan.data.begin(), scan.data.end());
   } catch (const std::bad_alloc&) {
-    return Fail(Failure::kBrokenChunk, texts_.outOfMemory);
+    return End(Cause::kOutOfMemory);
   }
-  reporter_.AdvanceProgress(length);
-  link_.SendLine(phone_.PortHandle, kChunkPrompt);
+  observer_.ChunkArrived(offset_, scan.data);
+  link_.SendLine(kChunkPrompt);
   offset_ += length;
   return offset_ < announced_ ? Next::kChunk : Next::kFinalLine;
 }
 
+// Whether or not a line comes, the end test looks at what did.
+Next FileTransfer::FinalLine() {
+  const LineRead read = link_.ReadLine(kLongLine, Within(kTransferLimitMs));
+  if (read.status == ReadStatus::kStopped) return End(Cause::kStopped);
+  return EndTest(read.text);
+}
+
 Next FileTransfer::EndTest(std::string_view line) {
-  if (IsOkLine(line)) {
-    if (!haveHeader_) return Fail(Failure::kPhoneSaid, texts_.noFileHeader);
-    if (crcError_) return Fail(Failure::kPhoneSaid, texts_.crcError);
-    if (offset_ < announced_) {
-      return Fail(Failure::kPhoneSaid,
-                  FillIn(texts_.incomplete, {std::to_string(offset_), std::to_string(announced_)}));
-    }
-    reporter_.SetStatus(texts_.done);
-    reporter_.SetProgressPosition(0);
-    return Next::kSucceeded;
-  }
-  if (IsCmeErrorLine(line)) {
-    const std::int32_t code = CmeErrorCode(line);
-    return Fail(Failure::kPhoneSaid, ErrorCodeText(code, kReadFileNotFound, texts_), code);
-  }
-  return Next::kReplyLine;
+  if (std::optional<Reply> reply = parser_.Feed(line)) return OnReply(*reply);
+  return Next::kReply;
+}
+
+Next FileTransfer::EndWithOk() {
+  if (!haveHeader_) return End(Cause::kNoFile);
+  if (crcError_) return End(Cause::kCrcError);
+  if (offset_ < announced_) return End(Cause::kIncomplete);
+  return End(Cause::kDone);
 }
 
 }  // namespace
 
-bool TransferFile(PhoneDialogue& phone, const std::string& name, const std::string& wireName,
-                  const std::string& utf8Name, std::vector<std::uint8_t>& data,
-                  std::int32_t& size) {
-  return FileTransfer(phone, data, size).Run(name, wireName, utf8Name);
+Outcome TransferFile(SerialLink& link, CaptureObserver& observer, const std::string& name,
+                     const std::string& wireName, const std::string& utf8Name,
+                     std::vector<std::uint8_t>& data) {
+  const std::string command = FormatReadFile(wireName);
+  return FileTransfer(link, observer, data, command).Run(name, utf8Name);
 }
 
 }  // namespace zorvik

@@ -1,187 +1,141 @@
 #include "phone/phone_dialogue.h"
 
 #include <array>
-#include <charconv>
-#include <optional>
+#include <utility>
 
-#include "phone/command_text.h"
+#include "phone/at_name.h"
+#include "phone/exchange.h"
 #include "phone/file_transfer.h"
-#include "phone/line_speed.h"
-#include "phone/phone_texts.h"
-#include "phone/reply.h"
 #include "phone/wire.h"
 #include "text/codepage.h"
 
 namespace zorvik {
 namespace {
 
-constexpr std::uint32_t kSetupOkLimitMs = 1000;
-constexpr std::uint32_t kSetupReplyLimitMs = 3000;
-constexpr std::uint32_t kFsLimitMs = 1000;
+// The reset: 512 bytes a line, a second a wait.
+constexpr ReplyLimits kResetLimits{1000, kShortLine, 1000, kShortLine};
+// The screen copy and PIMS&FM mode: three seconds for the echo, then a
+// second a line for the "OK", whose coming or not the set-up does not examine.
+constexpr ReplyLimits kSetUpLimits{3000, kShortLine, 1000, kLongLine};
+// The directory change and the deletion: 512 bytes and a second a line.
+constexpr ReplyLimits kFileSystemLimits{1000, kShortLine, 1000, kShortLine};
+
 // Answers still on their way to an earlier run, one ended during its set-up,
-// are dropped before the reset: until the line has been quiet this long, for
-// a second at most.
+// are dropped before the reset is sent again: until the line has been quiet
+// this long, for a second at most.
 constexpr std::uint32_t kStaleQuietMs = 100;
 constexpr std::uint32_t kStaleLimitMs = 1000;
 
+constexpr CommandRule SetUpRule(std::string_view command) {
+  return {command, command, BeforeEcho::kStale, ErrorLine::kPassedOver, {}};
+}
+
+// The name as it goes on the wire: `utf8Name`, or `name` converted.
+std::string WireName(const std::string& name, const std::string& utf8Name) {
+  return utf8Name.empty() ? AnsiToUtf8(name) : utf8Name;
+}
+
+// Nothing when `wire` can go into a command line for `step`.
+std::optional<Outcome> UnsendableName(Step step, const std::string& name, const std::string& wire) {
+  if (name.empty()) return Outcome::Of(Cause::kEmptyName, step);
+  if (IsSafeAtName(wire)) return std::nullopt;
+  Outcome outcome = Outcome::Of(Cause::kUnsafeName, step);
+  outcome.name = wire;
+  return outcome;
+}
+
 }  // namespace
 
-bool PhoneDialogue::Failed(PhoneOutcome outcome) {
-  outcome_ = std::move(outcome);
-  return false;
+Outcome PhoneDialogue::Stamped(Outcome outcome) const {
+  outcome.heardAnything = link_.BytesReceived() > 0;
+  return outcome;
 }
 
-PhoneDialogue::~PhoneDialogue() {
-  if (PortHandle >= 0) PortLink.Close(PortHandle);
+Outcome PhoneDialogue::Answered(Step step, const Reply& reply) {
+  const Outcome outcome = Stamped(OutcomeOf(step, reply));
+  if (outcome.ok()) observer_.StepSucceeded(step);
+  return outcome;
 }
 
-bool PhoneDialogue::WaitForOk(std::span<char> buffer, std::uint32_t limitMs) {
-  for (;;) {
-    if (!PortLink.ReadLine(PortHandle, buffer, limitMs)) return false;
-    if (IsOkLine(LineText(buffer))) return true;
-  }
-}
-
-void PhoneDialogue::ReleasePort() {
-  if (PortHandle >= 0) {
-    PortLink.Close(PortHandle);
-    PortHandle = kNoPort;
-  }
-  reporter_.SetBusy(false);
-}
-
-bool PhoneDialogue::PreparePhone(const std::string& port, const std::string& baudText) {
-  const std::int32_t baud = BaudFromText(baudText);
-  const std::string device = PortDeviceName(port);
-  outcome_ = {};
-  PortHandle = PortLink.Open(device.c_str(), baud, 0);
-  if (PortHandle < 0) {
-    PortHandle = kNoPort;
-    ReleasePort();
-    return Failed(PhoneOutcome::PortNotOpened(PortLink.LastError()));
-  }
-
-  std::array<char, kLongLine> line{};
-  const auto shortLine = std::span(line).first(kShortLine);
-  reporter_.SetStatus(texts_.initPhone);
-  reporter_.ProcessMessages();
-  PortLink.Drain(PortHandle, kStaleQuietMs, kStaleLimitMs);
-  // Lines before a command's echo are stale and never taken for its answer.
-  // The reset's result is not used: the set-up goes on either way.
-  PortLink.SendLine(PortHandle, kResetCommand);
-  if (PortLink.ReadLineStartingWith(PortHandle, shortLine, kResetCommand, kSetupOkLimitMs)) {
-    WaitForOk(shortLine, kSetupOkLimitMs);
-  }
-
-  auto command = [&](std::string_view status, std::string_view text) {
-    reporter_.SetStatus(status);
-    PortLink.SendLine(PortHandle, text);
-    if (!PortLink.ReadLineStartingWith(PortHandle, shortLine, text, kSetupReplyLimitMs)) {
-      reporter_.SetStatus(texts_.noAnswer);
-      ReleasePort();
-      return Failed(PhoneOutcome::NoAnswer(text, kSetupReplyLimitMs));
-    }
-    WaitForOk(line, kSetupOkLimitMs);
-    return true;
-  };
-  if (!command(texts_.savingScreen, kSaveScreenCommand)) return false;
-  if (PimsMode && !command(texts_.initPims, kPimsModeCommand)) return false;
-  return true;
-}
-
-bool PhoneDialogue::PhoneChDir(const std::string& dir) {
-  outcome_ = {};
-  if (dir.empty()) return Failed(PhoneOutcome::Of(Ending::kSilent, kChangeDirCommand));
-  const std::optional<std::string> wire = WireName(dir, {}, reporter_, texts_);
-  if (!wire) return Failed(PhoneOutcome::Of(Ending::kReported, kChangeDirCommand));
-
-  std::array<char, kShortLine> line{};
-  reporter_.SetStatus(Concat(texts_.changingDir, AnsiToUtf8(dir)));
-  reporter_.ProcessMessages();
-  PortLink.SendLine(PortHandle, FormatChangeDir(*wire));
-  if (!PortLink.ReadLine(PortHandle, line, kFsLimitMs)) {
-    reporter_.SetStatus(texts_.noAnswer);
-    ReleasePort();
-    return Failed(PhoneOutcome::NoAnswer(kChangeDirCommand, kFsLimitMs));
-  }
-  // The phone may echo the directory in its own spelling; the command is enough.
-  if (!StartsWith(LineText(line), kChangeDirCommand)) {
-    return Failed(PhoneOutcome::Silent(kChangeDirCommand, Silence::kNoEcho, 0));
-  }
-  // As WaitForOk waits; a refusal is passed over like any line, but kept,
-  // so that a front end can say why the "OK" never came.
-  std::optional<std::int32_t> refusal;
-  for (;;) {
-    if (!PortLink.ReadLine(PortHandle, line, kFsLimitMs)) {
-      if (refusal) {
-        return Failed(PhoneOutcome::WithCode(Ending::kRefused, kChangeDirCommand, *refusal));
+Outcome PhoneDialogue::PreparePhone(bool pimsMode) {
+  observer_.StepStarted(Step::kReset, {});
+  // The reset goes out at once. Only when something other than its echo
+  // comes first is the line drained of what an ended run left on it, and
+  // the reset sent again; a silent phone costs its one second.
+  constexpr CommandRule kReset = SetUpRule(kResetCommand);
+  std::uint64_t sent = link_.NowMs();
+  link_.SendLine(kResetCommand);
+  ReplyParser reset(kReset);
+  const LineRead first = link_.ReadLine(kResetLimits.echoLine, kResetLimits.echoMs);
+  if (first.status == ReadStatus::kStopped)
+    return Stamped(Outcome::Of(Cause::kStopped, Step::kReset));
+  if (first.ok()) {
+    reset.Feed(first.text);
+    if (!reset.Echoed()) {
+      if (!link_.Drain(kStaleQuietMs, kStaleLimitMs)) {
+        return Stamped(Outcome::Of(Cause::kStopped, Step::kReset));
       }
-      return Failed(PhoneOutcome::Silent(kChangeDirCommand, Silence::kNoOk, kFsLimitMs));
+      sent = link_.NowMs();
+      link_.SendLine(kResetCommand);
+      reset = ReplyParser(kReset);
     }
-    const std::string_view reply = LineText(line);
-    if (IsOkLine(reply)) break;
-    if (IsCmeErrorLine(reply)) refusal = CmeErrorCode(reply);
+    // Whether "OK" came or not, the set-up goes on.
+    if (ReadReply(link_, reset, kResetLimits, sent).kind == ReplyKind::kStopped) {
+      return Stamped(Outcome::Of(Cause::kStopped, Step::kReset));
+    }
   }
-  reporter_.SetStatus(texts_.done);
-  return true;
+
+  const auto command = [&](Step step, std::string_view line) {
+    observer_.StepStarted(step, {});
+    const Reply reply = Exchange(link_, line, SetUpRule(line), kSetUpLimits);
+    // Any answer behind the echo will do; only an echo that never came ends it.
+    if (reply.kind == ReplyKind::kStopped || !reply.echoed) return Stamped(OutcomeOf(step, reply));
+    return Stamped(Outcome::Of(Cause::kDone, step));
+  };
+  Outcome outcome = command(Step::kSaveScreen, kSaveScreenCommand);
+  if (outcome.ok() && pimsMode) outcome = command(Step::kPimsMode, kPimsModeCommand);
+  return outcome;
 }
 
-bool PhoneDialogue::PhoneDelete(const std::string& name) { return PhoneDelete(name, {}); }
-
-bool PhoneDialogue::PhoneDelete(const std::string& name, const std::string& utf8Name) {
-  outcome_ = {};
-  if (name.empty()) return Failed(PhoneOutcome::Of(Ending::kSilent, kDeleteFileCommand));
-  const std::optional<std::string> wire = WireName(name, utf8Name, reporter_, texts_);
-  if (!wire) return Failed(PhoneOutcome::Of(Ending::kReported, kDeleteFileCommand));
-
-  std::array<char, kShortLine> line{};
-  reporter_.SetStatus(Concat(texts_.deletingFile, AnsiToUtf8(name)));
-  reporter_.ProcessMessages();
-  const std::string command = FormatDeleteFile(*wire);
-  PortLink.SendLine(PortHandle, command);
-  if (!PortLink.ReadLine(PortHandle, line, kFsLimitMs)) {
-    reporter_.SetStatus(texts_.noAnswer);
-    ReleasePort();
-    return Failed(PhoneOutcome::NoAnswer(kDeleteFileCommand, kFsLimitMs));
+Outcome PhoneDialogue::PhoneChDir(const std::string& dir) {
+  const std::string wire = AnsiToUtf8(dir);
+  if (std::optional<Outcome> refused = UnsendableName(Step::kChangeDir, dir, wire)) {
+    return *refused;
   }
-  // A command longer than the line limit can never be echoed whole within
-  // one line; it fails here without reading past the buffer.
-  if (!StartsWith(LineText(line), command)) {
-    reporter_.ShowError(texts_.badAnswer, kAppCaption);
-    reporter_.SetStatus("");
-    ReleasePort();
-    return Failed(PhoneOutcome::Of(Ending::kReported, kDeleteFileCommand));
-  }
-  for (;;) {
-    if (!PortLink.ReadLine(PortHandle, line, kFsLimitMs)) {
-      return Failed(PhoneOutcome::Silent(kDeleteFileCommand, Silence::kNoOk, kFsLimitMs));
-    }
-    const std::string_view reply = LineText(line);
-    if (IsCmeErrorLine(reply)) {
-      const std::int32_t code = CmeErrorCode(reply);
-      reporter_.ShowError(ErrorCodeText(code, kDeleteNotFound, texts_), kAppCaption);
-      reporter_.SetStatus("");
-      return Failed(PhoneOutcome::WithCode(Ending::kReported, kDeleteFileCommand, code));
-    }
-    if (IsOkLine(reply)) {
-      reporter_.SetStatus(texts_.done);
-      return true;
-    }
-  }
+  observer_.StepStarted(Step::kChangeDir, AnsiToUtf8(dir));
+  // The phone may echo the directory in its own spelling; the command is
+  // enough. Its refusal is passed over like any line but kept, so that a
+  // front end can say why the "OK" never came.
+  constexpr CommandRule kRule{
+      kChangeDirCommand, kChangeDirCommand, BeforeEcho::kNoEcho, ErrorLine::kKept, {}};
+  return Answered(Step::kChangeDir,
+                  Exchange(link_, FormatChangeDir(wire), kRule, kFileSystemLimits));
 }
 
-bool PhoneDialogue::PhoneReadFile(const std::string& name, std::vector<std::uint8_t>& data,
-                                  std::int32_t& size) {
-  return PhoneReadFile(name, data, size, {});
+Outcome PhoneDialogue::PhoneDelete(const std::string& name, const std::string& utf8Name) {
+  const std::string wire = WireName(name, utf8Name);
+  if (std::optional<Outcome> refused = UnsendableName(Step::kDeleteFile, name, wire)) {
+    return *refused;
+  }
+  observer_.StepStarted(Step::kDeleteFile, AnsiToUtf8(name));
+  // The echo is the whole command line. One longer than the line limit can
+  // never be echoed whole within one line: its first piece is a wrong echo,
+  // and nothing is read past the line.
+  const std::string command = FormatDeleteFile(wire);
+  const CommandRule rule{kDeleteFileCommand, command, BeforeEcho::kNoEcho, ErrorLine::kEnds, {}};
+  return Answered(Step::kDeleteFile, Exchange(link_, command, rule, kFileSystemLimits));
 }
 
-bool PhoneDialogue::PhoneReadFile(const std::string& name, std::vector<std::uint8_t>& data,
-                                  std::int32_t& size, const std::string& utf8Name) {
-  outcome_ = {};
-  if (name.empty()) return Failed(PhoneOutcome::Of(Ending::kSilent, kReadFileCommand));
-  const std::optional<std::string> wire = WireName(name, utf8Name, reporter_, texts_);
-  if (!wire) return Failed(PhoneOutcome::Of(Ending::kReported, kReadFileCommand));
-  return TransferFile(*this, name, *wire, utf8Name, data, size);
+Outcome PhoneDialogue::PhoneReadFile(const std::string& name, std::vector<std::uint8_t>& data,
+                                     const std::string& utf8Name) {
+  const std::string wire = WireName(name, utf8Name);
+  if (std::optional<Outcome> refused = UnsendableName(Step::kReadFile, name, wire)) {
+    return *refused;
+  }
+  observer_.StepStarted(Step::kReadFile, AnsiToUtf8(name));
+  Outcome outcome = Stamped(TransferFile(link_, observer_, name, wire, utf8Name, data));
+  if (outcome.ok()) observer_.StepSucceeded(Step::kReadFile);
+  return outcome;
 }
 
 }  // namespace zorvik

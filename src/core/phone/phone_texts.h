@@ -1,6 +1,6 @@
-// Every text that the phone dialogue shows, in the system's own words. The
-// window shows these; a command line under another locale gives the engine
-// the same texts in its own language (PhoneTexts).
+// Every text that a capture shows, in the system's own words. The window
+// shows these; a command line under another locale shows the same texts in
+// its own language (PhoneTexts).
 #pragma once
 
 #include <string_view>
@@ -32,6 +32,11 @@ inline constexpr std::string_view kNameTooLong =
     "Неверный ответ телефона: имя файла длиннее 511 байт.";
 inline constexpr std::string_view kBadChunkBody =
     "Неверный ответ телефона: блок без контрольной суммы.";
+inline constexpr std::string_view kEmptyChunk = "Неверный ответ телефона: пустой блок данных.";
+inline constexpr std::string_view kNoSize =
+    "Неверный ответ телефона: в заголовке файла нет размера.";
+// A screen copy of no byte, which would show as a black picture.
+inline constexpr std::string_view kEmptyFile = "Телефон передал пустой файл.";
 inline constexpr std::string_view kOutOfMemory = "Недостаточно памяти для файла телефона.";
 // {1}: the bytes received, {2}: the size announced.
 inline constexpr std::string_view kIncomplete = "Файл получен не полностью: {1} из {2} байт.";
@@ -48,7 +53,8 @@ inline constexpr std::string_view kUnsafeName =
 
 namespace zorvik {
 
-// The dialogue's texts in one language, as a PhoneDialogue speaks them.
+// The dialogue's texts in one language, as a front end shows a capture
+// (phone/step_status.h, phone/outcome_text.h).
 struct PhoneTexts {
   std::string_view initPhone;
   std::string_view savingScreen;
@@ -69,6 +75,9 @@ struct PhoneTexts {
   std::string_view negativeSize;
   std::string_view nameTooLong;
   std::string_view badChunkBody;
+  std::string_view emptyChunk;
+  std::string_view noSize;
+  std::string_view emptyFile;
   std::string_view outOfMemory;
   std::string_view incomplete;
   std::string_view noFileHeader;
@@ -96,6 +105,9 @@ inline constexpr PhoneTexts kRussianPhoneTexts{
     .negativeSize = texts::kNegativeSize,
     .nameTooLong = texts::kNameTooLong,
     .badChunkBody = texts::kBadChunkBody,
+    .emptyChunk = texts::kEmptyChunk,
+    .noSize = texts::kNoSize,
+    .emptyFile = texts::kEmptyFile,
     .outOfMemory = texts::kOutOfMemory,
     .incomplete = texts::kIncomplete,
     .noFileHeader = texts::kNoFileHeader,

@@ -1,10 +1,9 @@
 #include "phone/port_probe.h"
 
-#include <array>
-
+#include "link/port.h"
 #include "link/serial_link.h"
+#include "phone/exchange.h"
 #include "phone/line_speed.h"
-#include "phone/reply.h"
 #include "phone/wire.h"
 
 namespace zorvik {
@@ -12,41 +11,25 @@ namespace {
 
 // A reply line longer than this is no "OK" anyway; the rest is read as the next line.
 constexpr std::size_t kProbeLine = 64;
-
-class ClosedAtEnd {
- public:
-  ClosedAtEnd(SerialLink& link, std::int32_t handle) : link_(link), handle_(handle) {}
-  ~ClosedAtEnd() { link_.Close(handle_); }
-  ClosedAtEnd(const ClosedAtEnd&) = delete;
-  ClosedAtEnd& operator=(const ClosedAtEnd&) = delete;
-
- private:
-  SerialLink& link_;
-  std::int32_t handle_;
-};
+// No echo is awaited: a phone that has echoing turned off answers too.
+constexpr CommandRule kProbeRule{{}, {}, BeforeEcho::kNoEcho, ErrorLine::kPassedOver, {}};
+constexpr ReplyLimits kProbeLimits{kProbeLimitMs, kProbeLine, kProbeLimitMs, kProbeLine,
+                                   kProbeLimitMs};
 
 }  // namespace
 
-ProbeResult ProbeForPhone(PortBackend& backend, const std::string& port,
-                          const std::string& baudText) {
-  SerialLink link(backend);
-  const std::string device = PortDeviceName(port);
-  const std::int32_t handle = link.Open(device.c_str(), BaudFromText(baudText), 0);
-  if (handle < 0) return {ProbeOutcome::kNotOpened, link.LastError()};
-  const ClosedAtEnd closed(link, handle);
-
-  // The second counts from before the write, which a stuck device may hold up.
-  const std::uint64_t start = backend.NowMs();
-  link.SendLine(handle, kAttentionCommand);
-  std::array<char, kProbeLine> line{};
-  for (;;) {
-    const std::uint64_t elapsed = backend.NowMs() - start;
-    if (elapsed >= kProbeLimitMs) break;
-    const auto left = static_cast<std::uint32_t>(kProbeLimitMs - elapsed);
-    if (!link.ReadLine(handle, line, left)) break;
-    if (IsOkLine(LineText(line))) return {ProbeOutcome::kAnswered, {}};
+Outcome ProbeForPhone(PortBackend& backend, const std::string& port, const std::string& baudText) {
+  Result<Port> opened = Port::Open(backend, PortDeviceName(port), BaudFromText(baudText));
+  if (!opened) {
+    Outcome outcome = Outcome::Of(Cause::kPortNotOpened, Step::kOpenPort);
+    outcome.reason = opened.error().reason;
+    return outcome;
   }
-  return {ProbeOutcome::kSilent, {}};
+  SerialLink link(*opened);
+  Outcome outcome =
+      OutcomeOf(Step::kProbe, Exchange(link, kAttentionCommand, kProbeRule, kProbeLimits));
+  outcome.heardAnything = link.BytesReceived() > 0;
+  return outcome;
 }
 
 }  // namespace zorvik

@@ -27,16 +27,22 @@ struct FileHeader {
   std::int32_t size{};  // the announced size, by the decimal rule
 };
 
-enum class FileHeaderError { kMissingQuote, kNameTooLong };
+enum class FileHeaderError { kMissingQuote, kNameTooLong, kNoSize };
 
 // A line that begins with "+FSFR: ": the quoted name, then the size behind the
 // fourth comma after the closing quote (behind the last one when there are
-// fewer, right behind the quote when there is none).
+// fewer, right behind the quote when there is none). The size must be a
+// decimal number there: with no digit at all the decimal rule would make it
+// 0, a file of nothing, which the phone never said.
 struct FileHeaderResult {
   std::optional<FileHeader> header;
   FileHeaderError error{};
 };
 FileHeaderResult ParseFileHeader(std::string_view line);
+
+// Whether the decimal rule finds a digit in `text`: blanks, one sign, then at
+// least one digit.
+bool HasDecimalDigits(std::string_view text);
 
 // The chunk length: the decimal number that begins at the eighth character.
 std::int32_t ParseChunkLength(std::string_view line);
