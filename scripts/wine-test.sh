@@ -61,10 +61,13 @@ stop_phone() {
     phone_pid=""
   fi
 }
+# What runs in the prefix first, then the server: a Windows program that
+# outlived the server would start another one, which nothing would end.
 cleanup() {
   stop_phone
-  WINEPREFIX=$tmp/prefix wineserver -k >/dev/null 2>&1 || true
   stop_background
+  WINEPREFIX=$tmp/prefix wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX=$tmp/prefix wineserver -w >/dev/null 2>&1 || true
   rm -rf "$tmp"
 }
 trap cleanup EXIT

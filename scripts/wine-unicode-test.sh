@@ -275,7 +275,9 @@ locked=$tmp/locked/Zorvik
 mkdir -p "$locked"
 cp "$programs/zorvik.exe" "$programs/zorvik-cli.exe" "$locked/"
 chmod 555 "$locked"
-trap 'chmod -R u+w "$tmp" 2>/dev/null; cleanup' EXIT
+# Only the locked folder: the prefix's own files keep their modes, which the
+# Wine server checks before it lets the cleanup end it.
+trap 'chmod -R u+w "$tmp/locked" 2>/dev/null; cleanup' EXIT
 # shellcheck disable=SC2086
 restart_wine $unprivileged
 # shellcheck disable=SC2086
