@@ -207,16 +207,20 @@ say "running the unpacked zorvik.exe in a window"
 } >"$tmp/shifted.raw"
 quietly "$tmp/shifted.out" "$linux_build/zorvik-cli" convert "$tmp/shifted.raw" -o "$tmp/shifted.png"
 
-# A screen of our own, whose pixels Xvfb keeps in a file as an X window dump.
-mkdir "$tmp/screen"
-exec 3>"$tmp/display"
-in_background "$tmp/xvfb.log" Xvfb -displayfd 3 -screen 0 800x600x24 -fbdir "$tmp/screen" \
-  -nolisten tcp
-exec 3>&-
-wait_within 30 "Xvfb did not start" "" test -s "$tmp/display"
-DISPLAY=:$(head -n 1 "$tmp/display")
-export DISPLAY
-ln -s "$tmp/screen/Xvfb_screen0" "$tmp/screen.xwd"
+# use_screen NAME SIZE: a screen of our own, WIDTHxHEIGHT, that DISPLAY then
+# names; Xvfb keeps its pixels in $tmp/NAME.xwd, an X window dump.
+use_screen() {
+  mkdir "$tmp/$1"
+  exec 3>"$tmp/$1-display"
+  in_background "$tmp/xvfb-$1.log" Xvfb -displayfd 3 -screen 0 "$2x24" -fbdir "$tmp/$1" \
+    -nolisten tcp
+  exec 3>&-
+  wait_within 30 "Xvfb did not start" "" test -s "$tmp/$1-display"
+  DISPLAY=:$(head -n 1 "$tmp/$1-display")
+  export DISPLAY
+  ln -s "$tmp/$1/Xvfb_screen0" "$tmp/$1.xwd"
+}
+use_screen screen 800x600
 # Wine's processes took no display so far: start them again on this one.
 restart_wine
 

@@ -317,14 +317,7 @@ restart_wine
 
 # ---- The window at a raised DPI on a small screen --------------------------
 say "the window at 150 % and 200 % on a 1366 x 768 screen"
-mkdir "$tmp/small"
-exec 3>"$tmp/small-display"
-in_background "$tmp/xvfb-small.log" Xvfb -displayfd 3 -screen 0 1366x768x24 -fbdir "$tmp/small" \
-  -nolisten tcp
-exec 3>&-
-wait_within 30 "Xvfb did not start" "" test -s "$tmp/small-display"
-DISPLAY=:$(head -n 1 "$tmp/small-display")
-ln -s "$tmp/small/Xvfb_screen0" "$tmp/small.xwd"
+use_screen small 1366x768
 quietly "$tmp/scale.out" "$linux_build/zorvik-cli" convert "$tmp/linux.raw" --scale 2 \
   -o "$tmp/linux-2x.png"
 printf '[General]\r\nComPort=%s\r\nBaudRate=115200\r\nPIMS_mode=0\r\n' "$com" >"$programs/zorvik.ini"
