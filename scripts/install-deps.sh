@@ -25,8 +25,10 @@ set_windows="$set_demo $set_qt libz-mingw-w64-dev qt6-translations-l10n librsvg2
 set_wine="$set_windows googletest wine wine64 xvfb xauth xdotool unzip locales"
 # The Debian packages checked, installed, used and removed.
 set_package="$set_deb lintian desktop-file-utils appstream man-db xvfb xauth xdotool"
+# The window's tests on a real X server run under a real window manager
+# (openbox), where focus, activation and frames behave as on a desktop.
 set_test="$set_deb $set_wine $set_package libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
-  clang clang-format-14 libclang-rt-14-dev valgrind"
+  openbox clang clang-format-14 libclang-rt-14-dev valgrind"
 # The README's picture of the window, made on a screen of its own.
 set_screenshot="$set_gui xvfb xauth xdotool imagemagick"
 
