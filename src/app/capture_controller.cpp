@@ -36,7 +36,9 @@ int BarNumber(std::int64_t value) {
   return int(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
 }
 
-std::string ReasonOf(const Error& error) { return error.reason.empty() ? error.text : error.reason; }
+std::string ReasonOf(const Error& error) {
+  return error.reason.empty() ? error.text : error.reason;
+}
 
 // The series file of one capture: the frame as PNG under a free name in the
 // folder. The failure's words for the box, or nothing.
@@ -255,7 +257,8 @@ void CaptureController::OnFinished(const CaptureResult& result, const Kept& kept
     // The deletion's box, where it shows one, comes before the picture.
     ShowOutcome(result.deletion);
     ++taken_;
-    perMinute_ = 60000.0 * taken_ / double(std::max<std::uint64_t>(1, MillisecondsSince(runStart_)));
+    perMinute_ =
+        60000.0 * taken_ / double(std::max<std::uint64_t>(1, MillisecondsSince(runStart_)));
     emit frameTaken(session_->Frame());
     emit statusShown(FromUtf8(texts::kDone));
     if (!kept.saved.empty()) {

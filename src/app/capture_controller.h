@@ -56,8 +56,7 @@ class CaptureController final : public QObject {
 
  public:
   explicit CaptureController(const SeriesSettings& settings,
-                             PortBackend& backend = SystemPortBackend(),
-                             QObject* parent = nullptr);
+                             PortBackend& backend = SystemPortBackend(), QObject* parent = nullptr);
   // A capture under way is stopped and awaited: the port is given back.
   ~CaptureController() override;
   CaptureController(const CaptureController&) = delete;

@@ -31,21 +31,21 @@ enum class WindowText {
   kSettingsNotSaved,  // {1}: the file, {2}: the system's reason
   kCannotOpenPort,    // {1}: the port as listed, {2}: the system's reason
   kStopped,
-  kProgress,           // {1}: percent done, {2}: the time left
-  kProgressStarting,   // {1}: percent done, before there is a rate
-  kFramesPerMinute,    // {1}: pictures a minute, one decimal
-  kWithRate,           // {1}: the bar's text, {2}: kFramesPerMinute
+  kProgress,          // {1}: percent done, {2}: the time left
+  kProgressStarting,  // {1}: percent done, before there is a rate
+  kFramesPerMinute,   // {1}: pictures a minute, one decimal
+  kWithRate,          // {1}: the bar's text, {2}: kFramesPerMinute
   kCopy,
   kZoom,
   kSaveToFolder,
   kStopSaving,
   kLive,
-  kRepeatEvery,        // {1}: seconds
+  kRepeatEvery,  // {1}: seconds
   kChooseFolderTitle,
   kRepeatTitle,
   kRepeatLabel,
-  kFolderUnusable,     // {1}: the folder, {2}: the system's reason
-  kZoomTitle,          // {1}: kCaption, {2}: the zoom
+  kFolderUnusable,  // {1}: the folder, {2}: the system's reason
+  kZoomTitle,       // {1}: kCaption, {2}: the zoom
   kEnd,
 };
 

@@ -190,8 +190,9 @@ TEST_F(WindowDesktopTest, TheCloseBoxStopsTheCaptureAndClosesTheWindow) {
   ASSERT_TRUE(WaitForRows(main, 1));
   x->RequestClose(main.winId());
   x->Sync();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !main.isVisible(); },
-                              int(zorvik::testing::Ceiling(std::chrono::milliseconds(500)).count())));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return !main.isVisible(); },
+                      int(zorvik::testing::Ceiling(std::chrono::milliseconds(500)).count())));
   EXPECT_FALSE(main.Controller().Busy());
   CloseWindow();
   EXPECT_NE(ReadIni().find("ComPort=" + phone->Path() + "\r\nBaudRate=57600\r\n"),
@@ -251,10 +252,9 @@ TEST_F(WindowDesktopTest, TheZoomWindowHasItsTitleItsKeysAndItsPlace) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return x->Title(zoom.winId()) == ZoomTitle(n); }, 3000))
         << x->Title(zoom.winId()).toStdString();
     EXPECT_EQ(x->Title(zoom.winId()), QString::fromUtf8("Zorvik — ×") + QString::number(n));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return x->WindowRect(zoom.winId()).height() == 220 * n; },
-                                3000));
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return screen.contains(x->FrameRect(zoom.winId())); }, 3000));
+        QTest::qWaitFor([&] { return x->WindowRect(zoom.winId()).height() == 220 * n; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.contains(x->FrameRect(zoom.winId())); }, 3000));
     const QRect frame = x->FrameRect(zoom.winId());
     EXPECT_TRUE(screen.contains(frame)) << "the frame is at " << frame.x() << ", " << frame.y()
                                         << ", " << frame.width() << " x " << frame.height();
