@@ -27,6 +27,8 @@ constexpr double kSilentCpuLimit = 0.01;
 constexpr long kPeakMemoryLimitKib = 16 * 1024;
 constexpr double kBitsPerByte = 10;
 constexpr double kSeriesRatioLimit = 1.05;
+constexpr double kLiveRatioFloor = 0.97;
+constexpr double kRepaintGapLimitMs = 50;
 
 std::string Format(const char* format, auto... values) {
   char text[160];
@@ -354,6 +356,57 @@ void AddSeriesFigures(const CaptureRun& series, const RateRuns& singles, const R
   paced.value = 60.0 / MeanWall(slow.runs);
   paced.shown = Format("%.2f (%.2f s each)", *paced.value, MeanWall(slow.runs));
   table.Add(paced);
+}
+
+void AddWindowFigures(const WindowRun& live, const CaptureRun& series, const WindowRun& slow,
+                      std::uint32_t liveBaud, std::uint32_t slowBaud, FigureTable& table) {
+  Figure perMinute;
+  perMinute.id = "window_live_per_minute_" + RateId(liveBaud);
+  perMinute.label = "window, live mode: pictures per minute at " + RateName(liveBaud);
+  perMinute.unit = "per minute";
+  Figure ratio;
+  ratio.id = "window_live_" + RateId(liveBaud) + "_vs_cli_series";
+  ratio.label = "window, live mode / command line's series, " + RateName(liveBaud);
+  ratio.unit = "ratio";
+  ratio.target = Format(">= %.2f", kLiveRatioFloor);
+  Figure gap;
+  gap.id = "window_repaint_gap_" + RateId(liveBaud);
+  gap.label = "window, longest gap between repaints, live mode at " + RateName(liveBaud);
+  gap.unit = "ms";
+  gap.target = Format("<= %.0f ms", kRepaintGapLimitMs);
+  if (!live.error.empty()) {
+    for (Figure* f : {&perMinute, &ratio, &gap}) table.Add(Missing(*f, live.error));
+  } else {
+    const double windowRate = 60.0 * live.pictures / live.lastPictureS;
+    perMinute.value = windowRate;
+    perMinute.shown = Format("%.1f (%.2f s each)", windowRate, live.lastPictureS / live.pictures);
+    table.Add(perMinute);
+    if (!series.error.empty()) {
+      table.Add(Missing(ratio, series.error));
+    } else {
+      const double cliRate = 60.0 * series.captures / series.wallS;
+      ratio.value = windowRate / cliRate;
+      ratio.shown = Format("%.3f (%.1f against %.1f a minute)", *ratio.value, windowRate, cliRate);
+      ratio.verdict = Check(*ratio.value >= kLiveRatioFloor);
+      table.Add(ratio);
+    }
+    gap.value = live.longestGapMs;
+    gap.shown = Format("%.1f ms (%d repaints in %.2f s, asked every 10 ms)", live.longestGapMs,
+                       live.paints, live.wallS);
+    gap.verdict = Check(live.longestGapMs <= kRepaintGapLimitMs);
+    table.Add(gap);
+  }
+
+  Figure cpu;
+  cpu.id = "window_capture_" + RateId(slowBaud) + "_cpu_share";
+  cpu.label = "window CPU / wall during a capture at " + RateName(slowBaud);
+  cpu.unit = "share";
+  cpu.target = Format("<= %.0f %%", kCaptureCpuLimit * 100);
+  if (!slow.error.empty()) return table.Add(Missing(cpu, slow.error));
+  cpu.value = slow.cpuS / slow.wallS;
+  cpu.shown = Format("%.2f %% (%.3f s of %.3f s)", *cpu.value * 100, slow.cpuS, slow.wallS);
+  cpu.verdict = Check(*cpu.value <= kCaptureCpuLimit);
+  table.Add(cpu);
 }
 
 }  // namespace zorvik::bench
