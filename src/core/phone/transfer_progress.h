@@ -17,7 +17,8 @@ struct TransferProgress {
 
 // `elapsedMs` counts from the file's header. A position outside 0..size is
 // taken as the nearer end.
-TransferProgress EstimateTransfer(std::int64_t position, std::int64_t size, std::uint64_t elapsedMs);
+TransferProgress EstimateTransfer(std::int64_t position, std::int64_t size,
+                                  std::uint64_t elapsedMs);
 
 // "0:07", "12:30"; from an hour on "1:02:03".
 std::string ClockText(std::uint64_t seconds);
