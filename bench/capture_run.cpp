@@ -352,8 +352,13 @@ WindowRun RunWindow(const WindowSetup& setup) {
   const RunDir dir;
   LoggedPhone phone(dir, setup.binDir, {"--baud", std::to_string(setup.baud)}, run.error);
   if (!run.error.empty()) return run;
-  std::vector<std::string> args{program, "-platform", "offscreen", "--port", phone.Terminal(),
-                                "--baud", std::to_string(setup.baud)};
+  std::vector<std::string> args{program,
+                                "-platform",
+                                "offscreen",
+                                "--port",
+                                phone.Terminal(),
+                                "--baud",
+                                std::to_string(setup.baud)};
   if (setup.live > 0) {
     args.insert(args.end(), {"--live", std::to_string(setup.live)});
   } else {

@@ -56,12 +56,12 @@ struct WindowSetup {
 };
 
 struct WindowRun {
-  std::string error;              // empty when every capture ended in a picture
+  std::string error;  // empty when every capture ended in a picture
   int pictures = 0;
-  double wallS = 0;               // from the request to the run's end
-  double lastPictureS = 0;        // from the request to the last picture
-  double cpuS = 0;                // the window process's, both its threads
-  double longestGapMs = 0;        // between two repaints of the picture, with the heartbeat
+  double wallS = 0;         // from the request to the run's end
+  double lastPictureS = 0;  // from the request to the last picture
+  double cpuS = 0;          // the window process's, both its threads
+  double longestGapMs = 0;  // between two repaints of the picture, with the heartbeat
   int paints = 0;
 };
 WindowRun RunWindow(const WindowSetup& setup);

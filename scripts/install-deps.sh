@@ -9,7 +9,8 @@
 set -eu
 set_demo="build-essential cmake pkg-config libpng-dev zlib1g-dev"
 set_gui="$set_demo qt6-base-dev qt6-translations-l10n librsvg2-bin"
-set_bench="$set_demo libbenchmark-dev"
+# The window's figures need the window, and so Qt.
+set_bench="$set_gui libbenchmark-dev"
 # The package build: what debian/control asks to build with, and the tools that build.
 set_deb="$set_gui dpkg-dev debhelper help2man"
 # Qt for Windows, built from Debian's source package: the cross compiler,

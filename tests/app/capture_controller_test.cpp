@@ -38,22 +38,24 @@ struct Recorder {
                        if (offset != qint64(file.size())) outOfOrder = true;
                        file.insert(file.end(), data.begin(), data.end());
                      });
-    QObject::connect(&controller, &CaptureController::frameTaken,
-                     [this](const FrameBuffer& frame) {
-                       frames.push_back(frame);
-                       events.push_back("frame");
-                     });
+    QObject::connect(&controller, &CaptureController::frameTaken, [this](const FrameBuffer& frame) {
+      frames.push_back(frame);
+      events.push_back("frame");
+    });
     QObject::connect(&controller, &CaptureController::captureFailed,
                      [this] { events.push_back("failed"); });
     QObject::connect(&controller, &CaptureController::statusShown,
                      [this](const QString& text) { events.push_back(text.toStdString()); });
     QObject::connect(&controller, &CaptureController::barShown,
                      [this](const BarState& bar) { bars.push_back(bar); });
-    QObject::connect(&controller, &CaptureController::errorShown,
-                     [this](const QString& text) { events.push_back("box: " + text.toStdString()); });
+    QObject::connect(&controller, &CaptureController::errorShown, [this](const QString& text) {
+      events.push_back("box: " + text.toStdString());
+    });
   }
 
-  long Count(const std::string& event) const { return std::count(events.begin(), events.end(), event); }
+  long Count(const std::string& event) const {
+    return std::count(events.begin(), events.end(), event);
+  }
 
   std::vector<std::string> events;
   std::vector<std::uint8_t> file;  // the chunks' bytes, as they came
@@ -87,7 +89,8 @@ class CaptureControllerTest : public ::testing::Test {
   zorvik::testing::TempDir dir;
   std::optional<zorvik::testing::VphoneProcess> phone;
   CaptureLine line;
-  std::unique_ptr<CaptureController> controller = std::make_unique<CaptureController>(SeriesSettings{});
+  std::unique_ptr<CaptureController> controller =
+      std::make_unique<CaptureController>(SeriesSettings{});
   Recorder record{*controller};
 };
 
@@ -113,14 +116,15 @@ TEST_F(CaptureControllerTest, ACaptureIsToldStepByStep) {
   ASSERT_EQ(record.frames.size(), 1u);
   FrameBuffer card;
   card.Load(vphone::MakeTestCard());
-  EXPECT_TRUE(std::equal(card.Bytes().begin(), card.Bytes().end(),
-                         record.frames[0].Bytes().begin()));
+  EXPECT_TRUE(
+      std::equal(card.Bytes().begin(), card.Bytes().end(), record.frames[0].Bytes().begin()));
 
   ASSERT_GE(record.bars.size(), 3u);
   EXPECT_EQ(record.bars.front().maximum, int(RawFrameSize));
   EXPECT_EQ(record.bars.front().text, QString::fromUtf8("0 %"));
-  const auto top = std::max_element(record.bars.begin(), record.bars.end(),
-                                    [](const BarState& a, const BarState& b) { return a.value < b.value; });
+  const auto top =
+      std::max_element(record.bars.begin(), record.bars.end(),
+                       [](const BarState& a, const BarState& b) { return a.value < b.value; });
   EXPECT_EQ(top->value, int(RawFrameSize));
   EXPECT_EQ(top->text, QString::fromUtf8("100 %, осталось 0:00"));
   EXPECT_FALSE(record.bars.back().visible);
@@ -192,9 +196,9 @@ TEST_F(CaptureControllerTest, RepeatingWaitsItsInterval) {
   controller->Start(RunMode::kRepeat, line);
   ASSERT_TRUE(QTest::qWaitFor([this] { return record.frames.size() >= 2; }, 10000));
   EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(1000));
-  ASSERT_TRUE(QTest::qWaitFor([this] { return record.Count("capture started") == 2 &&
-                                              record.events.back() == "Готово."; },
-                              5000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return record.Count("capture started") == 2 && record.events.back() == "Готово."; },
+      5000));
   EXPECT_TRUE(controller->Busy()) << "waiting for the next";
   controller->Stop();
   EXPECT_FALSE(controller->Busy());
