@@ -78,6 +78,19 @@ Figure Missing(Figure figure, const std::string& why) {
   return figure;
 }
 
+// A processor share, `cpuS` of `wallS`, checked against `limit` when the
+// figure has a target; `shown` formats the percent, then the two times.
+void AddShare(Figure f, double cpuS, double wallS, double limit, const char* shown,
+              FigureTable& table) {
+  f.unit = "share";
+  f.value = cpuS / wallS;
+  f.shown = Format(shown, *f.value * 100, cpuS, wallS);
+  if (!f.target.empty()) f.verdict = Check(*f.value <= limit);
+  table.Add(f);
+}
+
+constexpr const char* kShareShown = "%.2f %% (%.3f s of %.3f s)";
+
 void AddTransferFigure(const RateRuns& rate, FigureTable& table) {
   Figure f;
   f.id = "capture_" + RateId(rate.baud) + "_transfer";
@@ -144,12 +157,8 @@ void AddCpuFigure(const RateRuns& rate, FigureTable& table) {
   if (targeted) f.target = Format("<= %.0f %%", kCaptureCpuLimit * 100);
   if (const CaptureRun* failed = FailedRun(rate.runs)) return table.Add(Missing(f, failed->error));
   if (rate.runs.empty()) return table.Add(Missing(f, "no run"));
-  const auto share = [](const CaptureRun& r) { return r.cpuS / r.wallS; };
-  const CaptureRun& run = Worst(rate.runs, share);
-  f.value = share(run);
-  f.shown = Format("%.2f %% (%.3f s of %.3f s)", *f.value * 100, run.cpuS, run.wallS);
-  if (targeted) f.verdict = Check(*f.value <= kCaptureCpuLimit);
-  table.Add(f);
+  const CaptureRun& run = Worst(rate.runs, [](const CaptureRun& r) { return r.cpuS / r.wallS; });
+  AddShare(f, run.cpuS, run.wallS, kCaptureCpuLimit, kShareShown, table);
 }
 
 struct CrcSize {
@@ -258,10 +267,7 @@ void AddSilentPhoneFigure(const CaptureRun& run, FigureTable& table) {
   f.unit = "share";
   f.target = Format("<= %.0f %% of a core", kSilentCpuLimit * 100);
   if (!run.error.empty()) return table.Add(Missing(f, run.error));
-  f.value = run.cpuS / run.wallS;
-  f.shown = Format("%.3f %% (%.4f s of %.3f s)", *f.value * 100, run.cpuS, run.wallS);
-  f.verdict = Check(*f.value <= kSilentCpuLimit);
-  table.Add(f);
+  AddShare(f, run.cpuS, run.wallS, kSilentCpuLimit, "%.3f %% (%.4f s of %.3f s)", table);
 }
 
 void AddStopFigures(const StopRuns& stops, FigureTable& table) {
@@ -403,10 +409,7 @@ void AddWindowFigures(const WindowRun& live, const CaptureRun& series, const Win
   cpu.unit = "share";
   cpu.target = Format("<= %.0f %%", kCaptureCpuLimit * 100);
   if (!slow.error.empty()) return table.Add(Missing(cpu, slow.error));
-  cpu.value = slow.cpuS / slow.wallS;
-  cpu.shown = Format("%.2f %% (%.3f s of %.3f s)", *cpu.value * 100, slow.cpuS, slow.wallS);
-  cpu.verdict = Check(*cpu.value <= kCaptureCpuLimit);
-  table.Add(cpu);
+  AddShare(cpu, slow.cpuS, slow.wallS, kCaptureCpuLimit, kShareShown, table);
 }
 
 }  // namespace zorvik::bench

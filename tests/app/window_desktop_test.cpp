@@ -25,8 +25,7 @@
 #include "time_factor.h"
 #include "vphone/test_card.h"
 #include "vphone_process.h"
-#include "window_fixture.h"
-#include "x_server.h"
+#include "x_server_fixture.h"
 #include "zoom_window.h"
 
 namespace zorvik::app::testing {
@@ -71,14 +70,11 @@ int RowsDiffer(const Picture& expected, const QImage& shown, int first, int end)
   return -1;
 }
 
-class WindowDesktopTest : public WindowTest {
+class WindowDesktopTest : public XServerTest {
  protected:
   void SetUp() override {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-      GTEST_SKIP() << "needs the xcb platform on an X server";
-    }
-    x = XServer::Connect();
-    ASSERT_NE(x, nullptr) << "no X server with the test extension";
+    XServerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     if (!x->HasWindowManager()) GTEST_SKIP() << "needs a window manager (ZORVIK_WINDOW_MANAGER)";
   }
 
@@ -95,17 +91,8 @@ class WindowDesktopTest : public WindowTest {
     window = std::make_unique<TMain>(options);
     WriteFile(Path("before.raw"), {before.Bytes().begin(), before.Bytes().end()});
     window->OpenRawFile(QString::fromStdString(Path("before.raw").string()));
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ShowAndActivate(*window);
     return *window;
-  }
-
-  // The middle of a widget, in the server's pixels.
-  static QPoint Middle(const QWidget& widget) {
-    const QPointF logical = widget.mapToGlobal(widget.rect().center());
-    return (logical * widget.devicePixelRatioF()).toPoint();
   }
 
   // Waits for `rows` whole rows of the file to have come.
@@ -121,7 +108,6 @@ class WindowDesktopTest : public WindowTest {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
   }
 
-  std::unique_ptr<XServer> x;
   std::optional<zorvik::testing::VphoneProcess> phone;
   const FrameBuffer before = PatternFrame(41);
 };

@@ -15,38 +15,12 @@
 #include "link/port_list.h"
 #include "screen_place.h"
 #include "vphone_process.h"
-#include "window_fixture.h"
-#include "x_server.h"
+#include "x_server_fixture.h"
 
 namespace zorvik::app::testing {
 namespace {
 
-class WindowXServerTest : public WindowTest {
- protected:
-  void SetUp() override {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-      GTEST_SKIP() << "needs the xcb platform on an X server";
-    }
-    x = XServer::Connect();
-    ASSERT_NE(x, nullptr) << "no X server with the test extension";
-  }
-
-  // Shown, drawn and taking keys.
-  void ShowAndActivate(TMain& main) {
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-  }
-
-  // The middle of a control, in the server's pixels.
-  static QPoint Middle(const QWidget& widget) {
-    const QPointF logical = widget.mapToGlobal(widget.rect().center());
-    return (logical * widget.devicePixelRatioF()).toPoint();
-  }
-
-  std::unique_ptr<XServer> x;
-};
+using WindowXServerTest = XServerTest;
 
 // What is not a stop is dropped during a capture: clicks on "Выход" and
 // "Открыть ...", Tab and Ctrl+C while the file comes; and at its very end,
