@@ -364,8 +364,28 @@ void AddSeriesFigures(const CaptureRun& series, const RateRuns& singles, const R
   table.Add(paced);
 }
 
-void AddWindowFigures(const WindowRun& live, const CaptureRun& series, const WindowRun& slow,
-                      std::uint32_t liveBaud, std::uint32_t slowBaud, FigureTable& table) {
+namespace {
+
+void AddRepaintGapFigure(const WindowRun& run, const std::string& id, const std::string& label,
+                         FigureTable& table) {
+  Figure gap;
+  gap.id = id;
+  gap.label = label;
+  gap.unit = "ms";
+  gap.target = Format("<= %.0f ms", kRepaintGapLimitMs);
+  if (!run.error.empty()) return table.Add(Missing(gap, run.error));
+  gap.value = run.longestGapMs;
+  gap.shown = Format("%.1f ms (%d repaints in %.2f s, asked every 10 ms)", run.longestGapMs,
+                     run.paints, run.wallS);
+  gap.verdict = Check(run.longestGapMs <= kRepaintGapLimitMs);
+  table.Add(gap);
+}
+
+}  // namespace
+
+void AddWindowFigures(const WindowRun& live, const CaptureRun& series,
+                      const WindowRun& slowRepaints, const WindowRun& slow, std::uint32_t liveBaud,
+                      std::uint32_t slowBaud, FigureTable& table) {
   Figure perMinute;
   perMinute.id = "window_live_per_minute_" + RateId(liveBaud);
   perMinute.label = "window, live mode: pictures per minute at " + RateName(liveBaud);
@@ -375,13 +395,9 @@ void AddWindowFigures(const WindowRun& live, const CaptureRun& series, const Win
   ratio.label = "window, live mode / command line's series, " + RateName(liveBaud);
   ratio.unit = "ratio";
   ratio.target = Format(">= %.2f", kLiveRatioFloor);
-  Figure gap;
-  gap.id = "window_repaint_gap_" + RateId(liveBaud);
-  gap.label = "window, longest gap between repaints, live mode at " + RateName(liveBaud);
-  gap.unit = "ms";
-  gap.target = Format("<= %.0f ms", kRepaintGapLimitMs);
   if (!live.error.empty()) {
-    for (Figure* f : {&perMinute, &ratio, &gap}) table.Add(Missing(*f, live.error));
+    table.Add(Missing(perMinute, live.error));
+    table.Add(Missing(ratio, live.error));
   } else {
     const double windowRate = 60.0 * live.pictures / live.lastPictureS;
     perMinute.value = windowRate;
@@ -396,17 +412,17 @@ void AddWindowFigures(const WindowRun& live, const CaptureRun& series, const Win
       ratio.verdict = Check(*ratio.value >= kLiveRatioFloor);
       table.Add(ratio);
     }
-    gap.value = live.longestGapMs;
-    gap.shown = Format("%.1f ms (%d repaints in %.2f s, asked every 10 ms)", live.longestGapMs,
-                       live.paints, live.wallS);
-    gap.verdict = Check(live.longestGapMs <= kRepaintGapLimitMs);
-    table.Add(gap);
   }
+  AddRepaintGapFigure(live, "window_repaint_gap_live_" + RateId(liveBaud),
+                      "window, longest gap between repaints, live mode at " + RateName(liveBaud),
+                      table);
+  AddRepaintGapFigure(slowRepaints, "window_repaint_gap_" + RateId(slowBaud),
+                      "window, longest gap between repaints, a capture at " + RateName(slowBaud),
+                      table);
 
   Figure cpu;
   cpu.id = "window_capture_" + RateId(slowBaud) + "_cpu_share";
   cpu.label = "window CPU / wall during a capture at " + RateName(slowBaud);
-  cpu.unit = "share";
   cpu.target = Format("<= %.0f %%", kCaptureCpuLimit * 100);
   if (!slow.error.empty()) return table.Add(Missing(cpu, slow.error));
   AddShare(cpu, slow.cpuS, slow.wallS, kCaptureCpuLimit, kShareShown, table);

@@ -155,12 +155,13 @@ int main(int argc, char** argv) {
     AddSeriesFigures(seriesRun, at(kSeriesRate), at(kSlowRate), table);
     std::fprintf(stderr, "zorvik-bench: the window, live mode at %u bit/s ...\n", kSeriesRate);
     const WindowRun live = RunWindow({options->binDir, kSeriesRate, options->series, true});
-    std::fprintf(stderr, "zorvik-bench: the window, a capture at %u bit/s ...\n", kSlowRate);
+    std::fprintf(stderr, "zorvik-bench: the window, captures at %u bit/s ...\n", kSlowRate);
+    const WindowRun slowRepaints = RunWindow({options->binDir, kSlowRate, 0, true});
     const WindowRun slow = RunWindow({options->binDir, kSlowRate, 0, false});
-    for (const WindowRun* run : {&live, &slow}) {
+    for (const WindowRun* run : {&live, &slowRepaints, &slow}) {
       if (!run->error.empty()) std::fprintf(stderr, "zorvik-bench:   %s\n", run->error.c_str());
     }
-    AddWindowFigures(live, seriesRun, slow, kSeriesRate, kSlowRate, table);
+    AddWindowFigures(live, seriesRun, slowRepaints, slow, kSeriesRate, kSlowRate, table);
     AddPeakMemoryFigure(rates, table);
     std::fprintf(stderr, "zorvik-bench: captures stopped while the phone waits ...\n");
     const StopRuns stops = RunStops(options->binDir, kStopRuns);
