@@ -77,8 +77,7 @@ class CaptureControllerTest : public ::testing::Test {
   }
 
   bool WaitUntilIdle(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-    return QTest::qWaitFor([this] { return !controller->Busy(); },
-                           int(zorvik::testing::Ceiling(limit).count()));
+    return WaitFor([this] { return !controller->Busy(); }, limit);
   }
 
   long Heard(const std::string& command) const {
@@ -141,7 +140,7 @@ TEST_F(CaptureControllerTest, AStopEndsTheCaptureAndGivesThePortBack) {
   const std::optional<termios> before = zorvik::testing::TerminalSettings(phone->Path());
   ASSERT_TRUE(before.has_value());
   controller->Start(RunMode::kOnce, line);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return record.file.size() >= 2000; }, 10000));
+  ASSERT_TRUE(WaitFor([this] { return record.file.size() >= 2000; }, std::chrono::seconds(10)));
   const auto asked = Clock::now();
   controller->Stop();
   ASSERT_TRUE(WaitUntilIdle());
@@ -155,7 +154,7 @@ TEST_F(CaptureControllerTest, AStopEndsTheCaptureAndGivesThePortBack) {
   EXPECT_EQ(zorvik::testing::SettingsBackDiffer(*before, *after), "");
 
   controller->Start(RunMode::kOnce, line);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return record.file.size() >= 4000; }, 10000));
+  ASSERT_TRUE(WaitFor([this] { return record.file.size() >= 4000; }, std::chrono::seconds(10)));
   controller.reset();
   EXPECT_TRUE(Port::Open(SystemPortBackend(), phone->Path(), 115200).ok())
       << "the port is free once the controller is gone";
@@ -167,7 +166,7 @@ TEST_F(CaptureControllerTest, AStopEndsTheCaptureAndGivesThePortBack) {
 TEST_F(CaptureControllerTest, LiveModeGoesOnUntilStoppedOrAFailure) {
   ASSERT_NO_FATAL_FAILURE(StartPhone());
   controller->Start(RunMode::kLive, line);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return record.frames.size() >= 3; }, 20000));
+  ASSERT_TRUE(WaitFor([this] { return record.frames.size() >= 3; }, std::chrono::seconds(20)));
   controller->Stop();
   ASSERT_TRUE(WaitUntilIdle());
   EXPECT_EQ(record.Count("run started"), 1);
@@ -194,11 +193,11 @@ TEST_F(CaptureControllerTest, RepeatingWaitsItsInterval) {
   controller->SetRepeatSeconds(1);
   const auto started = Clock::now();
   controller->Start(RunMode::kRepeat, line);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return record.frames.size() >= 2; }, 10000));
+  ASSERT_TRUE(WaitFor([this] { return record.frames.size() >= 2; }, std::chrono::seconds(10)));
   EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(1000));
-  ASSERT_TRUE(QTest::qWaitFor(
+  ASSERT_TRUE(WaitFor(
       [this] { return record.Count("capture started") == 2 && record.events.back() == "Готово."; },
-      5000));
+      std::chrono::seconds(5)));
   EXPECT_TRUE(controller->Busy()) << "waiting for the next";
   controller->Stop();
   EXPECT_FALSE(controller->Busy());

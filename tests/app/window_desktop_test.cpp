@@ -97,8 +97,8 @@ class WindowDesktopTest : public XServerTest {
 
   // Waits for `rows` whole rows of the file to have come.
   bool WaitForRows(const TMain& main, int rows) {
-    return QTest::qWaitFor([&] { return main.ProgressBar1->value() >= rows * kRowBytes; },
-                           int(zorvik::testing::Ceiling(std::chrono::seconds(10)).count()));
+    return WaitFor([&] { return main.ProgressBar1->value() >= rows * kRowBytes; },
+                   std::chrono::seconds(10));
   }
 
   // How long the window takes to be idle again, at most two seconds.
@@ -176,9 +176,7 @@ TEST_F(WindowDesktopTest, TheCloseBoxStopsTheCaptureAndClosesTheWindow) {
   ASSERT_TRUE(WaitForRows(main, 1));
   x->RequestClose(main.winId());
   x->Sync();
-  EXPECT_TRUE(
-      QTest::qWaitFor([&] { return !main.isVisible(); },
-                      int(zorvik::testing::Ceiling(std::chrono::milliseconds(500)).count())));
+  EXPECT_TRUE(WaitFor([&] { return !main.isVisible(); }, std::chrono::milliseconds(500)));
   EXPECT_FALSE(main.Controller().Busy());
   CloseWindow();
   EXPECT_NE(ReadIni().find("ComPort=" + phone->Path() + "\r\nBaudRate=57600\r\n"),
@@ -203,8 +201,7 @@ TEST_F(WindowDesktopTest, LiveModeTakesPictureAfterPictureUntilStop) {
                    [&barTexts](const BarState& bar) { barTexts.push_back(bar.text); });
 
   main.Menu().liveAction->trigger();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return taken.size() >= 3; },
-                              int(zorvik::testing::Ceiling(std::chrono::seconds(20)).count())));
+  ASSERT_TRUE(WaitFor([&] { return taken.size() >= 3; }, std::chrono::seconds(20)));
   EXPECT_TRUE(ShowsARun(main));
   x->Click(Middle(*main.bnGetScreenShot));
   x->Sync();
@@ -235,12 +232,14 @@ TEST_F(WindowDesktopTest, TheZoomWindowHasItsTitleItsKeysAndItsPlace) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&zoom));
   const QRect screen(QPoint(0, 0), x->ScreenSize());
   const auto expectZoom = [&](int n) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return x->Title(zoom.winId()) == ZoomTitle(n); }, 3000))
+    EXPECT_TRUE(
+        WaitFor([&] { return x->Title(zoom.winId()) == ZoomTitle(n); }, std::chrono::seconds(3)))
         << x->Title(zoom.winId()).toStdString();
     EXPECT_EQ(x->Title(zoom.winId()), QString::fromUtf8("Zorvik — ×") + QString::number(n));
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return x->WindowRect(zoom.winId()).height() == 220 * n; }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.contains(x->FrameRect(zoom.winId())); }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return x->WindowRect(zoom.winId()).height() == 220 * n; },
+                        std::chrono::seconds(3)));
+    EXPECT_TRUE(WaitFor([&] { return screen.contains(x->FrameRect(zoom.winId())); },
+                        std::chrono::seconds(3)));
     const QRect frame = x->FrameRect(zoom.winId());
     EXPECT_TRUE(screen.contains(frame)) << "the frame is at " << frame.x() << ", " << frame.y()
                                         << ", " << frame.width() << " x " << frame.height();
@@ -249,7 +248,7 @@ TEST_F(WindowDesktopTest, TheZoomWindowHasItsTitleItsKeysAndItsPlace) {
   expectZoom(4);
 
   const QPoint inside = Middle(zoom);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return x->HasFocus(zoom.winId()); }, 3000));
+  ASSERT_TRUE(WaitFor([&] { return x->HasFocus(zoom.winId()); }, std::chrono::seconds(3)));
   x->PressKey(XK_plus);
   x->PressKey(XK_minus);
   x->Sync();
@@ -274,7 +273,7 @@ TEST_F(WindowDesktopTest, TheZoomWindowHasItsTitleItsKeysAndItsPlace) {
 
   x->PressEscape();
   x->Sync();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !zoom.isVisible(); }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return !zoom.isVisible(); }, std::chrono::seconds(3)));
   EXPECT_TRUE(main.isVisible());
 }
 

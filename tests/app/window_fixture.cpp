@@ -186,9 +186,12 @@ bool WindowTest::IniExists() const {
   return std::filesystem::exists(IniPath()) || std::filesystem::exists(UserIniPath());
 }
 
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  return QTest::qWaitFor(done, int(zorvik::testing::Ceiling(limit).count()));
+}
+
 bool WaitUntilIdle(TMain& window, std::chrono::milliseconds limit) {
-  return QTest::qWaitFor([&window] { return !window.Controller().Busy(); },
-                         int(zorvik::testing::Ceiling(limit).count()));
+  return WaitFor([&window] { return !window.Controller().Busy(); }, limit);
 }
 
 namespace {

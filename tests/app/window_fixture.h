@@ -87,6 +87,8 @@ class WindowTest : public ::testing::Test {
   std::optional<std::string> savedConfigHome_;
 };
 
+// Waits until `done` holds, at most `limit` stretched by the time factor.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit);
 // Waits until the window's captures are over; false when they still run
 // after `limit` (stretched by the time factor).
 bool WaitUntilIdle(TMain& window,

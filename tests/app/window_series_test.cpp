@@ -173,12 +173,12 @@ TEST_F(WindowSeriesTest, ARunOfCapturesStartsWithItsDialogAndGoesOnUntilStopped)
   startRun();
   EXPECT_EQ(dialogs.repeatStarts, std::vector<int>{10}) << "the dialog offers 10 s at first";
   EXPECT_EQ(main.Menu().repeatAction->text(), QString::fromUtf8("Повторять каждые 1 с..."));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Heard(kDeleteCommand) >= 1; }, 5000));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000))
+  ASSERT_TRUE(WaitFor([&] { return Heard(kDeleteCommand) >= 1; }, std::chrono::seconds(5)));
+  EXPECT_LT(std::chrono::steady_clock::now() - started,
+            zorvik::testing::Ceiling(std::chrono::milliseconds(1000)))
       << "the first capture comes at once";
   EXPECT_TRUE(ShowsARun(main));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Heard(kDeleteCommand) >= 2; },
-                              int(zorvik::testing::Ceiling(std::chrono::seconds(5)).count())));
+  ASSERT_TRUE(WaitFor([&] { return Heard(kDeleteCommand) >= 2; }, std::chrono::seconds(5)));
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
   EXPECT_TRUE(ShowsARun(main)) << "between captures as well";
   main.bnGetScreenShot->click();
@@ -188,7 +188,8 @@ TEST_F(WindowSeriesTest, ARunOfCapturesStartsWithItsDialogAndGoesOnUntilStopped)
   // Esc right after the first capture of the next run.
   const long before = Heard(kDeleteCommand);
   startRun();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Heard(kDeleteCommand) >= before + 1; }, 5000));
+  ASSERT_TRUE(
+      WaitFor([&] { return Heard(kDeleteCommand) >= before + 1; }, std::chrono::seconds(5)));
   QTest::keyClick(&main, Qt::Key_Escape);
   ASSERT_TRUE(WaitUntilIdle(main));
   EXPECT_TRUE(main.isVisible()) << "Esc ends the run, not the window";

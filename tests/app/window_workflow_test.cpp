@@ -142,11 +142,11 @@ TEST_F(WindowWorkflowTest, TheKeysOfSeriesAreKeptAcrossRuns) {
   // A new interval starts its run; Стоп ends it before its second capture.
   dialogs.repeatAnswers.push_back(5);
   main.Menu().repeatAction->trigger();
-  ASSERT_TRUE(QTest::qWaitFor(
+  ASSERT_TRUE(WaitFor(
       [&] {
         return main.lbStatus->text().startsWith(QString::fromUtf8("Не удалось открыть порт"));
       },
-      5000));
+      std::chrono::seconds(5)));
   main.bnGetScreenShot->click();
   ASSERT_TRUE(WaitUntilIdle(main));
   main.OpenZoom();
