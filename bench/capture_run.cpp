@@ -16,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -338,6 +339,67 @@ CaptureRun RunCapture(const CaptureSetup& setup) {
   run.transfer = FindTransfer(phone.Lines(), config);
   if (!run.transfer) run.error = "no AT+FSFR transfer in the phone's log";
   run.dialogue = CountDialogue(phone.Lines(), config);
+  return run;
+}
+
+WindowRun RunWindow(const WindowSetup& setup) {
+  WindowRun run;
+  const std::string program = setup.binDir + "/zorvik-window-bench";
+  if (::access(program.c_str(), X_OK) != 0) {
+    run.error = "zorvik-window-bench is not built (it needs Qt)";
+    return run;
+  }
+  const RunDir dir;
+  LoggedPhone phone(dir, setup.binDir, {"--baud", std::to_string(setup.baud)}, run.error);
+  if (!run.error.empty()) return run;
+  std::vector<std::string> args{program,
+                                "-platform",
+                                "offscreen",
+                                "--port",
+                                phone.Terminal(),
+                                "--baud",
+                                std::to_string(setup.baud)};
+  if (setup.live > 0) {
+    args.insert(args.end(), {"--live", std::to_string(setup.live)});
+  } else {
+    args.emplace_back("--once");
+  }
+  if (setup.heartbeat) args.emplace_back("--heartbeat");
+  ChildProcess window;
+  if (!window.Start(args, {dir.File("window.out"), false}, dir.File("window.err"), run.error)) {
+    return run;
+  }
+  // The phone's log is read as the window captures, so that it never fills.
+  std::optional<ChildUsage> usage;
+  const Clock::time_point started = Clock::now();
+  while (!usage) {
+    pollfd p{phone.LogFd(), POLLIN, 0};
+    ::poll(&p, 1, 20);
+    phone.ReadWaiting();
+    usage = window.Reap();
+    if (!usage && Clock::now() - started > kCaptureLimit * 2) usage = window.Stop();
+  }
+  phone.Stop();
+  std::istringstream out(FileText(dir.File("window.out")));
+  std::string name;
+  while (out >> name) {
+    if (name == "error") {
+      std::getline(out >> std::ws, run.error);
+      break;
+    }
+    double value = 0;
+    out >> value;
+    if (name == "pictures") run.pictures = static_cast<int>(value);
+    if (name == "wall_seconds") run.wallS = value;
+    if (name == "last_picture_seconds") run.lastPictureS = value;
+    if (name == "cpu_seconds") run.cpuS = value;
+    if (name == "longest_gap_ms") run.longestGapMs = value;
+    if (name == "paints") run.paints = static_cast<int>(value);
+  }
+  if (run.error.empty() && usage->status != 0) {
+    run.error = "zorvik-window-bench exited " + std::to_string(usage->status) + ": " +
+                FirstLineOf(FileText(dir.File("window.err")));
+  }
   return run;
 }
 

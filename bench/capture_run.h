@@ -45,4 +45,25 @@ struct StopRuns {
 };
 StopRuns RunStops(const std::string& binDir, int runs);
 
+// The window (zorvik-window-bench, the window's own code on Qt's offscreen
+// platform) against a phone paced at `baud`: one picture, or `live` of them
+// in live mode, the picture asked to repaint every 10 ms when `heartbeat`.
+struct WindowSetup {
+  std::string binDir;
+  std::uint32_t baud = 0;
+  int live = 0;  // 0: one picture by "Снимок..."
+  bool heartbeat = false;
+};
+
+struct WindowRun {
+  std::string error;  // empty when every capture ended in a picture
+  int pictures = 0;
+  double wallS = 0;         // from the request to the run's end
+  double lastPictureS = 0;  // from the request to the last picture
+  double cpuS = 0;          // the window process's, both its threads
+  double longestGapMs = 0;  // between two repaints of the picture, with the heartbeat
+  int paints = 0;
+};
+WindowRun RunWindow(const WindowSetup& setup);
+
 }  // namespace zorvik::bench

@@ -27,6 +27,8 @@ constexpr double kSilentCpuLimit = 0.01;
 constexpr long kPeakMemoryLimitKib = 16 * 1024;
 constexpr double kBitsPerByte = 10;
 constexpr double kSeriesRatioLimit = 1.05;
+constexpr double kLiveRatioFloor = 0.97;
+constexpr double kRepaintGapLimitMs = 50;
 
 std::string Format(const char* format, auto... values) {
   char text[160];
@@ -75,6 +77,19 @@ Figure Missing(Figure figure, const std::string& why) {
   if (!figure.target.empty()) figure.verdict = Verdict::kFail;
   return figure;
 }
+
+// A processor share, `cpuS` of `wallS`, checked against `limit` when the
+// figure has a target; `shown` formats the percent, then the two times.
+void AddShare(Figure f, double cpuS, double wallS, double limit, const char* shown,
+              FigureTable& table) {
+  f.unit = "share";
+  f.value = cpuS / wallS;
+  f.shown = Format(shown, *f.value * 100, cpuS, wallS);
+  if (!f.target.empty()) f.verdict = Check(*f.value <= limit);
+  table.Add(f);
+}
+
+constexpr const char* kShareShown = "%.2f %% (%.3f s of %.3f s)";
 
 void AddTransferFigure(const RateRuns& rate, FigureTable& table) {
   Figure f;
@@ -142,12 +157,8 @@ void AddCpuFigure(const RateRuns& rate, FigureTable& table) {
   if (targeted) f.target = Format("<= %.0f %%", kCaptureCpuLimit * 100);
   if (const CaptureRun* failed = FailedRun(rate.runs)) return table.Add(Missing(f, failed->error));
   if (rate.runs.empty()) return table.Add(Missing(f, "no run"));
-  const auto share = [](const CaptureRun& r) { return r.cpuS / r.wallS; };
-  const CaptureRun& run = Worst(rate.runs, share);
-  f.value = share(run);
-  f.shown = Format("%.2f %% (%.3f s of %.3f s)", *f.value * 100, run.cpuS, run.wallS);
-  if (targeted) f.verdict = Check(*f.value <= kCaptureCpuLimit);
-  table.Add(f);
+  const CaptureRun& run = Worst(rate.runs, [](const CaptureRun& r) { return r.cpuS / r.wallS; });
+  AddShare(f, run.cpuS, run.wallS, kCaptureCpuLimit, kShareShown, table);
 }
 
 struct CrcSize {
@@ -256,10 +267,7 @@ void AddSilentPhoneFigure(const CaptureRun& run, FigureTable& table) {
   f.unit = "share";
   f.target = Format("<= %.0f %% of a core", kSilentCpuLimit * 100);
   if (!run.error.empty()) return table.Add(Missing(f, run.error));
-  f.value = run.cpuS / run.wallS;
-  f.shown = Format("%.3f %% (%.4f s of %.3f s)", *f.value * 100, run.cpuS, run.wallS);
-  f.verdict = Check(*f.value <= kSilentCpuLimit);
-  table.Add(f);
+  AddShare(f, run.cpuS, run.wallS, kSilentCpuLimit, "%.3f %% (%.4f s of %.3f s)", table);
 }
 
 void AddStopFigures(const StopRuns& stops, FigureTable& table) {
@@ -354,6 +362,70 @@ void AddSeriesFigures(const CaptureRun& series, const RateRuns& singles, const R
   paced.value = 60.0 / MeanWall(slow.runs);
   paced.shown = Format("%.2f (%.2f s each)", *paced.value, MeanWall(slow.runs));
   table.Add(paced);
+}
+
+namespace {
+
+void AddRepaintGapFigure(const WindowRun& run, const std::string& id, const std::string& label,
+                         FigureTable& table) {
+  Figure gap;
+  gap.id = id;
+  gap.label = label;
+  gap.unit = "ms";
+  gap.target = Format("<= %.0f ms", kRepaintGapLimitMs);
+  if (!run.error.empty()) return table.Add(Missing(gap, run.error));
+  gap.value = run.longestGapMs;
+  gap.shown = Format("%.1f ms (%d repaints in %.2f s, asked every 10 ms)", run.longestGapMs,
+                     run.paints, run.wallS);
+  gap.verdict = Check(run.longestGapMs <= kRepaintGapLimitMs);
+  table.Add(gap);
+}
+
+}  // namespace
+
+void AddWindowFigures(const WindowRun& live, const CaptureRun& series,
+                      const WindowRun& slowRepaints, const WindowRun& slow, std::uint32_t liveBaud,
+                      std::uint32_t slowBaud, FigureTable& table) {
+  Figure perMinute;
+  perMinute.id = "window_live_per_minute_" + RateId(liveBaud);
+  perMinute.label = "window, live mode: pictures per minute at " + RateName(liveBaud);
+  perMinute.unit = "per minute";
+  Figure ratio;
+  ratio.id = "window_live_" + RateId(liveBaud) + "_vs_cli_series";
+  ratio.label = "window, live mode / command line's series, " + RateName(liveBaud);
+  ratio.unit = "ratio";
+  ratio.target = Format(">= %.2f", kLiveRatioFloor);
+  if (!live.error.empty()) {
+    table.Add(Missing(perMinute, live.error));
+    table.Add(Missing(ratio, live.error));
+  } else {
+    const double windowRate = 60.0 * live.pictures / live.lastPictureS;
+    perMinute.value = windowRate;
+    perMinute.shown = Format("%.1f (%.2f s each)", windowRate, live.lastPictureS / live.pictures);
+    table.Add(perMinute);
+    if (!series.error.empty()) {
+      table.Add(Missing(ratio, series.error));
+    } else {
+      const double cliRate = 60.0 * series.captures / series.wallS;
+      ratio.value = windowRate / cliRate;
+      ratio.shown = Format("%.3f (%.1f against %.1f a minute)", *ratio.value, windowRate, cliRate);
+      ratio.verdict = Check(*ratio.value >= kLiveRatioFloor);
+      table.Add(ratio);
+    }
+  }
+  AddRepaintGapFigure(live, "window_repaint_gap_live_" + RateId(liveBaud),
+                      "window, longest gap between repaints, live mode at " + RateName(liveBaud),
+                      table);
+  AddRepaintGapFigure(slowRepaints, "window_repaint_gap_" + RateId(slowBaud),
+                      "window, longest gap between repaints, a capture at " + RateName(slowBaud),
+                      table);
+
+  Figure cpu;
+  cpu.id = "window_capture_" + RateId(slowBaud) + "_cpu_share";
+  cpu.label = "window CPU / wall during a capture at " + RateName(slowBaud);
+  cpu.target = Format("<= %.0f %%", kCaptureCpuLimit * 100);
+  if (!slow.error.empty()) return table.Add(Missing(cpu, slow.error));
+  AddShare(cpu, slow.cpuS, slow.wallS, kCaptureCpuLimit, kShareShown, table);
 }
 
 }  // namespace zorvik::bench

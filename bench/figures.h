@@ -30,4 +30,12 @@ void AddStopFigures(const StopRuns& stops, FigureTable& table);
 void AddSeriesFigures(const CaptureRun& series, const RateRuns& singles, const RateRuns& slow,
                       FigureTable& table);
 
+// The window: live mode against the command line's series at the same rate
+// (`series`), its thread's longest gap between repaints there and during a
+// capture at the slow rate (`slowRepaints`), and its processor share during
+// one capture at the slow rate with nothing else asked of it (`slow`).
+void AddWindowFigures(const WindowRun& live, const CaptureRun& series,
+                      const WindowRun& slowRepaints, const WindowRun& slow, std::uint32_t liveBaud,
+                      std::uint32_t slowBaud, FigureTable& table);
+
 }  // namespace zorvik::bench

@@ -35,7 +35,8 @@ constexpr const char* kUsage =
     "  --json FILE     also write the figures to FILE\n"
     "  --runs N        captures at each fast rate (921600, 3000000, unpaced; default 2)\n"
     "  --slow-runs N   captures at 115200 bit/s, about 14 s each (default 1)\n"
-    "  --series N      captures in the series at 921600 bit/s (default 5)\n"
+    "  --series N      captures in the series at 921600 bit/s, and pictures the window\n"
+    "                  takes in live mode there (default 5)\n"
     "  --no-captures   skip the captures; --no-codecs skips the in-process benchmarks\n";
 
 struct Options {
@@ -152,6 +153,15 @@ int main(int argc, char** argv) {
                            [baud](const RateRuns& r) { return r.baud == baud; });
     };
     AddSeriesFigures(seriesRun, at(kSeriesRate), at(kSlowRate), table);
+    std::fprintf(stderr, "zorvik-bench: the window, live mode at %u bit/s ...\n", kSeriesRate);
+    const WindowRun live = RunWindow({options->binDir, kSeriesRate, options->series, true});
+    std::fprintf(stderr, "zorvik-bench: the window, captures at %u bit/s ...\n", kSlowRate);
+    const WindowRun slowRepaints = RunWindow({options->binDir, kSlowRate, 0, true});
+    const WindowRun slow = RunWindow({options->binDir, kSlowRate, 0, false});
+    for (const WindowRun* run : {&live, &slowRepaints, &slow}) {
+      if (!run->error.empty()) std::fprintf(stderr, "zorvik-bench:   %s\n", run->error.c_str());
+    }
+    AddWindowFigures(live, seriesRun, slowRepaints, slow, kSeriesRate, kSlowRate, table);
     AddPeakMemoryFigure(rates, table);
     std::fprintf(stderr, "zorvik-bench: captures stopped while the phone waits ...\n");
     const StopRuns stops = RunStops(options->binDir, kStopRuns);

@@ -9,7 +9,8 @@
 set -eu
 set_demo="build-essential cmake pkg-config libpng-dev zlib1g-dev"
 set_gui="$set_demo qt6-base-dev qt6-translations-l10n librsvg2-bin"
-set_bench="$set_demo libbenchmark-dev"
+# The window's figures need the window, and so Qt.
+set_bench="$set_gui libbenchmark-dev"
 # The package build: what debian/control asks to build with, and the tools that build.
 set_deb="$set_gui dpkg-dev debhelper help2man"
 # Qt for Windows, built from Debian's source package: the cross compiler,
@@ -25,8 +26,10 @@ set_windows="$set_demo $set_qt libz-mingw-w64-dev qt6-translations-l10n librsvg2
 set_wine="$set_windows googletest wine wine64 xvfb xauth xdotool unzip locales"
 # The Debian packages checked, installed, used and removed.
 set_package="$set_deb lintian desktop-file-utils appstream man-db xvfb xauth xdotool"
+# The window's tests on a real X server run under a real window manager
+# (openbox), where focus, activation and frames behave as on a desktop.
 set_test="$set_deb $set_wine $set_package libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
-  clang clang-format-14 libclang-rt-14-dev valgrind"
+  openbox clang clang-format-14 libclang-rt-14-dev valgrind"
 # The README's picture of the window, made on a screen of its own.
 set_screenshot="$set_gui xvfb xauth xdotool imagemagick"
 

@@ -45,8 +45,8 @@ picture=$(control_place Img | { read -r l t w h; echo "${w}x$h+$l+$t"; })
 # shellcheck disable=SC2086
 xdotool mousemove --window "$window" $(control_centre bnGetScreenShot) click 1
 
-# The picture area turns from white to the frame when the capture has ended
-# ("Готово."), in the same repaint as the status line.
+# The picture area fills in from the top as the file comes; from the unpaced
+# phone the capture is over well within the half second waited after that.
 picture_shown() {
   import -window "$window" "$work/now.png" &&
     mean=$(identify -format '%[fx:mean]' "$work/now.png[$picture]") &&

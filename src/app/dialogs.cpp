@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "menu_texts.h"
 #include "settings/series_settings.h"
+#include "window_texts.h"
 
 namespace zorvik::app {
 namespace {
@@ -55,8 +55,6 @@ void QtDialogs::ShowError(QWidget* owner, const Message& message) {
   QMessageBox box(QMessageBox::Critical, message.caption, message.text, QMessageBox::Ok, owner);
   // Texts carry names from the settings and the phone: never markup.
   box.setTextFormat(Qt::PlainText);
-  // The owner is disabled during a capture, and a child window would be too.
-  box.setEnabled(true);
   if (message.foreground) {
     QTimer::singleShot(0, &box, [&box] {
       box.raise();
@@ -68,7 +66,7 @@ void QtDialogs::ShowError(QWidget* owner, const Message& message) {
 
 std::optional<QString> QtDialogs::ChooseFolder(QWidget* owner, const QString& current) {
   const QString folder = QFileDialog::getExistingDirectory(
-      owner, QString::fromUtf8(kChooseFolderTitle), current, QFileDialog::ShowDirsOnly);
+      owner, QText(WindowText::kChooseFolderTitle), current, QFileDialog::ShowDirsOnly);
   if (folder.isEmpty()) return std::nullopt;
   return folder;
 }
@@ -76,8 +74,8 @@ std::optional<QString> QtDialogs::ChooseFolder(QWidget* owner, const QString& cu
 std::optional<int> QtDialogs::AskRepeatSeconds(QWidget* owner, int current) {
   bool accepted = false;
   const int seconds =
-      QInputDialog::getInt(owner, QString::fromUtf8(kRepeatTitle), QString::fromUtf8(kRepeatLabel),
-                           current, 0, kMaxRepeatSeconds, 1, &accepted);
+      QInputDialog::getInt(owner, QText(WindowText::kRepeatTitle), QText(WindowText::kRepeatLabel),
+                           current, 1, kMaxRepeatSeconds, 1, &accepted);
   if (!accepted) return std::nullopt;
   return seconds;
 }

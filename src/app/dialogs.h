@@ -40,8 +40,8 @@ class Dialogs {
   virtual void ShowError(QWidget* owner, const Message& message) = 0;
   // The folder of series mode, starting at `current`; nothing when cancelled.
   virtual std::optional<QString> ChooseFolder(QWidget* owner, const QString& current) = 0;
-  // The interval of repeated captures in whole seconds, 0 for none, starting
-  // at `current`; nothing when cancelled.
+  // The interval of repeated captures in whole seconds, from 1, starting at
+  // `current`; nothing when cancelled.
   virtual std::optional<int> AskRepeatSeconds(QWidget* owner, int current) = 0;
 };
 

@@ -10,6 +10,7 @@
 
 #include "quit_on_signal.h"
 #include "window_icon.h"
+#include "window_texts.h"
 
 namespace zorvik::app {
 
@@ -38,9 +39,17 @@ bool InstallQtTranslation() {
   return false;
 }
 
+void NameApplication() {
+  QCoreApplication::setApplicationName(QText(WindowText::kCaption));
+  // Qt appends the display name to every title that does not end in it
+  // ("Zorvik — ×3 — Zorvik"); an empty one ends every title. A window
+  // without a title of its own gets the application's name instead.
+  QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
+}
+
 int RunApplication(const WindowOptions& options) {
-  const QString caption = QStringLiteral("Zorvik");
-  QApplication::setApplicationDisplayName(caption);
+  const QString caption = QText(WindowText::kCaption);
+  NameApplication();
   InstallQtTranslation();
   // Desktops find the window's entry, and with it the icon, by this name.
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kAppId));

@@ -12,6 +12,11 @@ namespace zorvik::app {
 // when none is found; Qt then speaks English.
 bool InstallQtTranslation();
 
+// The names Qt shows the program by, on a QApplication: "Zorvik" as the
+// program's title and the caption of a box without one of its own, and
+// every window titled exactly as it says.
+void NameApplication();
+
 // Needs a QApplication. Builds and shows TMain and runs the event loop until
 // the window is closed; TMain then writes the settings. An exception while
 // the window is built is shown in a box captioned "Zorvik". Always 0.

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QShortcut>
 #include <QWidget>
-#include <QWindow>
+#include <algorithm>
 
 namespace zorvik::app {
 namespace {
@@ -42,7 +42,8 @@ bool IsInput(QEvent::Type type) {
 
 }  // namespace
 
-void InputGuard::Begin() {
+void InputGuard::Begin(std::vector<QObject*> passes) {
+  passes_ = std::move(passes);
   if (active_) return;
   active_ = true;
   QCoreApplication::instance()->installEventFilter(this);
@@ -50,35 +51,30 @@ void InputGuard::Begin() {
 
 void InputGuard::End() {
   if (!active_) return;
-  // A round trip to the window system first, so that a click made just
-  // before the end has arrived and is dropped with the rest.
+  // A round trip to the window system first, so that what was done just
+  // before the end has arrived and is dropped with the rest: a late "Стоп"
+  // or Esc must not start a capture or close the window.
+  passes_.clear();
   QGuiApplication::sync();
   QCoreApplication::instance()->removeEventFilter(this);
   active_ = false;
 }
 
-bool InputGuard::AimsAtWindow(QObject* receiver) const {
+// The native window hands its input on to the widgets, and is let through:
+// what counts is the widget or shortcut it reaches.
+bool InputGuard::Dropped(QObject* receiver) const {
   if (window_ == nullptr) return false;
+  if (std::find(passes_.begin(), passes_.end(), receiver) != passes_.end()) return false;
   if (auto* shortcut = qobject_cast<QShortcut*>(receiver)) {
     auto* owner = qobject_cast<QWidget*>(shortcut->parent());
     return owner != nullptr && owner->window() == window_;
   }
   if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window() == window_;
-  if (auto* window = qobject_cast<QWindow*>(receiver)) {
-    return window == window_->windowHandle();
-  }
   return false;
 }
 
 bool InputGuard::eventFilter(QObject* receiver, QEvent* event) {
-  // The close box, like close(), reaches the window as a close of its native
-  // window.
-  if (event->type() == QEvent::Close) {
-    if (window_ == nullptr || receiver != window_->windowHandle()) return false;
-    event->ignore();  // refused, not done: the window stays
-    return true;
-  }
-  return IsInput(event->type()) && AimsAtWindow(receiver);
+  return IsInput(event->type()) && Dropped(receiver);
 }
 
 }  // namespace zorvik::app

@@ -19,14 +19,13 @@
 #include <QShowEvent>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
-#include "capture_view.h"
 #include "frame/frame_texts.h"
 #include "frame/image_format.h"
 #include "frame/raw_file.h"
 #include "link/port_list.h"
-#include "phone/capture_session.h"
-#include "phone/phone_texts.h"
+#include "picture_menu.h"
 #include "picture_view.h"
 #include "port_combo_box.h"
 #include "qt_path.h"
@@ -39,15 +38,11 @@
 #include "text/fill_in.h"
 #include "window_icon.h"
 #include "window_layout.h"
+#include "window_texts.h"
+#include "zoom_window.h"
 
 namespace zorvik::app {
 namespace {
-
-const QString kCaption = QStringLiteral("Zorvik");
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // Ports and speeds are 8-bit text in the system's code page (a Windows port's
 // name is ASCII); paths take qt_path.h's way.
@@ -71,8 +66,8 @@ QFrame* MakeBevel(QWidget* parent, const char* name, QRect geometry) {
   return bevel;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, QRect geometry) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
+QLabel* MakeLabel(QWidget* parent, const char* name, WindowText text, QRect geometry) {
+  auto* label = new QLabel(QText(text), parent);
   label->setObjectName(QLatin1String(name));
   label->setGeometry(geometry);
   // Labels size themselves to their text, as the form's do: the sizes given
@@ -82,8 +77,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, QRect geo
   return label;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, QRect geometry) {
-  auto* button = new QPushButton(QString::fromUtf8(text), parent);
+QPushButton* MakeButton(QWidget* parent, const char* name, WindowText text, QRect geometry) {
+  auto* button = new QPushButton(QText(text), parent);
   button->setObjectName(QLatin1String(name));
   button->setGeometry(geometry);
   button->setAutoDefault(false);
@@ -120,7 +115,7 @@ TMain::TMain(const WindowOptions& options)
 
 void TMain::BuildControls() {
   setObjectName(QStringLiteral("Main"));
-  setWindowTitle(kCaption);
+  setWindowTitle(QText(WindowText::kCaption));
   setWindowIcon(WindowIcon());
   setFixedSize(layout::kClientArea);
   PlaceOnScreen();
@@ -135,11 +130,11 @@ void TMain::BuildControls() {
   Img->setObjectName(QStringLiteral("Img"));
   Img->setGeometry(layout::Img);
   Bevel2 = MakeBevel(this, "Bevel2", layout::Bevel2);
-  Label3 = MakeLabel(this, "Label3", "Порт:", layout::Label3);
-  Label4 = MakeLabel(this, "Label4", "Скорость:", layout::Label4);
-  bnOpen = MakeButton(this, "bnOpen", "Открыть ...", layout::bnOpen);
-  bnSave = MakeButton(this, "bnSave", "Сохранить ...", layout::bnSave);
-  Button1 = MakeButton(this, "Button1", "Выход", layout::Button1);
+  Label3 = MakeLabel(this, "Label3", WindowText::kPortLabel, layout::Label3);
+  Label4 = MakeLabel(this, "Label4", WindowText::kSpeedLabel, layout::Label4);
+  bnOpen = MakeButton(this, "bnOpen", WindowText::kOpenButton, layout::bnOpen);
+  bnSave = MakeButton(this, "bnSave", WindowText::kSaveButton, layout::bnSave);
+  Button1 = MakeButton(this, "Button1", WindowText::kExitButton, layout::Button1);
   cbComPort = new PortComboBox(this);
   SetUpPickList(cbComPort, "cbComPort", layout::cbComPort);
   cbBaudRate = new QComboBox(this);
@@ -147,9 +142,10 @@ void TMain::BuildControls() {
   cbBaudRate->addItems({"9600", "19200", "38400", "57600", "115200", "230400", "250000", "460800",
                         "921600", "1250000"});
   cbBaudRate->setCurrentIndex(4);
-  bnGetScreenShot = MakeButton(this, "bnGetScreenShot", "Снимок...", layout::bnGetScreenShot);
+  bnGetScreenShot =
+      MakeButton(this, "bnGetScreenShot", WindowText::kCaptureButton, layout::bnGetScreenShot);
 
-  lbStatus = new QLabel(QString::fromUtf8(kGreeting), this);
+  lbStatus = new QLabel(QText(WindowText::kGreeting, {Text(WindowText::kCaptureButton)}), this);
   lbStatus->setObjectName(QStringLiteral("lbStatus"));
   lbStatus->setGeometry(layout::lbStatus);
   lbStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -161,15 +157,16 @@ void TMain::BuildControls() {
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setGeometry(lbStatus->contentsRect());
   ProgressBar1->setTextVisible(false);
+  // Over the bar, in every style, when a transfer shows its percent and time left.
+  ProgressBar1->setAlignment(Qt::AlignCenter);
   ProgressBar1->setRange(0, 20);
   ProgressBar1->setValue(0);
   ProgressBar1->hide();
 
-  OpenDlg = {{QString::fromUtf8("Screenshot's (screenshot.raw)"),
-              QString::fromUtf8("Файлы RAW (*.raw)"), QString::fromUtf8("Все файлы (*)")},
+  OpenDlg = {{QText(WindowText::kFilterScreenshot), QText(WindowText::kFilterRaw),
+              QText(WindowText::kFilterAnyFile)},
              QStringLiteral("raw")};
-  SaveDlg = {{QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("PNG (*.png)")},
-             QStringLiteral("bmp")};
+  SaveDlg = {{QText(WindowText::kFilterBmp), QText(WindowText::kFilterPng)}, QStringLiteral("bmp")};
 
   setTabOrder(bnOpen, bnSave);
   setTabOrder(bnSave, Button1);
@@ -183,10 +180,15 @@ void TMain::BuildControls() {
           [this] { Guarded([this] { bnGetScreenShotClick(); }); });
   connect(cbComPort, &QComboBox::currentIndexChanged, this, &TMain::ShowPortTip);
 
-  // Esc is the exit button's key, unless it ends a run of captures; Ctrl+C
-  // copies the picture.
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
-    if (workflow_ == nullptr || !workflow_->StopRepeating()) Button1->click();
+  // Esc is the exit button's key, unless it stops the captures under way;
+  // Ctrl+C copies the picture.
+  escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape_, &QShortcut::activated, this, [this] {
+    if (controller_ != nullptr && controller_->Busy()) {
+      controller_->Stop();
+    } else {
+      Button1->click();
+    }
   });
   connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
           [this] { Guarded([this] { CopyPicture(); }); });
@@ -209,8 +211,9 @@ void TMain::FormCreate() {
   // spelling of a listed port ("com3", "COM3:") is no port of its own.
   const QString stored = QString::fromLocal8Bit(storedPort.data(), qsizetype(storedPort.size()));
   if (!stored.isEmpty() && cbComPort->findData(stored) < 0 && !SpellsListedPort(stored)) {
-    cbComPort->addItem(stored + FromUtf8(kNotPresentMark), stored);
-    cbComPort->setItemData(cbComPort->count() - 1, stored + FromUtf8(kNotPresentTip),
+    const std::string shown = stored.toStdString();
+    cbComPort->addItem(QText(WindowText::kNotPresent, {shown}), stored);
+    cbComPort->setItemData(cbComPort->count() - 1, QText(WindowText::kNotPresentTip, {shown}),
                            Qt::ToolTipRole);
   }
   if (cbComPort->count() == 0) {
@@ -240,20 +243,55 @@ void TMain::FormCreate() {
 
   pimsMode_ = settings.pims;
 
-  CaptureWorkflow::Host host;
-  host.window = this;
-  host.picture = Img;
-  host.captureButton = bnGetScreenShot;
-  host.dialogs = dialogs_;
-  host.capture = [this](const CaptureWorkflow::KeepFrame& keep) { return CaptureOnce(keep); };
-  host.setStatus = [this](const QString& text) { SetStatus(text); };
-  host.copy = [this] { Guarded([this] { CopyPicture(); }); };
-  host.image = [this] { return Img->Image(); };
-  workflow_ = new CaptureWorkflow(std::move(host), SeriesSettings::Load(iniFileName_));
+  // The interval stored is only the repeat dialog's offer: nothing repeats
+  // until it is confirmed.
+  const SeriesSettings series = SeriesSettings::Load(iniFileName_);
+  zoom_ = series.zoom;
+  controller_ = std::make_unique<CaptureController>(series);
+  ShowController();
+  BuildMenu();
+  // Where the pictures go, said at once: a click saves into a folder.
+  if (!series.folder.empty()) {
+    SetStatus(QText(WindowText::kSavingInto, {PathForText(series.folder)}));
+  }
+}
+
+void TMain::BuildMenu() {
+  menu_ = new PictureMenu(Img, this,
+                          {[this] { Guarded([this] { CopyPicture(); }); }, [this] { OpenZoom(); },
+                           [this] { ChooseFolder(); }, [this] { StopSaving(); },
+                           [this] { StartRun(RunMode::kLive); }, [this] { AskRepeat(); }});
+  menu_->SetSaving(PathToQt(controller_->Folder()));
+  menu_->SetRepeatSeconds(controller_->RepeatSeconds());
+}
+
+void TMain::ShowController() {
+  CaptureController* c = controller_.get();
+  connect(c, &CaptureController::runStarted, this, &TMain::RunStarted);
+  connect(c, &CaptureController::runEnded, this, &TMain::RunEnded);
+  connect(c, &CaptureController::captureStarted, this, [this] { growing_.Start(picture_); });
+  connect(c, &CaptureController::fileStarted, this, [this] {
+    growing_.Restart();
+    ShowPicture(growing_.Shown());
+  });
+  connect(c, &CaptureController::chunkArrived, this, &TMain::ShowRows);
+  connect(c, &CaptureController::frameTaken, this, [this](const FrameBuffer& frame) {
+    *frameBuffer_ = frame;
+    ShowFrame();
+  });
+  connect(c, &CaptureController::captureFailed, this, [this] { ShowPicture(picture_); });
+  connect(c, &CaptureController::statusShown, this, &TMain::SetStatus);
+  connect(c, &CaptureController::barShown, this, &TMain::ShowBar);
+  connect(c, &CaptureController::errorShown, this,
+          [this](const QString& text) { ShowError(text, QText(WindowText::kCaption), true); });
 }
 
 TMain::~TMain() {
   frameBuffer_.reset();
+  const SeriesSettings series = controller_->SeriesToSave(
+      zoomWindow_ != nullptr ? std::clamp(zoomWindow_->Zoom(), kMinZoom, kMaxZoom) : zoom_);
+  // A capture under way ends here, and gives its port back.
+  controller_.reset();
   Settings settings;
   settings.port = SelectedPort();
   settings.baudText = Local8Bit(cbBaudRate->currentText());
@@ -262,12 +300,12 @@ TMain::~TMain() {
   // would otherwise be found missing only at the next start.
   std::optional<Error> failure = MakeSettingsFolder(iniFileName_);
   if (!failure) failure = settings.Save(iniFileName_);
-  if (!failure) failure = workflow_->CurrentSettings().Save(iniFileName_);
+  if (!failure) failure = series.Save(iniFileName_);
   if (failure) {
     const std::string reason = failure->reason.empty() ? failure->text : failure->reason;
-    dialogs_->ShowError(
-        nullptr,
-        {FromUtf8(FillIn(kSettingsNotSaved, {PathForText(iniFileName_), reason})), kCaption, true});
+    dialogs_->ShowError(nullptr,
+                        {QText(WindowText::kSettingsNotSaved, {PathForText(iniFileName_), reason}),
+                         QText(WindowText::kCaption), true});
   }
 }
 
@@ -296,8 +334,29 @@ void TMain::OpenRawFile(const QString& path) {
 
 void TMain::ShowFrame() {
   ConvertFrame(*frameBuffer_, picture_);
-  Img->SetPicture(picture_);
-  if (workflow_ != nullptr) workflow_->PictureShown();
+  ShowPicture(picture_);
+}
+
+void TMain::ShowPicture(const Picture& picture) {
+  Img->SetPicture(picture);
+  if (zoomWindow_ != nullptr) zoomWindow_->SetImage(Img->Image());
+}
+
+void TMain::ShowRows(std::int64_t offset, const QByteArray& bytes) {
+  const std::optional<RowSpan> rows =
+      growing_.Add(offset, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                     std::size_t(bytes.size())));
+  if (!rows) return;
+  Img->SetRows(growing_.Shown(), rows->first, rows->last);
+  if (zoomWindow_ != nullptr) zoomWindow_->SetImage(Img->Image());
+}
+
+void TMain::ShowBar(const BarState& bar) {
+  ProgressBar1->setMaximum(bar.maximum);
+  ProgressBar1->setValue(std::clamp(bar.value, ProgressBar1->minimum(), bar.maximum));
+  ProgressBar1->setFormat(bar.text);
+  ProgressBar1->setTextVisible(!bar.text.isEmpty());
+  ProgressBar1->setVisible(bar.visible);
 }
 
 void TMain::bnSaveClick() {
@@ -313,7 +372,7 @@ void TMain::bnSaveClick() {
     const std::string reason = failure->reason.empty() ? failure->text : failure->reason;
     ShowError(FromUtf8(FillIn(Text(FrameText::kCannotWriteFile, Language::kRussian),
                               {PathForText(target.path), reason})),
-              kCaption, true);
+              QText(WindowText::kCaption), true);
     return;
   }
   SetStatus(FromUtf8(Text(FrameText::kPictureSaved, Language::kRussian)) +
@@ -327,38 +386,71 @@ void TMain::SetStatus(const QString& text) {
 
 void TMain::Button1Click() { close(); }
 
-// With an interval set the click starts (or ends) a run of captures.
-void TMain::bnGetScreenShotClick() { workflow_->CaptureClicked(); }
+void TMain::bnGetScreenShotClick() {
+  if (controller_->Busy()) {
+    controller_->Stop();
+  } else {
+    StartRun(RunMode::kOnce);
+  }
+}
 
-bool TMain::CaptureOnce(const CaptureWorkflow::KeepFrame& keep) {
-  CaptureView view({this, bnGetScreenShot, ProgressBar1, &inputGuard_,
-                    [this](const QString& text) { SetStatus(text); },
-                    [this](const QString& text) { ShowError(text, kCaption, true); }});
-  const CaptureView::Busy busy(view);
-  CaptureRequest request;
-  request.port = SelectedPort();
-  request.baudText = Local8Bit(cbBaudRate->currentText());
-  request.pimsMode = pimsMode_;
-  // Read at every capture, so that a folder added by hand counts at once.
-  request.imagePath = [this] { return Settings::Load(iniFileName_).imagePath; };
-  if (keep) {
-    request.keepFrame = [&keep](const FrameBuffer& frame, std::span<const std::uint8_t>) {
-      return keep(frame);
-    };
+void TMain::StartRun(RunMode mode) {
+  CaptureLine line;
+  line.port = SelectedPort();
+  line.portShown = cbComPort->currentData().toString().toStdString();
+  line.baudText = Local8Bit(cbBaudRate->currentText());
+  line.pimsMode = pimsMode_;
+  line.settingsFile = iniFileName_;
+  controller_->Start(mode, line);
+}
+
+std::vector<QWidget*> TMain::Controls() const {
+  return {Img, bnOpen, bnSave, Button1, cbComPort, Label3, Label4, cbBaudRate};
+}
+
+void TMain::RunStarted() {
+  for (QWidget* control : Controls()) control->setEnabled(false);
+  bnGetScreenShot->setText(QText(WindowText::kStopButton));
+  inputGuard_.Begin({bnGetScreenShot, escape_});
+}
+
+void TMain::RunEnded() {
+  inputGuard_.End();
+  for (QWidget* control : Controls()) control->setEnabled(true);
+  bnGetScreenShot->setText(QText(WindowText::kCaptureButton));
+  if (std::exchange(closeAfterRun_, false)) close();
+}
+
+void TMain::OpenZoom() {
+  if (zoomWindow_ == nullptr) {
+    zoomWindow_ = new ZoomWindow(this);
+    zoomWindow_->SetImage(Img->Image());
   }
-  CaptureSession session(std::move(request));
-  const CaptureResult result = session.Run(view);
-  const std::string port = cbComPort->currentData().toString().toStdString();
-  if (!result.Done()) {
-    view.ShowOutcome(result.outcome, port);
-    return false;
-  }
-  // The deletion's box, where it shows one, comes before the picture.
-  view.ShowOutcome(result.deletion, port);
-  *frameBuffer_ = session.Frame();
-  ShowFrame();
-  SetStatus(FromUtf8(texts::kDone));
-  return true;
+  zoomWindow_->Open(zoom_);
+}
+
+void TMain::ChooseFolder() {
+  const std::optional<QString> chosen =
+      dialogs_->ChooseFolder(this, PathToQt(controller_->Folder()));
+  if (!chosen) return;
+  const std::string folder = PathFromQt(*chosen);
+  menu_->SetSaving(PathToQt(folder));
+  SetStatus(QText(WindowText::kSavingInto, {PathForText(folder)}));
+  controller_->SetFolder(folder);
+}
+
+void TMain::StopSaving() {
+  controller_->SetFolder({});
+  menu_->SetSaving(QString());
+}
+
+// The run starts as the dialog is confirmed: the interval is the one asked.
+void TMain::AskRepeat() {
+  const std::optional<int> seconds = dialogs_->AskRepeatSeconds(this, controller_->RepeatSeconds());
+  if (!seconds) return;
+  controller_->SetRepeatSeconds(*seconds);
+  menu_->SetRepeatSeconds(controller_->RepeatSeconds());
+  StartRun(RunMode::kRepeat);
 }
 
 void TMain::ShowError(const QString& text, const QString& caption, bool foreground) {
@@ -414,21 +506,22 @@ void TMain::Guarded(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& error) {
-    ShowError(QString::fromUtf8(error.what()), kCaption, true);
+    ShowError(QString::fromUtf8(error.what()), QText(WindowText::kCaption), true);
   } catch (...) {
-    ShowError(QString(), kCaption, true);
+    ShowError(QString(), QText(WindowText::kCaption), true);
   }
 }
 
 void TMain::closeEvent(QCloseEvent* event) {
-  // Busy during a capture: the window takes no command, the close box included.
-  if (isEnabled()) {
-    // A run of captures ends with the window.
-    if (workflow_ != nullptr) workflow_->StopRepeating();
-    event->accept();
-  } else {
+  if (controller_->Busy()) {
+    closeAfterRun_ = true;
+    controller_->Stop();
     event->ignore();
+    return;
   }
+  // The zoom window goes with the window it belongs to.
+  if (zoomWindow_ != nullptr) zoomWindow_->close();
+  event->accept();
 }
 
 namespace {
@@ -444,14 +537,14 @@ QString DroppedFile(const QMimeData* mime) {
 }  // namespace
 
 void TMain::dragEnterEvent(QDragEnterEvent* event) {
-  if (isEnabled() && !DroppedFile(event->mimeData()).isEmpty()) {
+  if (!controller_->Busy() && !DroppedFile(event->mimeData()).isEmpty()) {
     event->acceptProposedAction();
   }
 }
 
 void TMain::dropEvent(QDropEvent* event) {
   const QString path = DroppedFile(event->mimeData());
-  if (!isEnabled() || path.isEmpty()) {
+  if (controller_->Busy() || path.isEmpty()) {
     return;
   }
   event->acceptProposedAction();

@@ -1,7 +1,8 @@
 // TMain, the one window of Zorvik: the phone's screen on the left, four
 // buttons and the two serial settings on the right, the status line below.
-// It owns every piece of the program's state and only shows; a
-// CaptureSession does the phone work and CaptureView shows what it tells.
+// It is the form: it holds the frame, the picture and the settings, hands
+// the person's requests to its CaptureController, and shows what that
+// reports while the captures run beside it.
 #pragma once
 
 #include <QWidget>
@@ -10,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "capture_workflow.h"
+#include "capture_controller.h"
 #include "dialogs.h"
 #include "frame/frame.h"
+#include "frame/growing_picture.h"
 #include "input_guard.h"
 
 class QComboBox;
@@ -20,10 +22,13 @@ class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QShortcut;
 
 namespace zorvik::app {
 
+class PictureMenu;
 class PictureView;
+class ZoomWindow;
 
 using PortLister = std::function<std::vector<std::string>(const std::string& storedPort)>;
 
@@ -40,8 +45,8 @@ class TMain final : public QWidget {
  public:
   // Builds the window and runs FormCreate; the window is not shown yet.
   explicit TMain(const WindowOptions& options = {});
-  // Frees the frame and writes the settings; says so in a box when they
-  // could not be written.
+  // Frees the frame, stops a capture under way (the port given back) and
+  // writes the settings; says so in a box when they could not be written.
   ~TMain() override;
   TMain(const TMain&) = delete;
   TMain& operator=(const TMain&) = delete;
@@ -65,14 +70,20 @@ class TMain final : public QWidget {
 
   const std::string& IniFileName() const { return iniFileName_; }
   bool PimsMode() const { return pimsMode_; }
+  // The picture that is saved and copied: the last whole frame, never part
+  // of one that is still coming.
   const Picture& CurrentPicture() const { return picture_; }
-  // The context menu, the zoom window, series mode and repeating.
-  CaptureWorkflow& Workflow() const { return *workflow_; }
+  CaptureController& Controller() const { return *controller_; }
+  PictureMenu& Menu() const { return *menu_; }
+  // Null until first opened.
+  ZoomWindow* Zoom() const { return zoomWindow_; }
+  void OpenZoom();
 
   // The handlers, as the buttons call them (exceptions already caught).
   void bnOpenClick();
   void bnSaveClick();
   void Button1Click();
+  // One capture; during a run of captures, "Стоп".
   void bnGetScreenShotClick();
 
   // Opens a stored raw file as bnOpenClick does once a name is chosen.
@@ -89,6 +100,7 @@ class TMain final : public QWidget {
   void statusShown(const QString& text);
 
  protected:
+  // During a run the close box stops it, and the window closes once it has.
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -96,6 +108,8 @@ class TMain final : public QWidget {
 
  private:
   void BuildControls();
+  void BuildMenu();
+  void ShowController();
   // The closed list may show only the end of a long name: the whole of it,
   // and whether the port is there, is its tip.
   void ShowPortTip();
@@ -107,11 +121,22 @@ class TMain final : public QWidget {
   void PlaceOnScreen();
   void FormCreate();
   void CopyPicture();
-  // The capture of bnGetScreenShotClick, once; `keep` as the request's
-  // keepFrame. True when the new frame was drawn.
-  bool CaptureOnce(const CaptureWorkflow::KeepFrame& keep);
   // Runs a handler; an exception that leaves it is shown captioned "Zorvik".
   void Guarded(const std::function<void()>& handler);
+
+  // Captures, as the lists stand now.
+  void StartRun(RunMode mode);
+  void RunStarted();
+  void RunEnded();
+  // The picture area, and the zoom window that follows it.
+  void ShowPicture(const Picture& picture);
+  void ShowRows(std::int64_t offset, const QByteArray& bytes);
+  void ShowBar(const BarState& bar);
+  void ChooseFolder();
+  void StopSaving();
+  void AskRepeat();
+  // What is greyed while captures run: all but the capture button.
+  std::vector<QWidget*> Controls() const;
 
   std::unique_ptr<QtDialogs> ownDialogs_;
   Dialogs* dialogs_;
@@ -123,19 +148,14 @@ class TMain final : public QWidget {
   bool pimsMode_ = false;
   std::unique_ptr<FrameBuffer> frameBuffer_;
   Picture picture_;
-  CaptureWorkflow* workflow_ = nullptr;  // a child of the window
+  GrowingPicture growing_;
+  std::unique_ptr<CaptureController> controller_;
+  PictureMenu* menu_ = nullptr;       // a child of the picture
+  ZoomWindow* zoomWindow_ = nullptr;  // a child of the window
+  int zoom_ = kDefaultZoom;           // until the zoom window is made
+  QShortcut* escape_ = nullptr;
+  bool closeAfterRun_ = false;
   bool shownOnce_ = false;
 };
-
-// Behind a stored port that was not found at start, in the port list and its tip.
-inline constexpr const char* kNotPresentMark = " (нет)";
-inline constexpr const char* kNotPresentTip = ": порт не найден при запуске";
-
-// The box at exit when the settings could not be written: the file, then
-// the system's reason.
-inline constexpr const char* kSettingsNotSaved = "Не могу сохранить настройки в {1}: {2}";
-
-// The greeting on the status line at start.
-inline constexpr const char* kGreeting = "Подключите телефон и нажмите «Снимок...»";
 
 }  // namespace zorvik::app

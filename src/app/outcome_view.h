@@ -5,8 +5,6 @@
 // the system's own (phone/outcome_text.h). No I/O here.
 #pragma once
 
-#include <QString>
-
 #include "phone/outcome.h"
 
 namespace zorvik::app {
@@ -15,8 +13,8 @@ enum class StatusAfter {
   kKept,     // as the step left it
   kEmptied,  // emptied after the box
   kFailure,  // the failure's own text ("Телефон не отвечает")
-  kPort,     // kCannotOpenPort, with the port and the system's reason
-  kStopped,  // kStoppedStatus
+  kPort,     // WindowText::kCannotOpenPort, with the port and the system's reason
+  kStopped,  // WindowText::kStopped
 };
 
 enum class BarAfter {
@@ -33,9 +31,5 @@ struct OutcomeView {
 
 // The row of the window's table for `outcome`.
 OutcomeView ViewOf(const Outcome& outcome);
-
-// {1}: the port as listed, {2}: the system's reason.
-inline constexpr const char* kCannotOpenPort = "Не удалось открыть порт {1}: {2}";
-inline constexpr const char* kStoppedStatus = "Снимок остановлен.";
 
 }  // namespace zorvik::app

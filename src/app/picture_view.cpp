@@ -1,6 +1,7 @@
 #include "picture_view.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 
 namespace zorvik::app {
@@ -20,6 +21,15 @@ PictureView::PictureView(QWidget* parent) : QWidget(parent), image_(ToQImage(Pic
 void PictureView::SetPicture(const Picture& picture) {
   image_ = ToQImage(picture);
   update();
+}
+
+void PictureView::SetRows(const Picture& picture, int first, int last) {
+  first = std::max(first, 0);
+  last = std::min(last, kFrameHeight - 1);
+  for (int y = first; y <= last; ++y) {
+    std::memcpy(image_.scanLine(y), picture.Row(y), std::size_t{kFrameWidth} * 3);
+  }
+  if (first <= last) update(QRect(0, first, kFrameWidth, last - first + 1));
 }
 
 void PictureView::paintEvent(QPaintEvent*) {

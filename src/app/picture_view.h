@@ -15,6 +15,9 @@ class PictureView final : public QWidget {
   explicit PictureView(QWidget* parent);
 
   void SetPicture(const Picture& picture);
+  // Rows `first` to `last` of `picture`, the rest as it is: a capture's
+  // picture as it fills in.
+  void SetRows(const Picture& picture, int first, int last);
   const QImage& Image() const { return image_; }
 
  protected:

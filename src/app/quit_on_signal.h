@@ -10,8 +10,8 @@ namespace zorvik::app {
 class QuitOnSignal {
  public:
   // Needs a QCoreApplication. From now on SIGTERM and SIGHUP end its event
-  // loop (after a capture under way has ended; it is bounded). Nothing on
-  // Windows, where a window gets no such signals.
+  // loop at once; the window stops a capture under way as it goes. Nothing
+  // on Windows, where a window gets no such signals.
   QuitOnSignal();
   // Puts the earlier handlers back.
   ~QuitOnSignal();

@@ -43,8 +43,8 @@ QuitOnSignal::QuitOnSignal() : state_(std::make_unique<State>()) {
     char bytes[16];
     while (::read(readEnd, bytes, sizeof bytes) > 0) {
     }
-    // Not quit(): that asks the window to close, which it refuses while a
-    // capture is under way, and the request would be lost.
+    // Not quit(): that asks the window to close, which a window that
+    // refuses (a box of its own open) would turn into a lost request.
     QCoreApplication::exit(0);
   });
   struct sigaction action {};

@@ -1,6 +1,8 @@
 #include "start_options.h"
 
 #include "settings/settings.h"
+#include "text/fill_in.h"
+#include "window_texts.h"
 
 namespace zorvik::app {
 
@@ -14,9 +16,12 @@ StartAction ParseStartArguments(std::span<const std::string> args) {
 
 std::string WindowHelpText(const std::string& settingsPath) {
   return "Usage: zorvik [OPTION]...\n"
-         "Opens the window of Zorvik, which takes a picture of a mobile phone's screen\n"
-         "over a serial cable: \"Снимок...\" captures the screen, \"Открыть ...\" shows a\n"
-         "stored raw screen file and \"Сохранить ...\" saves the picture as BMP or PNG.\n"
+         "Opens the window of Zorvik, which takes a picture of a mobile phone's screen\n" +
+         FillIn(
+             "over a serial cable: \"{1}\" captures the screen, \"{2}\" shows a\n"
+             "stored raw screen file and \"{3}\" saves the picture as BMP or PNG.\n",
+             {Text(WindowText::kCaptureButton), Text(WindowText::kOpenButton),
+              Text(WindowText::kSaveButton)}) +
          "The same captures run from a terminal with zorvik-cli.\n"
          "\n"
          "Options:\n"

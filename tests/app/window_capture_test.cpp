@@ -1,5 +1,5 @@
 // Whole captures through the window, against the virtual phone on a real
-// pseudo-terminal.
+// pseudo-terminal: each runs beside the window, which shows what it tells.
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -20,8 +20,7 @@ namespace {
 // What the window looked like each time a status text was shown.
 struct StatusSeen {
   std::string text;
-  bool windowEnabled;
-  bool buttonEnabled;
+  bool showsARun;
 };
 
 class PaintCounter final : public QObject {
@@ -56,8 +55,7 @@ class WindowCaptureTest : public WindowTest {
     };
     window = std::make_unique<TMain>(options);
     QObject::connect(window.get(), &TMain::statusShown, [this](const QString& text) {
-      statuses.push_back(
-          {text.toStdString(), window->isEnabled(), window->bnGetScreenShot->isEnabled()});
+      statuses.push_back({text.toStdString(), ShowsARun(*window)});
     });
     QObject::connect(window->ProgressBar1, &QProgressBar::valueChanged,
                      [this](int value) { progress.push_back(value); });
@@ -83,11 +81,13 @@ class WindowCaptureTest : public WindowTest {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
-  void ExpectIdleAgain() {
-    EXPECT_TRUE(window->isEnabled());
-    EXPECT_TRUE(window->bnGetScreenShot->isEnabled());
-    EXPECT_TRUE(window->ProgressBar1->isHidden());
+  // A click on "Снимок..." and the capture's end.
+  void Capture() {
+    window->bnGetScreenShot->click();
+    ASSERT_TRUE(WaitUntilIdle(*window));
   }
+
+  void ExpectIdleAgain() { EXPECT_TRUE(ShowsIdle(*window)); }
 
   std::vector<StatusSeen> statuses;
   std::vector<int> progress;
@@ -102,24 +102,13 @@ TEST_F(WindowCaptureTest, CaptureShowsThePhonesScreen) {
   TMain& main = MakeCaptureWindow();
   ASSERT_EQ(main.cbComPort->currentText().toStdString(), listerCalls.at(0));
   main.show();
-  // The close box does nothing while the window is busy.
-  bool closeRefused = false;
-  QObject::connect(&main, &TMain::statusShown, [&main, &closeRefused](const QString& text) {
-    if (text == QString::fromUtf8("Чтение файла: screenshot.raw")) {
-      closeRefused = !main.close() && main.isVisible();
-    }
-  });
-  main.bnGetScreenShot->click();
-  EXPECT_TRUE(closeRefused);
+  ASSERT_NO_FATAL_FAILURE(Capture());
 
   EXPECT_EQ(StatusTexts(), (std::vector<std::string>{
                                "Инициализация телефона", "Сохранение копии экрана",
                                "Переход в каталог: /", "Готово.", "Чтение файла: screenshot.raw",
                                "Готово.", "Удаление файла: screenshot.raw", "Готово.", "Готово."}));
-  for (const StatusSeen& seen : statuses) {
-    EXPECT_FALSE(seen.windowEnabled) << seen.text;
-    EXPECT_FALSE(seen.buttonEnabled) << seen.text;
-  }
+  for (const StatusSeen& seen : statuses) EXPECT_TRUE(seen.showsARun) << seen.text;
   ExpectIdleAgain();
   EXPECT_TRUE(dialogs.errors.empty());
 
@@ -150,11 +139,9 @@ TEST_F(WindowCaptureTest, FailedCaptureKeepsThePreviousPicture) {
   dialogs.openAnswers.push_back(FileChoice{QString::fromStdString(Path("before.raw").string()), 1});
   main.bnOpen->click();
   bool busyBehindTheBox = false;
-  dialogs.onError = [&](const Message&) {
-    busyBehindTheBox = !main.isEnabled() && !main.bnGetScreenShot->isEnabled();
-  };
+  dialogs.onError = [&](const Message&) { busyBehindTheBox = ShowsARun(main); };
 
-  main.bnGetScreenShot->click();
+  ASSERT_NO_FATAL_FAILURE(Capture());
 
   ASSERT_TRUE(ShownZorvikBox(dialogs.errors));
   EXPECT_EQ(dialogs.errors[0].text, QString::fromUtf8("Ошибка контрольной суммы."));
@@ -192,10 +179,8 @@ TEST_F(WindowCaptureTest, EachFailureShowsWhatItsRowSays) {
     ASSERT_NO_FATAL_FAILURE(StartPhone(row.phone));
     TMain& main = MakeCaptureWindow();
     bool busyBehindTheBox = false;
-    dialogs.onError = [&](const Message&) {
-      busyBehindTheBox = !main.isEnabled() && !main.bnGetScreenShot->isEnabled();
-    };
-    main.bnGetScreenShot->click();
+    dialogs.onError = [&](const Message&) { busyBehindTheBox = ShowsARun(main); };
+    ASSERT_NO_FATAL_FAILURE(Capture());
     if (*row.box != '\0') {
       ASSERT_TRUE(ShownZorvikBox(dialogs.errors));
       EXPECT_EQ(dialogs.errors[0].text, QString::fromUtf8(row.box));
@@ -224,7 +209,7 @@ TEST_F(WindowCaptureTest, ARefusedDeletionShowsItsBoxThenThePicture) {
   dialogs.onError = [&](const Message&) {
     oldPictureBehindTheBox = ComparePictures(white, main.CurrentPicture()).empty();
   };
-  main.bnGetScreenShot->click();
+  ASSERT_NO_FATAL_FAILURE(Capture());
   ASSERT_TRUE(ShownZorvikBox(dialogs.errors));
   EXPECT_EQ(dialogs.errors[0].text, QString::fromUtf8("Ошибка:  4"));
   EXPECT_TRUE(oldPictureBehindTheBox);
@@ -244,7 +229,7 @@ TEST_F(WindowCaptureTest, EachCaptureReadsTheImagePathAnew) {
   EXPECT_EQ(main.cbBaudRate->currentText(), QStringLiteral("57600"));
 
   // No Phone section yet: the phone is looked at in "/", where no copy lies.
-  main.bnGetScreenShot->click();
+  ASSERT_NO_FATAL_FAILURE(Capture());
   EXPECT_TRUE(PhoneGot("AT+FSIF"));
   EXPECT_TRUE(PhoneGot("AT+FSCD=\"/\""));
   const std::vector<std::string> texts = StatusTexts();
@@ -259,7 +244,7 @@ TEST_F(WindowCaptureTest, EachCaptureReadsTheImagePathAnew) {
                 WriteProfileString("Phone", "ImagePath", "/Pictures", IniPath())),
             "");
   statuses.clear();
-  main.bnGetScreenShot->click();
+  ASSERT_NO_FATAL_FAILURE(Capture());
   EXPECT_TRUE(PhoneGot("AT+FSCD=\"/Pictures\""));
   EXPECT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(StatusTexts().back(), "Готово.");
@@ -276,9 +261,9 @@ TEST_F(WindowCaptureTest, PortThatDoesNotOpenSaysWhyAndChangesNothingElse) {
   ports = {port};
   TMain& main = MakeWindow();
   QObject::connect(&main, &TMain::statusShown, [this](const QString& text) {
-    statuses.push_back({text.toStdString(), false, false});
+    statuses.push_back({text.toStdString(), false});
   });
-  main.bnGetScreenShot->click();
+  ASSERT_NO_FATAL_FAILURE(Capture());
   EXPECT_EQ(StatusTexts(), (std::vector<std::string>{"Не удалось открыть порт " + port +
                                                      ": No such file or directory"}));
   EXPECT_TRUE(dialogs.errors.empty());
@@ -296,7 +281,7 @@ TEST_F(WindowCaptureTest, StoredPortPluggedInLaterCaptures) {
   TMain& main = MakeCaptureWindow();
   EXPECT_EQ(main.cbComPort->currentText().toStdString(), link.string() + " (нет)");
 
-  main.bnGetScreenShot->click();
+  ASSERT_NO_FATAL_FAILURE(Capture());
   ASSERT_EQ(StatusTexts().size(), 1u) << "a port that doesn't open says only that";
   EXPECT_EQ(StatusTexts()[0].rfind("Не удалось открыть порт " + link.string() + ": ", 0), 0u)
       << StatusTexts()[0];
@@ -304,7 +289,7 @@ TEST_F(WindowCaptureTest, StoredPortPluggedInLaterCaptures) {
 
   ASSERT_NO_FATAL_FAILURE(StartPhone());
   std::filesystem::create_symlink(PhonePath(), link);
-  main.bnGetScreenShot->click();
+  ASSERT_NO_FATAL_FAILURE(Capture());
   EXPECT_EQ(StatusTexts().back(), "Готово.");
   FrameBuffer card;
   card.Load(vphone::MakeTestCard());

@@ -1,14 +1,20 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
 #include <QtGlobal>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "entry.h"
 #include "picture_view.h"
+#include "time_factor.h"
 
 namespace zorvik::app::testing {
 
@@ -24,7 +30,7 @@ class QtEnvironment final : public ::testing::Environment {
         qputenv("QT_QPA_PLATFORM", "offscreen");
       }
       application_ = std::make_unique<QApplication>(argc_, argv_);
-      QApplication::setApplicationDisplayName(QStringLiteral("Zorvik"));
+      NameApplication();
     }
     return *application_;
   }
@@ -178,6 +184,43 @@ std::string WindowTest::ReadIni(const std::string& path) const {
 
 bool WindowTest::IniExists() const {
   return std::filesystem::exists(IniPath()) || std::filesystem::exists(UserIniPath());
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  return QTest::qWaitFor(done, int(zorvik::testing::Ceiling(limit).count()));
+}
+
+bool WaitUntilIdle(TMain& window, std::chrono::milliseconds limit) {
+  return WaitFor([&window] { return !window.Controller().Busy(); }, limit);
+}
+
+namespace {
+
+// Part of the form, greyed during a run.
+std::vector<const QWidget*> Controls(const TMain& window) {
+  return {window.Img,     window.bnOpen,    window.bnSave,
+          window.Button1, window.cbComPort, window.cbBaudRate};
+}
+
+bool AllEnabled(const TMain& window, bool enabled) {
+  const std::vector<const QWidget*> controls = Controls(window);
+  return std::all_of(controls.begin(), controls.end(),
+                     [enabled](const QWidget* control) { return control->isEnabled() == enabled; });
+}
+
+}  // namespace
+
+bool ShowsARun(const TMain& window) {
+  return window.Controller().Busy() && AllEnabled(window, false) &&
+         window.bnGetScreenShot->isEnabled() &&
+         window.bnGetScreenShot->text() == QString::fromUtf8("Стоп");
+}
+
+bool ShowsIdle(const TMain& window) {
+  return !window.Controller().Busy() && AllEnabled(window, true) &&
+         window.bnGetScreenShot->isEnabled() &&
+         window.bnGetScreenShot->text() == QString::fromUtf8("Снимок...") &&
+         window.ProgressBar1->isHidden();
 }
 
 QImage GrabPicture(TMain& window) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -85,6 +86,18 @@ class WindowTest : public ::testing::Test {
   zorvik::testing::TempDir dir_;
   std::optional<std::string> savedConfigHome_;
 };
+
+// Waits until `done` holds, at most `limit` stretched by the time factor.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit);
+// Waits until the window's captures are over; false when they still run
+// after `limit` (stretched by the time factor).
+bool WaitUntilIdle(TMain& window,
+                   std::chrono::milliseconds limit = std::chrono::milliseconds(20000));
+// Whether the window shows a run of captures: every control greyed but the
+// capture button, which reads "Стоп".
+bool ShowsARun(const TMain& window);
+// Whether it is idle again: its controls usable, the button "Снимок...", the bar hidden.
+bool ShowsIdle(const TMain& window);
 
 // What the window's picture area shows, as drawn by its widget.
 QImage GrabPicture(TMain& window);

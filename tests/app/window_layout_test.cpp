@@ -82,7 +82,7 @@ TEST_F(WindowLayoutTest, ControlsStandWhereTheFormPutsThem) {
     EXPECT_EQ(bevel->lineWidth(), 1);
   }
   EXPECT_EQ(main.lbStatus->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-  EXPECT_EQ(main.lbStatus->text(), QString::fromUtf8(kGreeting));
+  EXPECT_EQ(main.lbStatus->text(), QString::fromUtf8("Подключите телефон и нажмите «Снимок...»"));
 }
 
 TEST_F(WindowLayoutTest, ProgressBarHiddenInsideTheStatusLine) {

@@ -1,7 +1,8 @@
 // Series mode and repeated captures through the window, against the virtual
 // phone on a real pseudo-terminal, unpaced: each capture saved at once as a
 // PNG read back by Qt's decoder, nothing saved or captured when it can't be
-// kept, and a run of captures that Стоп and Esc end.
+// kept, a run of captures that Стоп, Esc and the close box end, and none
+// that starts by itself.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -40,16 +41,19 @@ class WindowSeriesTest : public WindowTest {
     WindowOptions options = Options();
     options.listPorts = [](const std::string& stored) { return ListPorts(stored); };
     window = std::make_unique<TMain>(options);
-    QObject::connect(window.get(), &TMain::statusShown, [this](const QString& text) {
-      statuses.push_back(text.toStdString());
-      enabledAtStatus.push_back(window->isEnabled());
-    });
+    QObject::connect(window.get(), &TMain::statusShown,
+                     [this](const QString& text) { statuses.push_back(text.toStdString()); });
     return *window;
   }
 
   void ChooseFolder(const fs::path& folder) {
     dialogs.folderAnswers.push_back(QString::fromStdString(folder.string()));
-    window->Workflow().Menu().chooseFolderAction->trigger();
+    window->Menu().chooseFolderAction->trigger();
+  }
+
+  void Capture() {
+    window->bnGetScreenShot->click();
+    ASSERT_TRUE(WaitUntilIdle(*window));
   }
 
   long Heard(const std::string& line) const {
@@ -73,7 +77,6 @@ class WindowSeriesTest : public WindowTest {
   }
 
   std::vector<std::string> statuses;
-  std::vector<bool> enabledAtStatus;
   std::optional<zorvik::testing::VphoneProcess> phone_;
 };
 
@@ -85,9 +88,11 @@ TEST_F(WindowSeriesTest, SeriesModeSavesOnePixelExactPngForEachCapture) {
   const fs::path folder = Path("shots");
   fs::create_directory(folder);
   ChooseFolder(folder);
-  EXPECT_TRUE(main.Workflow().Menu().stopSavingAction->isEnabled());
+  EXPECT_TRUE(main.Menu().stopSavingAction->isEnabled());
+  EXPECT_EQ(main.lbStatus->text(),
+            QString::fromUtf8("Снимки сохраняются в: ") + QString::fromStdString(folder.string()));
 
-  for (int i = 0; i < 2; ++i) main.bnGetScreenShot->click();
+  for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(Capture());
 
   const std::vector<std::string> names = Names(folder);
   ASSERT_EQ(names.size(), 2u);
@@ -113,10 +118,10 @@ TEST_F(WindowSeriesTest, SeriesModeSavesOnePixelExactPngForEachCapture) {
 
 TEST_F(WindowSeriesTest, AFailedCaptureSavesNothing) {
   ASSERT_NO_FATAL_FAILURE(StartPhone({"--bad-crc", "1"}));
-  TMain& main = MakePhoneWindow();
+  MakePhoneWindow();
   ChooseFolder(Path(""));
   const std::vector<std::string> before = Names(Path(""));
-  main.bnGetScreenShot->click();
+  ASSERT_NO_FATAL_FAILURE(Capture());
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(dialogs.errors[0].text, QString::fromUtf8("Ошибка контрольной суммы."));
   EXPECT_EQ(Names(Path("")), before);
@@ -130,7 +135,7 @@ TEST_F(WindowSeriesTest, AFolderThatTakesNoFilesIsReportedAndNothingIsCaptured) 
   TMain& main = MakePhoneWindow();
   const fs::path missing = Path("missing");
   ChooseFolder(missing);
-  main.bnGetScreenShot->click();
+  ASSERT_NO_FATAL_FAILURE(Capture());
   ASSERT_EQ(dialogs.errors.size(), 2u);
   for (const Message& box : dialogs.errors) {
     EXPECT_EQ(box.caption, QStringLiteral("Zorvik"));
@@ -139,61 +144,87 @@ TEST_F(WindowSeriesTest, AFolderThatTakesNoFilesIsReportedAndNothingIsCaptured) 
         << box.text.toStdString();
   }
   EXPECT_TRUE(phone_->ReceivedLinesOnceQuiet().empty());
-  EXPECT_TRUE(main.isEnabled());
-  EXPECT_TRUE(main.bnGetScreenShot->isEnabled());
+  EXPECT_TRUE(ShowsIdle(main));
 
   // Switched off, the next click captures as ever and saves nothing.
-  main.Workflow().Menu().stopSavingAction->trigger();
-  EXPECT_FALSE(main.Workflow().Menu().stopSavingAction->isEnabled());
-  main.bnGetScreenShot->click();
+  main.Menu().stopSavingAction->trigger();
+  EXPECT_FALSE(main.Menu().stopSavingAction->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(Capture());
   EXPECT_EQ(dialogs.errors.size(), 2u);
   EXPECT_EQ(Heard(kDeleteCommand), 1);
   EXPECT_FALSE(fs::exists(missing));
 }
 
-// One capture at once, the next a second after it started; between them the
-// window takes input and the button reads "Стоп"; Стоп, or Esc, ends the run.
-TEST_F(WindowSeriesTest, ARunOfCapturesGoesOnUntilStopOrEsc) {
-  ASSERT_NO_FATAL_FAILURE(StartPhone({}, "RepeatSeconds=1\r\n"));
+// Confirming the interval starts the run: one capture at once, the next a
+// second after it started; throughout, the button reads "Стоп" and the rest
+// is greyed. Стоп, Esc or the close box ends the run, the last also the window.
+TEST_F(WindowSeriesTest, ARunOfCapturesStartsWithItsDialogAndGoesOnUntilStopped) {
+  ASSERT_NO_FATAL_FAILURE(StartPhone());
   TMain& main = MakePhoneWindow();
   main.show();
   QApplication::setActiveWindow(&main);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-  const QString idle = main.bnGetScreenShot->text();
+  const auto startRun = [&] {
+    dialogs.repeatAnswers.push_back(1);
+    main.Menu().repeatAction->trigger();
+  };
 
   const auto started = std::chrono::steady_clock::now();
-  main.bnGetScreenShot->click();
-  EXPECT_EQ(Heard(kDeleteCommand), 1) << "the first capture comes at once";
-  EXPECT_EQ(main.bnGetScreenShot->text(), QString::fromUtf8("Стоп"));
-  EXPECT_TRUE(main.isEnabled());
-  EXPECT_TRUE(main.bnGetScreenShot->isEnabled());
-  // A slow runner may fit a third one in before the click below.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Heard(kDeleteCommand) >= 2; },
-                              int(zorvik::testing::Ceiling(std::chrono::seconds(5)).count())));
+  startRun();
+  EXPECT_EQ(dialogs.repeatStarts, std::vector<int>{10}) << "the dialog offers 10 s at first";
+  EXPECT_EQ(main.Menu().repeatAction->text(), QString::fromUtf8("Повторять каждые 1 с..."));
+  ASSERT_TRUE(WaitFor([&] { return Heard(kDeleteCommand) >= 1; }, std::chrono::seconds(5)));
+  EXPECT_LT(std::chrono::steady_clock::now() - started,
+            zorvik::testing::Ceiling(std::chrono::milliseconds(1000)))
+      << "the first capture comes at once";
+  EXPECT_TRUE(ShowsARun(main));
+  ASSERT_TRUE(WaitFor([&] { return Heard(kDeleteCommand) >= 2; }, std::chrono::seconds(5)));
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
+  EXPECT_TRUE(ShowsARun(main)) << "between captures as well";
   main.bnGetScreenShot->click();
-  EXPECT_EQ(main.bnGetScreenShot->text(), idle);
+  ASSERT_TRUE(WaitUntilIdle(main));
+  EXPECT_TRUE(ShowsIdle(main));
 
   // Esc right after the first capture of the next run.
   const long before = Heard(kDeleteCommand);
-  main.bnGetScreenShot->click();
-  EXPECT_EQ(Heard(kDeleteCommand), before + 1);
+  startRun();
+  ASSERT_TRUE(
+      WaitFor([&] { return Heard(kDeleteCommand) >= before + 1; }, std::chrono::seconds(5)));
   QTest::keyClick(&main, Qt::Key_Escape);
-  EXPECT_EQ(main.bnGetScreenShot->text(), idle);
+  ASSERT_TRUE(WaitUntilIdle(main));
   EXPECT_TRUE(main.isVisible()) << "Esc ends the run, not the window";
   QTest::qWait(1100);
-  EXPECT_EQ(Heard(kDeleteCommand), before + 1) << "no capture after the end";
-
-  // During each capture the window took no input, as ever.
-  ASSERT_FALSE(enabledAtStatus.empty());
-  EXPECT_TRUE(
-      std::none_of(enabledAtStatus.begin(), enabledAtStatus.end(), [](bool on) { return on; }));
+  EXPECT_LE(Heard(kDeleteCommand), before + 1) << "no capture after the end";
   EXPECT_TRUE(dialogs.errors.empty());
 
-  // Closing the window ends a run too, and then closes it.
-  main.bnGetScreenShot->click();
-  EXPECT_TRUE(main.close());
-  EXPECT_FALSE(main.Workflow().Repeating());
+  // The close box ends a run too, and then the window.
+  startRun();
+  EXPECT_FALSE(main.close()) << "the window waits for the capture to stop";
+  ASSERT_TRUE(WaitUntilIdle(main));
+  EXPECT_FALSE(main.isVisible());
+  CloseWindow();
+  EXPECT_NE(ReadIni().find("RepeatSeconds=1\r\n"), std::string::npos) << ReadIni();
+}
+
+// The interval and the folder stored are where a run would go, not a run:
+// after a restart one click takes one picture, into the folder, and nothing
+// follows it.
+TEST_F(WindowSeriesTest, AfterARestartOneClickTakesExactlyOnePicture) {
+  fs::create_directory(Path("shots"));
+  ASSERT_NO_FATAL_FAILURE(
+      StartPhone({}, "Folder=" + Path("shots").string() + "\r\nRepeatSeconds=1\r\n"));
+  TMain& main = MakePhoneWindow();
+  EXPECT_EQ(main.lbStatus->text(), QString::fromUtf8("Снимки сохраняются в: ") +
+                                       QString::fromStdString(Path("shots").string()))
+      << "said at start";
+  EXPECT_TRUE(main.Menu().savingIntoAction->isVisible());
+  EXPECT_EQ(main.Menu().repeatAction->text(), QString::fromUtf8("Повторять каждые 1 с..."));
+  ASSERT_NO_FATAL_FAILURE(Capture());
+  QTest::qWait(1500);
+  EXPECT_EQ(Heard("ATZ"), 1);
+  EXPECT_EQ(Heard(kDeleteCommand), 1);
+  EXPECT_EQ(Names(Path("shots")).size(), 1u);
+  EXPECT_TRUE(ShowsIdle(main));
 }
 
 }  // namespace

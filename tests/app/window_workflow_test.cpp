@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -50,17 +51,18 @@ QImage Shot(QWidget& widget) {
 TEST_F(WindowWorkflowTest, TheMenuOffersItsItemsOnARightClickAndTheMenuKey) {
   TMain& main = MakeWindow();
   main.show();
-  QMenu* menu = main.Workflow().Menu().Menu();
+  QMenu* menu = main.Menu().Menu();
   QStringList texts;
   for (QAction* action : menu->actions()) {
-    if (!action->isSeparator()) texts << action->text();
+    if (!action->isSeparator() && action->isVisible()) texts << action->text();
   }
   EXPECT_EQ(texts, QStringList({QString::fromUtf8("Копировать"), QString::fromUtf8("Увеличить..."),
                                 QString::fromUtf8("Сохранять снимки в папку..."),
                                 QString::fromUtf8("Не сохранять снимки автоматически"),
-                                QString::fromUtf8("Повторять снимок...")}));
-  EXPECT_EQ(main.Workflow().Menu().copyAction->shortcut(), QKeySequence(QKeySequence::Copy));
-  EXPECT_FALSE(main.Workflow().Menu().stopSavingAction->isEnabled()) << "series mode is off";
+                                QString::fromUtf8("Непрерывно"),
+                                QString::fromUtf8("Повторять каждые 10 с...")}));
+  EXPECT_EQ(main.Menu().copyAction->shortcut(), QKeySequence(QKeySequence::Copy));
+  EXPECT_FALSE(main.Menu().stopSavingAction->isEnabled()) << "series mode is off";
 
   // The Menu key, where a button has the focus; then a right click.
   QApplication::setActiveWindow(&main);
@@ -84,7 +86,7 @@ TEST_F(WindowWorkflowTest, ZoomWindowShowsThePictureAtTheLargestWholeZoomThatFit
   Open(first, "first.raw");
 
   QTest::mouseDClick(main.Img, Qt::LeftButton);
-  ZoomWindow* zoom = main.Workflow().Zoom();
+  ZoomWindow* zoom = main.Zoom();
   ASSERT_NE(zoom, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(zoom));
   EXPECT_TRUE(zoom->isWindow());
@@ -115,7 +117,7 @@ TEST_F(WindowWorkflowTest, ZoomWindowShowsThePictureAtTheLargestWholeZoomThatFit
   const QRect geometry = zoom->geometry();
   zoom->close();
   EXPECT_FALSE(zoom->isVisible());
-  main.Workflow().Menu().zoomAction->trigger();
+  main.Menu().zoomAction->trigger();
   EXPECT_TRUE(zoom->isVisible());
   EXPECT_EQ(zoom->geometry(), geometry);
 }
@@ -123,37 +125,55 @@ TEST_F(WindowWorkflowTest, ZoomWindowShowsThePictureAtTheLargestWholeZoomThatFit
 TEST_F(WindowWorkflowTest, TheKeysOfSeriesAreKeptAcrossRuns) {
   WriteIni("[General]\r\nComPort=COM1\r\n[Series]\r\nFolder=" + Path("old").string() +
            "\r\nRepeatSeconds=7\r\nZoom=2\r\n");
+  ports = {Path("no-such-port").string()};
   TMain& main = MakeWindow();
-  EXPECT_TRUE(main.Workflow().Menu().stopSavingAction->isEnabled()) << "series mode is on";
-  dialogs.repeatAnswers.push_back(0);
-  main.Workflow().Menu().repeatAction->trigger();
+  EXPECT_TRUE(main.Menu().stopSavingAction->isEnabled()) << "series mode is on";
+  EXPECT_EQ(main.Menu().savingIntoAction->text(), QString::fromUtf8("Снимки сохраняются в: ") +
+                                                      QString::fromStdString(Path("old").string()));
+  EXPECT_EQ(main.Menu().repeatAction->text(), QString::fromUtf8("Повторять каждые 7 с..."));
+  dialogs.repeatAnswers.push_back(std::nullopt);
+  main.Menu().repeatAction->trigger();
   EXPECT_EQ(dialogs.repeatStarts, std::vector<int>{7});
+  EXPECT_FALSE(main.Controller().Busy()) << "cancelled: nothing runs";
   dialogs.folderAnswers.push_back(QString::fromStdString(Path("").string()));
-  main.Workflow().Menu().chooseFolderAction->trigger();
+  main.Menu().chooseFolderAction->trigger();
   EXPECT_EQ(dialogs.folderStarts,
             std::vector<QString>{QString::fromStdString(Path("old").string())});
-  main.Workflow().OpenZoom();
-  EXPECT_EQ(main.Workflow().Zoom()->windowTitle(), QString::fromUtf8("Zorvik — ×2"));
-  main.Workflow().Zoom()->resize(kFrameWidth * 4, kFrameHeight * 4);
+  // A new interval starts its run; Стоп ends it before its second capture.
+  dialogs.repeatAnswers.push_back(5);
+  main.Menu().repeatAction->trigger();
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return main.lbStatus->text().startsWith(QString::fromUtf8("Не удалось открыть порт"));
+      },
+      std::chrono::seconds(5)));
+  main.bnGetScreenShot->click();
+  ASSERT_TRUE(WaitUntilIdle(main));
+  main.OpenZoom();
+  EXPECT_EQ(main.Zoom()->windowTitle(), QString::fromUtf8("Zorvik — ×2"));
+  main.Zoom()->resize(kFrameWidth * 4, kFrameHeight * 4);
   CloseWindow();
   EXPECT_EQ(Stored("Folder"), Path("").string());
-  EXPECT_EQ(Stored("RepeatSeconds"), "0");
+  EXPECT_EQ(Stored("RepeatSeconds"), "5");
   EXPECT_EQ(Stored("Zoom"), "4");
-  EXPECT_EQ(IniDocument::Parse(ReadIni()).Get("General", "ComPort"), "COM1");
 
   // Read again by the next run; out-of-range values count as missing.
   MakeWindow();
   dialogs.repeatAnswers.push_back(std::nullopt);
-  window->Workflow().Menu().repeatAction->trigger();
-  EXPECT_EQ(dialogs.repeatStarts.back(), 0);
-  EXPECT_TRUE(window->Workflow().Menu().stopSavingAction->isEnabled());
+  window->Menu().repeatAction->trigger();
+  EXPECT_EQ(dialogs.repeatStarts.back(), 5);
+  EXPECT_TRUE(window->Menu().stopSavingAction->isEnabled());
   CloseWindow();
   WriteIni("[Series]\r\nRepeatSeconds=100000\r\nZoom=40\r\n");
   MakeWindow();
-  window->Workflow().OpenZoom();
-  EXPECT_EQ(window->Workflow().Zoom()->windowTitle(), QString::fromUtf8("Zorvik — ×3"));
-  window->Workflow().Zoom()->close();
-  EXPECT_FALSE(window->Workflow().Menu().stopSavingAction->isEnabled());
+  window->OpenZoom();
+  EXPECT_EQ(window->Zoom()->windowTitle(), QString::fromUtf8("Zorvik — ×3"));
+  window->Zoom()->close();
+  EXPECT_FALSE(window->Menu().stopSavingAction->isEnabled());
+  EXPECT_FALSE(window->Menu().savingIntoAction->isVisible());
+  dialogs.repeatAnswers.push_back(std::nullopt);
+  window->Menu().repeatAction->trigger();
+  EXPECT_EQ(dialogs.repeatStarts.back(), 10);
   CloseWindow();
   EXPECT_EQ(Stored("RepeatSeconds"), "0");
   EXPECT_EQ(Stored("Zoom"), "3");

@@ -1,6 +1,10 @@
 // The window on a real X server (Xvfb), driven as the person at the desk
 // drives it: presses go through the server, and the window's place is read
 // back from the server.
+#include <X11/keysym.h>
+
+#include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -11,42 +15,18 @@
 #include "link/port_list.h"
 #include "screen_place.h"
 #include "vphone_process.h"
-#include "window_fixture.h"
-#include "x_server.h"
+#include "x_server_fixture.h"
 
 namespace zorvik::app::testing {
 namespace {
 
-class WindowXServerTest : public WindowTest {
- protected:
-  void SetUp() override {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-      GTEST_SKIP() << "needs the xcb platform on an X server";
-    }
-    x = XServer::Connect();
-    ASSERT_NE(x, nullptr) << "no X server with the test extension";
-  }
+using WindowXServerTest = XServerTest;
 
-  // Shown, drawn and taking keys.
-  void ShowAndActivate(TMain& main) {
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-  }
-
-  // The middle of a control, in the server's pixels.
-  static QPoint Middle(const QWidget& widget) {
-    const QPointF logical = widget.mapToGlobal(widget.rect().center());
-    return (logical * widget.devicePixelRatioF()).toPoint();
-  }
-
-  std::unique_ptr<XServer> x;
-};
-
-// Clicks on "Снимок..." and "Выход", Esc and the close box during a capture
-// are dropped: one capture runs, and the window stays open and usable. Some
-// come while the transfer repaints the window, some after its last repaint.
+// What is not a stop is dropped during a capture: clicks on "Выход" and
+// "Открыть ...", Tab and Ctrl+C while the file comes; and at its very end,
+// those and a late Esc and "Стоп" too, which would otherwise close the
+// window or start another capture. One capture runs, and the window stays
+// open and usable.
 TEST_F(WindowXServerTest, InputDuringACaptureIsDropped) {
   std::optional<zorvik::testing::VphoneProcess> phone = zorvik::testing::VphoneProcess::Start({});
   ASSERT_TRUE(phone.has_value());
@@ -56,6 +36,7 @@ TEST_F(WindowXServerTest, InputDuringACaptureIsDropped) {
   window = std::make_unique<TMain>(options);
   TMain& main = *window;
   ASSERT_NO_FATAL_FAILURE(ShowAndActivate(main));
+  QApplication::clipboard()->clear();
 
   std::vector<std::string> statuses;
   QObject::connect(&main, &TMain::statusShown, [&](const QString& text) {
@@ -65,36 +46,39 @@ TEST_F(WindowXServerTest, InputDuringACaptureIsDropped) {
     };
     if (text == QString::fromUtf8("Чтение файла: screenshot.raw") &&
         seen(text.toStdString()) == 1) {
-      x->Click(Middle(*main.bnGetScreenShot));
       x->Click(Middle(*main.Button1));
-      x->PressEscape();
-      x->RequestClose(main.winId());
+      x->Click(Middle(*main.bnOpen));
+      x->PressKey(XK_Tab);
+      x->PressKey(XK_c, true);
       x->Sync();
     }
-    // The capture's own "Готово.", after the deletion's: nothing repaints
-    // from here to the end.
+    // The capture's own "Готово.", after the deletion's: the run ends next.
     if (seen("Удаление файла: screenshot.raw") == 1 && text == QString::fromUtf8("Готово.") &&
         statuses[statuses.size() - 2] == "Готово.") {
       x->PressEscape();
       x->Click(Middle(*main.Button1));
-      x->RequestClose(main.winId());
+      x->Click(Middle(*main.bnOpen));
       x->Click(Middle(*main.bnGetScreenShot));
       x->Sync();
     }
   });
 
   main.bnGetScreenShot->click();
+  ASSERT_TRUE(WaitUntilIdle(main));
   // Whatever was held back would be carried out now.
   QTest::qWait(300);
   QGuiApplication::sync();
   QTest::qWait(100);
 
   EXPECT_TRUE(main.isVisible()) << "the window was closed";
+  EXPECT_FALSE(main.Controller().Busy());
   EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "Инициализация телефона"), 1);
   const std::vector<std::string> heard = phone->ReceivedLinesOnceQuiet();
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "ATZ"), 1) << "one capture";
   EXPECT_EQ(main.lbStatus->text(), QString::fromUtf8("Готово."));
-  EXPECT_TRUE(main.isEnabled());
+  EXPECT_TRUE(dialogs.openSetups.empty()) << "no open dialog";
+  EXPECT_TRUE(QApplication::clipboard()->image().isNull()) << "nothing copied";
+  EXPECT_TRUE(ShowsIdle(main));
 
   // Once idle, the window takes input again.
   x->Click(Middle(*main.Button1));
