@@ -357,7 +357,7 @@ bool TMain::CaptureOnce(const CaptureWorkflow::KeepFrame& keep) {
   view.ShowOutcome(result.deletion, port);
   *frameBuffer_ = session.Frame();
   ShowFrame();
-  SetStatus(FromUtf8(texts::kDone));
+  SetStatus(FromUtf8(Text(PhoneText::kDone, Language::kRussian)));
   return true;
 }
 

@@ -154,7 +154,7 @@ std::optional<std::string> WhyItFailed(const Outcome& outcome, const std::string
     default:
       break;
   }
-  std::string words = FailureText(outcome, PhoneTextsInUse());
+  std::string words = FailureText(outcome, CurrentLanguage());
   if (words.empty()) return Prefixed(Text(Msg::kCaptureFailed));
   return words;
 }
@@ -231,7 +231,7 @@ bool CaptureOnce(const CaptureCommand& command, const Settings& settings,
   };
 
   CaptureSession session(std::move(request));
-  CaptureReport report(reporter, PhoneTextsInUse());
+  CaptureReport report(reporter, CurrentLanguage());
   const SignalStopsCapture stopOnSignal(session);
   const CaptureResult result = session.Run(report);
   report.Ended();
@@ -239,7 +239,7 @@ bool CaptureOnce(const CaptureCommand& command, const Settings& settings,
   if (done) {
     const Cause deletion = result.deletion.cause;
     // The phone's own words where it refused; a silent phone needs a word.
-    const std::string refusal = FailureText(result.deletion, PhoneTextsInUse());
+    const std::string refusal = FailureText(result.deletion, CurrentLanguage());
     if (deletion == Cause::kNoAnswer || deletion == Cause::kNoOk || deletion == Cause::kStopped) {
       reporter.Message(Prefixed(std::string(Text(Msg::kWarning)) +
                                 Text(Msg::kDeleteUnconfirmed, {kScreenFileName})));

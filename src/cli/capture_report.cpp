@@ -5,12 +5,12 @@
 namespace zorvik::cli {
 
 void CaptureReport::StepStarted(Step step, std::string_view about) {
-  const std::string status = StatusAtStart(step, about, texts_);
+  const std::string status = StatusAtStart(step, about, language_);
   if (!status.empty()) reporter_.SetStatus(status);
 }
 
 void CaptureReport::StepSucceeded(Step step) {
-  const std::string_view status = StatusAtSuccess(step, texts_);
+  const std::string_view status = StatusAtSuccess(step, language_);
   if (!status.empty()) reporter_.SetStatus(status);
   if (step == Step::kReadFile) reporter_.SetProgressPosition(0);
 }

@@ -3,15 +3,15 @@
 #pragma once
 
 #include "phone/capture_observer.h"
-#include "phone/phone_texts.h"
 #include "stderr_reporter.h"
+#include "text/language.h"
 
 namespace zorvik::cli {
 
 class CaptureReport final : public CaptureObserver {
  public:
-  CaptureReport(StderrReporter& reporter, const PhoneTexts& texts)
-      : reporter_(reporter), texts_(texts) {}
+  CaptureReport(StderrReporter& reporter, Language language)
+      : reporter_(reporter), language_(language) {}
 
   void StepStarted(Step step, std::string_view about) override;
   void StepSucceeded(Step step) override;
@@ -23,7 +23,7 @@ class CaptureReport final : public CaptureObserver {
 
  private:
   StderrReporter& reporter_;
-  const PhoneTexts& texts_;
+  Language language_;
 };
 
 }  // namespace zorvik::cli

@@ -365,7 +365,10 @@ Language current = Language::kEnglish;
 
 }  // namespace
 
-void SetLanguage(Language language) { current = language; }
+void SetLanguage(Language language) {
+  current = language;
+  SetLanguageInUse(language);
+}
 
 Language CurrentLanguage() { return current; }
 
@@ -383,10 +386,6 @@ std::string_view Text(FrameText id) { return zorvik::Text(id, current); }
 
 std::string Text(FrameText id, std::initializer_list<std::string_view> values) {
   return FillIn(Text(id), values);
-}
-
-const PhoneTexts& PhoneTextsInUse() {
-  return current == Language::kRussian ? kRussianPhoneTexts : kEnglishPhoneTexts;
 }
 
 }  // namespace zorvik::cli

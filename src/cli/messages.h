@@ -13,7 +13,6 @@
 
 #include "frame/frame_texts.h"
 #include "language.h"
-#include "phone/phone_texts.h"
 
 namespace zorvik::cli {
 
@@ -103,7 +102,8 @@ enum class Msg {
   kEnd,  // no text: the end of the list
 };
 
-// The language spoken; English until set. main() sets it once, from the locale.
+// The language spoken; English until set. main() sets it once, from the locale,
+// and with it the core's language in use (text/language.h).
 void SetLanguage(Language language);
 Language CurrentLanguage();
 
@@ -113,9 +113,5 @@ std::string Text(Msg msg, std::initializer_list<std::string_view> values);
 std::string Text(Msg msg, std::uint64_t count, std::initializer_list<std::string_view> values);
 std::string_view Text(FrameText id);
 std::string Text(FrameText id, std::initializer_list<std::string_view> values);
-
-// The capture engine's texts: the system's own Russian ones, or English.
-extern const PhoneTexts kEnglishPhoneTexts;
-const PhoneTexts& PhoneTextsInUse();
 
 }  // namespace zorvik::cli

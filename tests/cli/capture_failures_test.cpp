@@ -134,7 +134,7 @@ const Row kRows[] = {
      .atMost = seconds(4)},
     {.name = "a quote in the directory",
      .cli = {"--dir", "/a\"b"},
-     .says = "A name that can't go into a phone command (a quote or a control character): /a\"b",
+     .says = "A name that cannot go into a phone command (a quote or a control character): /a\"b",
      .sent = false},
     // The picture is already written when the deletion fails: success.
     {.name = "deletion refused",
