@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sys/standard_streams.h"
 #include "vphone/phone_model.h"
 #include "vphone/pty_server.h"
 #include "vphone/test_card.h"
@@ -46,6 +47,9 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
 
 int main(int argc, char** argv) {
   using namespace zorvik::vphone;
+  // Before the terminal is opened: a closed standard output would take its
+  // place, and the path printed would go to the client.
+  zorvik::PrepareStandardStreams();
   const std::vector<std::string> args(argv + 1, argv + argc);
   OptionsResult parsed = ParseVphoneOptions(args);
   if (!parsed.options) {
