@@ -10,7 +10,7 @@ namespace zorvik::cli {
 namespace {
 
 NoteText gNote;
-struct sigaction gBefore {};
+SignalChain gChain;
 
 void WriteNote() {
   const std::string_view text = gNote.Get();
@@ -23,24 +23,17 @@ void WriteNote() {
 
 // Only write(2) and what the handler before does: the program may be
 // anywhere when the signal comes.
-void OnInterrupt(int signal) {
+void OnSignal(int signal) {
   WriteNote();
-  PassSignalOn(signal, gBefore);
+  gChain.PassOn(signal);
 }
 
 }  // namespace
 
-InterruptNote::InterruptNote() {
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(SIGINT, &action, &gBefore);
-  // A series started to ignore Ctrl-C (in the background of a shell) goes on ignoring it.
-  if (gBefore.sa_handler == SIG_IGN) ::sigaction(SIGINT, &gBefore, nullptr);
-}
+InterruptNote::InterruptNote() { gChain.Install(OnSignal); }
 
 InterruptNote::~InterruptNote() {
-  ::sigaction(SIGINT, &gBefore, nullptr);
+  gChain.Restore();
   gNote.Clear();
 }
 

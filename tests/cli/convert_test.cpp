@@ -82,7 +82,9 @@ TEST_F(ConvertTest, SeveralIntoAFolderGoOnPastTheFilesThatFail) {
   EXPECT_EQ(result.exitCode, 1) << Printed(result);
   EXPECT_NE(result.err.find("zorvik-cli: " + empty + ": cannot read the file\n"), std::string::npos)
       << Printed(result);
-  EXPECT_NE(result.err.find("zorvik-cli: " + missing + ": cannot open the file\n"),
+  // The system's reason, as a capture gives it.
+  EXPECT_NE(result.err.find("zorvik-cli: " + missing +
+                            ": cannot open the file: No such file or directory\n"),
             std::string::npos)
       << Printed(result);
   EXPECT_EQ(result.out, dir_.File("out/a.bmp") + "\n" + dir_.File("out/b.bmp") + "\n");

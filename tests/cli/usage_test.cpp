@@ -60,7 +60,7 @@ TEST(UsageTest, HelpAndUsageErrorsFollowTheLocale) {
        "Использование: zorvik-cli <команда> [параметры]\n"},
       {{"LC_ALL=", "LC_MESSAGES=ru_RU.UTF-8", "LANG=C.UTF-8"},
        {"capture", "--bogus"},
-       "zorvik-cli: неизвестный параметр '--bogus'\n"},
+       "zorvik-cli: неизвестный параметр «--bogus»\n"},
       {{"LC_ALL=C.UTF-8", "LANG=ru_RU.UTF-8"}, {"convert"}, "zorvik-cli: no raw file given\n"},
       {{"LC_ALL=", "LC_MESSAGES=", "LANG="}, {"help", "ports"}, "usage: zorvik-cli ports ["},
       // LANGUAGE goes before a real locale, never before C.

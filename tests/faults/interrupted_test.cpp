@@ -1,6 +1,7 @@
-// zorvik-cli ended by a signal in the middle of a capture, as a user's Ctrl+C,
-// a `kill` or a closed terminal ends it: the capture stops, the port's own
-// settings come back and it is released, the process dies of that signal,
+// zorvik-cli ended by a signal in the middle of a capture, as a user's Ctrl+C
+// or Ctrl+\\, a `kill`, a closed terminal or a timer ends it: the capture
+// stops, the port's own settings come back and it is released, the process
+// dies of that signal,
 // the next capture at once succeeds although the phone's late answers to the
 // first are still on their way, and no temporary file is left behind.
 #include <fcntl.h>
@@ -75,6 +76,64 @@ TEST(InterruptedCapture, ThePortComesBackAndTheNextCaptureSucceedsAtOnce) {
     EXPECT_FALSE(std::filesystem::exists(out.File("first.png")));
     std::filesystem::remove(picture);
   }
+}
+
+// Every other signal that ends a program and can be caught does the same,
+// each capture against a phone of its own, all at once.
+TEST(InterruptedCapture, EverySignalThatEndsTheProgramPutsThePortBack) {
+  struct Run {
+    int signal;
+    std::optional<VphoneProcess> phone;
+    std::optional<termios> before;
+    std::optional<CliProcess> cli;
+  };
+  std::vector<Run> runs;
+  for (const int signal : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+                           SIGIO, SIGPWR, SIGRTMIN, SIGRTMAX}) {
+    Run& run = runs.emplace_back(Run{signal, VphoneProcess::Start({"--late", "sos=3000"}), {}, {}});
+    ASSERT_TRUE(run.phone);
+    run.before = TerminalSettings(run.phone->Path());
+    ASSERT_TRUE(run.before);
+    run.cli.emplace(std::vector<std::string>{"capture", "--port", run.phone->Path(), "-o", "-"});
+  }
+  for (Run& run : runs) {
+    SCOPED_TRACE(run.signal);
+    ASSERT_TRUE(HeardTimes(*run.phone, "AT+SOS", 1)) << ReceivedText(*run.phone);
+    run.cli->Signal(run.signal);
+  }
+  for (Run& run : runs) {
+    SCOPED_TRACE(run.signal);
+    const CliResult ended = run.cli->Wait(milliseconds(5000));
+    EXPECT_EQ(ended.signal, run.signal) << Printed(ended);
+    EXPECT_NE(ended.err.find("zorvik-cli: the capture was stopped; the phone keeps screenshot.raw"),
+              std::string::npos)
+        << Printed(ended);
+    const std::optional<termios> after = TerminalSettings(run.phone->Path());
+    ASSERT_TRUE(after);
+    EXPECT_EQ(SettingsBackDiffer(*run.before, *after), "");
+  }
+}
+
+// A picture for a pipe whose reader is gone (`capture -o - | true`): the
+// write fails as any write does, the capture ends with its port put back and
+// the phone's copy kept, and the program is not killed by SIGPIPE.
+TEST(InterruptedCapture, AClosedPipeIsAWriteError) {
+  std::optional<VphoneProcess> phone = VphoneProcess::Start({});
+  ASSERT_TRUE(phone);
+  const std::optional<termios> before = TerminalSettings(phone->Path());
+  ASSERT_TRUE(before);
+  CliOptions options;
+  options.stdoutBrokenPipe = true;
+  const CliResult result = RunCli({"capture", "--port", phone->Path(), "-o", "-"}, options);
+  EXPECT_EQ(result.signal, 0) << Printed(result);
+  EXPECT_EQ(result.exitCode, 1) << Printed(result);
+  EXPECT_NE(result.err.find("zorvik-cli: cannot write the picture to standard output: "),
+            std::string::npos)
+      << Printed(result);
+  const std::optional<termios> after = TerminalSettings(phone->Path());
+  ASSERT_TRUE(after);
+  EXPECT_EQ(SettingsBackDiffer(*before, *after), "");
+  EXPECT_FALSE(phone->Heard("AT+FSFE")) << ReceivedText(*phone);
 }
 
 // Ended while its files are written: a phone file of 4 MiB makes the write
