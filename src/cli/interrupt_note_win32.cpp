@@ -22,7 +22,9 @@ void WriteNote() {
 
 // Runs on a thread of its own; the default handler after it ends the program.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
+    return FALSE;
+  }
   WriteNote();
   return FALSE;
 }

@@ -22,7 +22,7 @@ namespace {
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    std::fprintf(stderr, "zorvik-vphone: can't open %s: %s\n", path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "zorvik-vphone: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
     return std::nullopt;
   }
   std::vector<std::uint8_t> bytes;
@@ -32,7 +32,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
     if (count == 0) break;
     if (count < 0) {
       if (errno == EINTR) continue;
-      std::fprintf(stderr, "zorvik-vphone: can't read %s: %s\n", path.c_str(),
+      std::fprintf(stderr, "zorvik-vphone: cannot read %s: %s\n", path.c_str(),
                    std::strerror(errno));
       ::close(fd);
       return std::nullopt;
