@@ -117,9 +117,9 @@ class Converter {
     const RawLoadResult loaded =
         fromStdin ? LoadStdin(frame, size) : LoadRawFile(job.input, frame, size, reason);
     if (loaded != RawLoadResult::kOk) {
-      std::string said = shown + ": " + std::string(RawLoadMessage(loaded, CurrentLanguage()));
-      if (!reason.empty()) said += ": " + reason;
-      return Fail(said);
+      return Fail(shown + ": " +
+                  (reason.empty() ? std::string(RawLoadMessage(loaded, CurrentLanguage()))
+                                  : Text(Msg::kCannotOpenRaw, {reason})));
     }
     // A picture file is no screen: its bytes would come out as noise.
     if (const std::optional<std::string_view> kind =

@@ -377,6 +377,7 @@ constexpr text::InEveryLanguage<Msg> kMessages[] = {
      "не могу записать картинку в стандартный вывод: {1}"},
     {Msg::kCannotWritePath, "cannot write the path of what was written to standard output: {1}",
      "не могу вывести путь записанного в стандартный вывод: {1}"},
+    {Msg::kCannotOpenRaw, "cannot open the file: {1}", "не могу открыть файл: {1}"},
     {Msg::kIsAPicture, "this is a {1} picture, not a raw screen file",
      "это картинка {1}, а не файл RAW экрана"},
     {Msg::kWouldReplaceItself, "its picture would replace it; give -o",

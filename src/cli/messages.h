@@ -87,6 +87,7 @@ enum class Msg {
   kStdoutNotBinary,
   kCannotWriteStdout,  // {1}: the system's reason
   kCannotWritePath,    // {1}: the system's reason
+  kCannotOpenRaw,      // {1}: the system's reason
   kIsAPicture,         // {1}: PNG, BMP, JPEG or GIF
   kWouldReplaceItself,
   kPictureOfAnother,  // {1}: the picture's file

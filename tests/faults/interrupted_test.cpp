@@ -39,6 +39,19 @@ bool HeardTimes(const VphoneProcess& phone, std::string_view line, std::size_t t
   return false;
 }
 
+// The capture ended by `signal` said it was stopped, the program died of
+// the signal, and the port has the settings it had before.
+void ExpectStoppedBy(int signal, const CliResult& ended, const std::string& port,
+                     const termios& before) {
+  EXPECT_EQ(ended.signal, signal) << Printed(ended);
+  EXPECT_NE(ended.err.find("zorvik-cli: the capture was stopped; the phone keeps screenshot.raw"),
+            std::string::npos)
+      << Printed(ended);
+  const std::optional<termios> after = TerminalSettings(port);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(SettingsBackDiffer(before, *after), "");
+}
+
 // The phone takes its time to save its screen (within the second its OK is
 // waited for); the first capture is ended while it waits, the second starts
 // at once and meets the late OK meant for the first.
@@ -54,16 +67,8 @@ TEST(InterruptedCapture, ThePortComesBackAndTheNextCaptureSucceedsAtOnce) {
     CliProcess first({"capture", "--port", phone->Path(), "-o", out.File("first.png")});
     ASSERT_TRUE(HeardTimes(*phone, "AT+SOS", ++saves)) << ReceivedText(*phone);
     first.Signal(signal);
-    const CliResult ended = first.Wait(milliseconds(5000));
-    EXPECT_EQ(ended.signal, signal) << Printed(ended);
     // The signal stopped the capture, which said so before the program ended by it.
-    EXPECT_NE(ended.err.find("zorvik-cli: the capture was stopped; the phone keeps screenshot.raw"),
-              std::string::npos)
-        << Printed(ended);
-
-    const std::optional<termios> after = TerminalSettings(phone->Path());
-    ASSERT_TRUE(after);
-    EXPECT_EQ(SettingsBackDiffer(*before, *after), "");
+    ExpectStoppedBy(signal, first.Wait(milliseconds(5000)), phone->Path(), *before);
 
     const std::string picture = out.File("second.png");
     const CliResult second = RunCli({"capture", "--port", phone->Path(), "-o", picture});
@@ -103,14 +108,7 @@ TEST(InterruptedCapture, EverySignalThatEndsTheProgramPutsThePortBack) {
   }
   for (Run& run : runs) {
     SCOPED_TRACE(run.signal);
-    const CliResult ended = run.cli->Wait(milliseconds(5000));
-    EXPECT_EQ(ended.signal, run.signal) << Printed(ended);
-    EXPECT_NE(ended.err.find("zorvik-cli: the capture was stopped; the phone keeps screenshot.raw"),
-              std::string::npos)
-        << Printed(ended);
-    const std::optional<termios> after = TerminalSettings(run.phone->Path());
-    ASSERT_TRUE(after);
-    EXPECT_EQ(SettingsBackDiffer(*run.before, *after), "");
+    ExpectStoppedBy(run.signal, run.cli->Wait(milliseconds(5000)), run.phone->Path(), *run.before);
   }
 }
 
