@@ -2,6 +2,8 @@
 // read back by a real decoder and compared pixel by pixel, the received file
 // kept byte for byte, and the picture on standard output.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -298,6 +300,38 @@ TEST_F(CaptureTest, APathThatCannotBePrintedIsAFailure) {
             std::string::npos)
       << Printed(result);
   EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+// Where standard output and error go to one place, the saved path shows
+// there once, for the script and the person alike.
+TEST_F(CaptureTest, ThePathShowsOnceWhereBothStreamsGoTogether) {
+  CliOptions options;
+  options.stderrToStdout = true;
+  const std::string path = out_.File("card.png");
+  const CliResult result = Capture({"-o", path}, options);
+  ASSERT_EQ(result.exitCode, 0) << Printed(result);
+  EXPECT_EQ(result.out, path + "\n");
+}
+
+// Without -o the picture goes into the current folder, and so a folder that
+// can't be written is named as that, before the phone is asked.
+TEST_F(CaptureTest, ACurrentFolderThatCannotBeWrittenIsNamedAsSuch) {
+  const std::string folder = out_.File("locked");
+  std::filesystem::create_directory(folder);
+  CliOptions options;
+  options.workDir = folder;
+  if (geteuid() == 0) {
+    options.user = 65534;  // root is stopped by no mode: nobody is
+    ASSERT_EQ(chmod(out_.Path().c_str(), 0755), 0);
+  } else {
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  }
+  const CliResult result = Capture({}, options);
+  EXPECT_EQ(result.exitCode, 2) << Printed(result);
+  EXPECT_NE(result.err.find("zorvik-cli: cannot write into the current folder " + folder + ": "),
+            std::string::npos)
+      << Printed(result);
+  EXPECT_TRUE(phone_->ReceivedLinesOnceQuiet().empty()) << ReceivedText(*phone_);
 }
 
 TEST_F(CaptureTest, DefaultNameInTheCurrentFolderNeverReplacesAFile) {

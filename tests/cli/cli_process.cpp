@@ -96,7 +96,7 @@ CliProcess::CliProcess(std::vector<std::string> args, CliOptions options) {
     if (options.stdoutBrokenPipe) close(brokenPipe[0]);
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
-    dup2(err, STDERR_FILENO);
+    dup2(options.stderrToStdout ? out : err, STDERR_FILENO);
     for (const int fd : options.closed) close(fd);
     // A signal such as SIGQUIT ends it with a core dump, which no test wants.
     const rlimit noCore{0, 0};

@@ -186,6 +186,14 @@ TEST_F(ConvertTest, DashReadsTheRawFileFromStandardInput) {
   EXPECT_EQ(shortOne.err,
             "zorvik-cli: warning: standard input: the file is 100 bytes, not 154880.\n");
 
+  // Where capture -o - refuses a terminal, so does the picture of '-'.
+  CliOptions onTerminal = fromRaw;
+  onTerminal.stdoutOnTerminal = true;
+  const CliResult terminal = RunCli({"convert", "-"}, onTerminal);
+  EXPECT_EQ(terminal.exitCode, 2) << Printed(terminal);
+  EXPECT_NE(terminal.err.find("zorvik-cli: standard output is a terminal"), std::string::npos)
+      << Printed(terminal);
+
   const CliResult twice = RunCli({"convert", "-", raw}, fromRaw);
   EXPECT_EQ(twice.exitCode, 2) << Printed(twice);
   EXPECT_NE(twice.err.find("'-' reads one raw file from standard input: give it alone"),
