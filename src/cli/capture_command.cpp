@@ -104,28 +104,22 @@ class StopWords {
  public:
   explicit StopWords(bool terminal) : lineBreak_(terminal ? "\n" : "") {}
 
-  void RawKept(const std::string& path) {
-    kept_ = Prefixed(Text(Msg::kStoppedRawOnly, {path})) + "\n";
-    Publish();
+  // The raw file about to be written: said to be kept should a signal come
+  // once it is in place and before the picture is.
+  void RawMayBeKept(const std::string& path) {
+    note_.SetKept(path, lineBreak_ + Prefixed(Text(Msg::kStoppedRawOnly, {path})) + "\n");
   }
-  void NothingHalfDone() {
-    kept_.clear();
-    Publish();
-  }
+  void NothingHalfDone() { note_.ForgetKept(); }
   void Series(std::string line) {
     series_ = std::move(line);
     Publish();
   }
 
  private:
-  void Publish() {
-    const std::string said = kept_ + series_;
-    note_.Set(said.empty() ? std::string() : lineBreak_ + said);
-  }
+  void Publish() { note_.Set(series_.empty() ? std::string() : lineBreak_ + series_); }
 
   InterruptNote note_;
   std::string lineBreak_;
-  std::string kept_;
   std::string series_;
 };
 
@@ -143,11 +137,12 @@ class FrameKeeper {
 
   bool Keep(const FrameBuffer& frame, std::span<const std::uint8_t> received) {
     if (raw_) {
+      words_.RawMayBeKept(*raw_);
       if (const std::optional<Error> error = WriteFileAtomically(*raw_, received)) {
+        words_.NothingHalfDone();
         return Fail(WriteError(*raw_, *error).text);
       }
       rawWritten_ = true;
-      words_.RawKept(*raw_);
     }
     PictureTarget target = target_;
     if (target.kind == PictureTarget::Kind::kFreeName)

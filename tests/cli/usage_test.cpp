@@ -37,6 +37,10 @@ TEST(UsageTest, UsageErrorsSayWhatAndExitTwo) {
       {{"capture", "--port"}, "zorvik-cli: option '--port' needs a value\n"},
       {{"capture", "-o", "x.jpg"}, "cannot tell the image format of 'x.jpg'"},
       {{"convert"}, "zorvik-cli: no raw file given\n"},
+      {{"help", "bogus"}, "zorvik-cli: help: unknown command 'bogus'; the commands are capture, "},
+      {{"capture", "--interval", "2"}, "zorvik-cli: --interval spaces the captures of a series"},
+      {{"capture", "--port", "/dev/x", "--format", "bmp", "-o", "x.png"},
+       "zorvik-cli: --format disagrees with the extension of 'x.png'"},
   };
   for (const Row& row : rows) {
     const CliResult result = RunCli(row.args);

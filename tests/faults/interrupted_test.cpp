@@ -174,10 +174,54 @@ TEST(InterruptedCapture, NoTemporaryFileIsLeftBehind) {
     if (std::filesystem::exists(out.File("screen.raw"))) {
       EXPECT_EQ(ReadFileBytes(out.File("screen.raw")), big);
     }
-    if (result.signal == signal && !std::filesystem::exists(out.File("screen.raw"))) ++caught;
+    if (result.signal == signal && !std::filesystem::exists(out.File("screen.raw"))) {
+      ++caught;
+      // Nothing is said to be kept that is not.
+      EXPECT_EQ(result.err.find(" is kept"), std::string::npos) << Printed(result);
+    }
   }
   std::printf("[ figures  ] %d of 6 ended in the middle of the raw file's write\n", caught);
   EXPECT_GE(caught, 1) << "no run was ended while its file was written: the test proves nothing";
+}
+
+// Ended once the raw file is in place and while the picture is written (8
+// times larger, which takes its time): the raw file stays, the picture's
+// temporary file goes, and the last words say which is which.
+TEST(InterruptedCapture, ARawFileKeptWithoutItsPictureIsSaidSo) {
+  std::optional<VphoneProcess> phone = VphoneProcess::Start({});
+  ASSERT_TRUE(phone);
+  int caught = 0;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    TempDir out;
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, out.Path().c_str(), IN_MOVED_TO), 0);
+    const std::string raw = out.File("screen.raw");
+    CliProcess cli({"capture", "--port", phone->Path(), "--scale", "8", "-o",
+                    out.File("screen.png"), "--raw", raw});
+    // The first file renamed into place is the raw file.
+    alignas(inotify_event) char events[4096];
+    pollfd wait{watch, POLLIN, 0};
+    if (poll(&wait, 1, static_cast<int>(Ceiling(milliseconds(20000)).count())) == 1 &&
+        read(watch, events, sizeof events) > 0) {
+      cli.Signal(signal);
+    }
+    close(watch);
+    const CliResult result = cli.Wait(milliseconds(20000));
+    EXPECT_TRUE(std::filesystem::exists(raw)) << Printed(result);
+    for (const std::string& name : out.Names()) {
+      EXPECT_TRUE(name == "screen.png" || name == "screen.raw") << name << "\n" << Printed(result);
+    }
+    if (result.signal != signal || std::filesystem::exists(out.File("screen.png"))) continue;
+    ++caught;
+    EXPECT_NE(result.err.find("zorvik-cli: stopped while the picture was written: " + raw +
+                              " is kept, the picture is not\n"),
+              std::string::npos)
+        << Printed(result);
+  }
+  std::printf("[ figures  ] %d of 6 ended between the raw file and its picture\n", caught);
+  EXPECT_GE(caught, 1) << "no run was ended while its picture was written: the test proves nothing";
 }
 
 }  // namespace
