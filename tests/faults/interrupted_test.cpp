@@ -93,8 +93,9 @@ TEST(InterruptedCapture, EverySignalThatEndsTheProgramPutsThePortBack) {
     std::optional<CliProcess> cli;
   };
   std::vector<Run> runs;
+  // The last real-time signal is left out: valgrind keeps it for itself.
   for (const int signal : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
-                           SIGIO, SIGPWR, SIGRTMIN, SIGRTMAX}) {
+                           SIGIO, SIGPWR, SIGRTMIN, SIGRTMIN + 1}) {
     Run& run = runs.emplace_back(Run{signal, VphoneProcess::Start({"--late", "sos=3000"}), {}, {}});
     ASSERT_TRUE(run.phone);
     run.before = TerminalSettings(run.phone->Path());
