@@ -68,10 +68,6 @@ integration=$(ctest --test-dir "$plain" -N | sed -n 's/^ *Test *#[0-9]*: *//p' |
 vglogs="$plain/valgrind"
 rm -rf "$vglogs"
 mkdir -p "$vglogs"
-# Some tests run the command line as another user: its valgrind logs here too.
-chmod 1777 "$vglogs"
-# Some tests run the command line as another user: its valgrind logs here too.
-chmod 1777 "$vglogs"
 for test in $integration; do
   [ -x "$plain/$test" ] || continue
   echo "== $test under valgrind"

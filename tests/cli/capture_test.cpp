@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -247,12 +246,7 @@ TEST(CaptureOfAnOddFile, IsSaidAsConvertSaysIt) {
 // take their place: nothing but the dialogue goes down the line, and a
 // picture for a closed standard output is refused before the phone is asked.
 TEST(ClosedStandardStreams, NeverBecomeThePort) {
-  // Under valgrind its own files take the numbers of the closed streams
-  // before the program starts, which then finds them open.
-  const char* preload = std::getenv("LD_PRELOAD");
-  if (preload != nullptr && std::string_view(preload).find("vgpreload") != std::string_view::npos) {
-    GTEST_SKIP() << "under valgrind, whose files take the closed numbers";
-  }
+  if (UnderValgrind()) GTEST_SKIP() << "under valgrind, whose files take the closed numbers";
   TempDir dir;
   const struct {
     std::string name;
@@ -328,6 +322,7 @@ TEST_F(CaptureTest, ACurrentFolderThatCannotBeWrittenIsNamedAsSuch) {
   CliOptions options;
   options.workDir = folder;
   if (geteuid() == 0) {
+    if (UnderValgrind()) GTEST_SKIP() << "under valgrind, whose log another user cannot write";
     options.user = 65534;  // root is stopped by no mode: nobody is
     ASSERT_EQ(chmod(out_.Path().c_str(), 0755), 0);
   } else {

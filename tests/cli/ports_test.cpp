@@ -135,8 +135,8 @@ TEST_F(ProbeTest, APortHeldByAnotherProgramIsSkippedWithANote) {
 // It takes a device node of the test's own and another user: root only.
 TEST(PortsWithoutAccess, AreNamedWithTheReasonAndTheWayIn) {
   const group* dialout = getgrnam("dialout");
-  if (geteuid() != 0 || dialout == nullptr) {
-    GTEST_SKIP() << "needs root, to make a device node and run as another user";
+  if (geteuid() != 0 || dialout == nullptr || UnderValgrind()) {
+    GTEST_SKIP() << "needs root, to make a device node and run as another user, and no valgrind";
   }
   CliCopy cli(std::nullopt);
   const std::string node = cli.Dir().File("ttyZorvik0");
