@@ -135,6 +135,24 @@ TEST(InterruptedCapture, AClosedPipeIsAWriteError) {
   EXPECT_FALSE(phone->Heard("AT+FSFE")) << ReceivedText(*phone);
 }
 
+// Runs zorvik-cli with `args` and sends it `signal` at the first event of
+// `mask` in the folder `out`: a file's bytes, or a file renamed into place.
+CliResult SignalAtFirst(std::uint32_t mask, const TempDir& out, std::vector<std::string> args,
+                        int signal) {
+  const int watch = inotify_init1(IN_CLOEXEC);
+  EXPECT_GE(watch, 0);
+  EXPECT_GE(inotify_add_watch(watch, out.Path().c_str(), mask), 0);
+  CliProcess cli(std::move(args));
+  alignas(inotify_event) char events[4096];
+  pollfd wait{watch, POLLIN, 0};
+  if (poll(&wait, 1, static_cast<int>(Ceiling(milliseconds(20000)).count())) == 1 &&
+      read(watch, events, sizeof events) > 0) {
+    cli.Signal(signal);
+  }
+  close(watch);
+  return cli.Wait(milliseconds(20000));
+}
+
 // Ended while its files are written: a phone file of 4 MiB makes the write
 // of the raw file long enough to be caught in the middle, the moment the
 // first bytes go into its temporary file.
@@ -151,22 +169,14 @@ TEST(InterruptedCapture, NoTemporaryFileIsLeftBehind) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     TempDir out;
-    const int watch = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, out.Path().c_str(), IN_MODIFY), 0);
-    CliProcess cli({"capture", "--port", phone->Path(), "-o", out.File("screen.png"), "--raw",
-                    out.File("screen.raw")});
     // The first file written in the folder is the raw file's temporary one
     // (the check that the folder takes a file, before the capture, writes
     // nothing).
-    alignas(inotify_event) char events[4096];
-    pollfd wait{watch, POLLIN, 0};
-    if (poll(&wait, 1, static_cast<int>(Ceiling(milliseconds(20000)).count())) == 1 &&
-        read(watch, events, sizeof events) > 0) {
-      cli.Signal(signal);
-    }
-    close(watch);
-    const CliResult result = cli.Wait(milliseconds(20000));
+    const CliResult result =
+        SignalAtFirst(IN_MODIFY, out,
+                      {"capture", "--port", phone->Path(), "-o", out.File("screen.png"), "--raw",
+                       out.File("screen.raw")},
+                      signal);
     const std::vector<std::string> left = out.Names();
     for (const std::string& name : left) {
       EXPECT_TRUE(name == "screen.png" || name == "screen.raw") << name << "\n" << Printed(result);
@@ -195,21 +205,12 @@ TEST(InterruptedCapture, ARawFileKeptWithoutItsPictureIsSaidSo) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     TempDir out;
-    const int watch = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, out.Path().c_str(), IN_MOVED_TO), 0);
     const std::string raw = out.File("screen.raw");
-    CliProcess cli({"capture", "--port", phone->Path(), "--scale", "8", "-o",
-                    out.File("screen.png"), "--raw", raw});
     // The first file renamed into place is the raw file.
-    alignas(inotify_event) char events[4096];
-    pollfd wait{watch, POLLIN, 0};
-    if (poll(&wait, 1, static_cast<int>(Ceiling(milliseconds(20000)).count())) == 1 &&
-        read(watch, events, sizeof events) > 0) {
-      cli.Signal(signal);
-    }
-    close(watch);
-    const CliResult result = cli.Wait(milliseconds(20000));
+    const CliResult result = SignalAtFirst(IN_MOVED_TO, out,
+                                           {"capture", "--port", phone->Path(), "--scale", "8",
+                                            "-o", out.File("screen.png"), "--raw", raw},
+                                           signal);
     EXPECT_TRUE(std::filesystem::exists(raw)) << Printed(result);
     for (const std::string& name : out.Names()) {
       EXPECT_TRUE(name == "screen.png" || name == "screen.raw") << name << "\n" << Printed(result);
