@@ -60,9 +60,12 @@ gui:
 	@$(MAKE) --no-print-directory build
 	@scripts/gui.sh $(BUILD)
 
+# Only what the picture takes: the packages of its set and the four
+# programs, not the tests.
 window-png:
 	@scripts/install-deps.sh screenshot
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) -j $(JOBS) --target zorvik zorvik-cli zorvik-vphone zorvik-setting
 	@scripts/window-screenshot.sh $(BUILD)
 
 bench:

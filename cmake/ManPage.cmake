@@ -60,10 +60,19 @@ if(include)
   set(include_option "--include=${include_file}")
 endif()
 
-execute_process(COMMAND ${run} "${HELP2MAN}" --no-info --section=1 "--name=${NAME}"
-    ${include_option} "--output=${PAGE}" "${copy}"
+# In help2man's own locale, C, every letter outside ASCII would become "?":
+# the window's Russian texts among them.
+execute_process(COMMAND ${run} "${HELP2MAN}" --no-info --locale=C.UTF-8 --section=1
+    "--name=${NAME}" ${include_option} "--output=${PAGE}" "${copy}"
   RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "help2man failed for ${program_name}: ${errors}")
 endif()
+
+# The help's last part before its files, the exit status, is a section of
+# its own in a manual page; and man reads the page as UTF-8 whatever locale
+# it runs in.
+file(READ "${PAGE}" page)
+string(REPLACE ".SS \"Exit status:\"" ".SH \"EXIT STATUS\"" page "${page}")
+file(WRITE "${PAGE}" "'\\\" -*- coding: UTF-8 -*-\n${page}")
 file(REMOVE_RECURSE "${WORK}")

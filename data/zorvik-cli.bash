@@ -57,7 +57,7 @@ _zorvik_cli() {
       COMPREPLY=($(compgen -P "$prefix" -f -- "$cur"))
       return
       ;;
-    convert:--format)
+    capture:--format | convert:--format)
       COMPREPLY=($(compgen -P "$prefix" -W $'png\nbmp' -- "$cur"))
       return
       ;;
@@ -71,11 +71,11 @@ _zorvik_cli() {
       [[ $prev == help ]] && COMPREPLY=($(compgen -W $'capture\nconvert\nports' -- "$cur"))
       ;;
     capture)
-      COMPREPLY=($(compgen -W $'--port\n--baud\n--pims\n--no-pims\n--dir\n--output\n--raw\n--scale\n--count\n--interval\n--help' -- "$cur"))
+      COMPREPLY=($(compgen -W $'--port\n--baud\n--pims\n--no-pims\n--dir\n--output\n--raw\n--format\n--scale\n--count\n--interval\n--quiet\n--verbose\n--help' -- "$cur"))
       ;;
     convert)
       if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W $'--output\n--format\n--scale\n--help' -- "$cur"))
+        COMPREPLY=($(compgen -W $'--output\n--format\n--scale\n--quiet\n--verbose\n--help' -- "$cur"))
       else
         compopt -o filenames 2>/dev/null
         COMPREPLY=($(compgen -f -- "$cur"))
@@ -83,7 +83,7 @@ _zorvik_cli() {
       ;;
     ports)
       if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W $'--probe\n--baud\n--only\n--help' -- "$cur"))
+        COMPREPLY=($(compgen -W $'--probe\n--baud\n--only\n--quiet\n--verbose\n--help' -- "$cur"))
       else
         compopt -o filenames 2>/dev/null
         COMPREPLY=($(compgen -f -- "$cur")) # a port to probe, such as /dev/pts/3

@@ -26,7 +26,7 @@ _zorvik_cli() {
   commands=(
     'capture:capture the phone'\''s screen into a PNG or BMP file'
     'convert:turn stored raw screen files into PNG or BMP files'
-    'ports:list the serial ports that can be opened'
+    'ports:list the serial ports, or those where a phone answers'
     'help:show the help of a command'
   )
   _arguments -C \
@@ -49,11 +49,14 @@ _zorvik_cli() {
             '(--no-pims)--pims[switch the phone to PIMS&FM mode]' \
             '(--pims)--no-pims[leave PIMS&FM mode alone]' \
             '--dir=[the phone directory of the screen copy]:directory on the phone: ' \
-            '(-o --output)'{-o+,--output=}'[the picture file]:picture:_files -g "*.(png|bmp)(-.)"' \
+            '(-o --output)'{-o+,--output=}'[the picture file or folder]:picture:_files -g "*.(png|bmp)(-.)"' \
             '--raw=[also keep the raw file]:raw file:_files' \
+            '--format=[the picture format]:format:(png bmp)' \
             '--scale=[the picture this many times larger]:scale:(1 2 3 4 5 6 7 8)' \
             '--count=[take this many pictures, 0 until Ctrl-C]:count: ' \
             '--interval=[seconds from one capture'\''s start to the next]:seconds: ' \
+            '(-q --quiet -v --verbose)'{-q,--quiet}'[say nothing but errors]' \
+            '(-q --quiet -v --verbose)'{-v,--verbose}'[say every step and every line to and from the phone]' \
             '(- *)'{-h,--help}'[show the help]'
           ;;
         convert)
@@ -61,6 +64,8 @@ _zorvik_cli() {
             '(-o --output)'{-o+,--output=}'[the picture file or folder]:output:_files' \
             '--format=[the picture format]:format:(png bmp)' \
             '--scale=[each picture this many times larger]:scale:(1 2 3 4 5 6 7 8)' \
+            '(-q --quiet -v --verbose)'{-q,--quiet}'[say nothing but errors]' \
+            '(-q --quiet -v --verbose)'{-v,--verbose}'[say more]' \
             '(- *)'{-h,--help}'[show the help]' \
             '*:raw file:_files'
           ;;
@@ -69,6 +74,9 @@ _zorvik_cli() {
             '--probe[only the ports where a phone answers]' \
             '--baud=[the probe'\''s line speed]:speed:(9600 19200 38400 57600 115200 230400 250000 460800 921600 1250000)' \
             '--only[probe the ports named and not the list]' \
+            '(-q --quiet -v --verbose)'{-q,--quiet}'[say nothing but errors]' \
+            '(-q --quiet -v --verbose)'{-v,--verbose}'[say what each port answered]' \
+
             '(- *)'{-h,--help}'[show the help]' \
             '*:port to probe:_files'
           ;;

@@ -68,6 +68,11 @@ expect_lines() {
     fail "$file is not, byte for byte: $*"
   }
 }
+# begins_line FILE PREFIX: whether a line of FILE begins with PREFIX, byte
+# for byte (read from the environment, where no backslash is an escape).
+begins_line() {
+  PREFIX=$2 awk 'index($0, ENVIRON["PREFIX"]) == 1 { found = 1 } END { exit !found }' "$1"
+}
 # cli_run NAME LOCALE ARGUMENT...: zorvik-cli.exe, standard output in NAME.out.
 cli_run() {
   name=$1 locale=$2
@@ -144,12 +149,18 @@ missing='C:\users\Иван\нет.raw'
 (cd "$tmp" && LANG=ru_RU.UTF-8 "$linux_build/zorvik-cli" convert "$missing" \
   2>"$tmp/missing-linux.err" >/dev/null) && fail "the Linux convert of a missing file passed"
 said=$(cat "$tmp/missing-linux.err")
+# The system's reason follows in each system's own words.
+said="${said%: *}: "
 say "the console in code page 866, and the same text redirected"
 status=0
 (cd "$tmp" && in_locale ru_RU timeout 300 wine "$cli" convert "$missing" \
   </dev/null >"$tmp/missing.out" 2>"$tmp/missing.err") || status=$?
 [ $status -eq 1 ] || fail "convert of a missing file ended with $status, not 1"
-expect_lines "$tmp/missing.err" "$said"
+[ "$(wc -l <"$tmp/missing.err")" -eq 1 ] && begins_line "$tmp/missing.err" "$said" &&
+  [ "$(tail -c 2 "$tmp/missing.err" | od -An -c | tr -d ' ')" = '\r\n' ] || {
+  od -c "$tmp/missing.err" | head -20 >&2
+  fail "$tmp/missing.err is not one line that begins, byte for byte: $said"
+}
 
 # console NAME LOCALE COMMAND...: COMMAND on a terminal of its own, where Wine
 # gives a Windows console; what it showed, without escapes, in NAME.shown.
@@ -181,7 +192,10 @@ grep -q ': 866$' "$tmp/in-cmd.shown" || {
   cat "$tmp/in-cmd.shown" >&2
   fail "cmd's console is not in code page 866"
 }
-shows_line in-cmd "$said"
+begins_line "$tmp/in-cmd.shown" "$said" || {
+  cat "$tmp/in-cmd.shown" >&2
+  fail "the console did not show a line that begins: $said"
+}
 shows_line in-cmd "$saved"
 same_picture "$users/Иван/$cyrillic/console.png" "the conversion on the console"
 

@@ -260,7 +260,7 @@ void CaptureController::OnFinished(const CaptureResult& result, const Kept& kept
     perMinute_ =
         60000.0 * taken_ / double(std::max<std::uint64_t>(1, MillisecondsSince(runStart_)));
     emit frameTaken(session_->Frame());
-    emit statusShown(FromUtf8(texts::kDone));
+    emit statusShown(FromUtf8(Text(PhoneText::kDone, Language::kRussian)));
     if (!kept.saved.empty()) {
       emit statusShown(FromUtf8(Text(FrameText::kPictureSaved, Language::kRussian)) +
                        FromUtf8(PathText(FsPath(kept.saved).filename())));

@@ -1,5 +1,8 @@
 #include "start_options.h"
 
+#include <algorithm>
+
+#include "settings/series_settings.h"
 #include "settings/settings.h"
 #include "text/fill_in.h"
 #include "window_texts.h"
@@ -13,6 +16,18 @@ StartAction ParseStartArguments(std::span<const std::string> args) {
   }
   return StartAction::kOpenWindow;
 }
+
+namespace {
+
+// "  [Series] Zoom           the zoom window's last zoom", as the keys of
+// [General] are shown above it.
+std::string SeriesKeyLine(std::string_view key, std::string_view meaning) {
+  std::string line = "  [" + std::string(series_keys::kSeries) + "] " + std::string(key);
+  line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
+  return line + std::string(meaning) + "\n";
+}
+
+}  // namespace
 
 std::string WindowHelpText(const std::string& settingsPath) {
   return "Usage: zorvik [OPTION]...\n"
@@ -35,7 +50,11 @@ std::string WindowHelpText(const std::string& settingsPath) {
          "\n" +
          SettingsFileHelp(settingsPath) +
          "The window reads the file when it starts and writes the port, the speed and\n"
-         "the mode back when it closes; ImagePath is read at every capture, never written.\n"
+         "the mode back when it closes, and the keys of [Series] once they are in use:\n" +
+         SeriesKeyLine(series_keys::kFolder, "the folder of series mode") +
+         SeriesKeyLine(series_keys::kRepeatSeconds, "the seconds between repeated captures") +
+         SeriesKeyLine(series_keys::kZoom, "the zoom window's last zoom") +
+         "ImagePath is read at every capture, never written.\n"
          "\n"
          "Examples:\n"
          "  $ zorvik\n"

@@ -1,9 +1,12 @@
-// Ctrl-C, a `kill` or a closed terminal during a capture: the capture is
-// asked to stop (CaptureSession::RequestStop), ends "stopped" with its port
-// put back by the port itself and the phone's copy kept, and the program
-// then ends by the signal (EndBySignal), as it always has. A second signal,
-// one that comes while files are written, or one outside a capture takes
-// the emergency way of sys/interrupt.h and the series' note at once.
+// Ctrl-C, a `kill`, a closed terminal or any other signal that ends a
+// program during a capture: the capture is asked to stop
+// (CaptureSession::RequestStop), ends "stopped" with its port put back by
+// the port itself and the phone's copy kept, and the program then ends by
+// the signal (EndBySignal), as it always has. On POSIX a second signal, one
+// that comes while files are written, or one outside a capture takes the
+// emergency way of sys/interrupt.h and the series' note at once. On
+// Windows Ctrl-C, Ctrl-Break and a console that closes stop the capture
+// the same way; while files are written they are finished first.
 // One implementation per platform (capture_stop_posix.cpp, _win32.cpp).
 #pragma once
 
@@ -20,7 +23,7 @@ class SignalStopsCapture {
   SignalStopsCapture& operator=(const SignalStopsCapture&) = delete;
 
   // While a Held lives (the capture's files are written), a signal ends the
-  // program at once, and so removes what is half written.
+  // program at once, and so removes what is half written (POSIX).
   class Held {
    public:
     Held();

@@ -10,17 +10,31 @@
 namespace zorvik::cli {
 namespace {
 
+// Of the seconds the system grants a program whose console closes (five),
+// what is given to the capture to stop and put its port back.
+constexpr DWORD kClosingWaitMs = 4000;
+
 std::atomic<CaptureSession*> gSession{nullptr};
 std::atomic<int> gCaught{0};
+// Set once the capture under way has ended, its port given back.
+HANDLE gCaptureOver = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+
+bool IsClosing(DWORD event) {
+  return event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
+}
 
 // Runs on a thread of its own: the capture sees the stop within a poll of
-// its port. Not handled, the event goes on to the handler before.
+// its port. Not handled, the event goes on to the handler before. Closing
+// the console, the system ends the program as soon as this returns, so it
+// waits for the capture to have put its port back.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && !IsClosing(event)) return FALSE;
   CaptureSession* session = gSession.load();
   int none = 0;
   if (session == nullptr || !gCaught.compare_exchange_strong(none, SIGINT)) return FALSE;
   session->RequestStop();
+  if (IsClosing(event) && gCaptureOver != nullptr)
+    WaitForSingleObject(gCaptureOver, kClosingWaitMs);
   return TRUE;
 }
 
@@ -28,6 +42,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 
 SignalStopsCapture::SignalStopsCapture(CaptureSession& session) {
   gCaught.store(0);
+  if (gCaptureOver != nullptr) ResetEvent(gCaptureOver);
   gSession.store(&session);
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
@@ -35,10 +50,14 @@ SignalStopsCapture::SignalStopsCapture(CaptureSession& session) {
 SignalStopsCapture::~SignalStopsCapture() {
   SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
   gSession.store(nullptr);
+  if (gCaptureOver != nullptr) SetEvent(gCaptureOver);
 }
 
-SignalStopsCapture::Held::Held() : session_(gSession.exchange(nullptr)) {}
-SignalStopsCapture::Held::~Held() { gSession.store(session_); }
+// Windows has no handler that could remove a file half written: the files
+// are finished, the stop then only keeps the phone's copy, and the program
+// ends once the port is back.
+SignalStopsCapture::Held::Held() : session_(nullptr) {}
+SignalStopsCapture::Held::~Held() = default;
 
 int SignalStopsCapture::Caught() { return gCaught.load(); }
 
@@ -46,6 +65,7 @@ int SignalStopsCapture::Caught() { return gCaught.load(); }
 void EndBySignal(int /*signal*/) {
   std::fflush(nullptr);
   InterruptNote::WriteNow();
+  if (gCaptureOver != nullptr) SetEvent(gCaptureOver);
   ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 

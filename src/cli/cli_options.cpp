@@ -87,12 +87,6 @@ bool IsBaud(std::string_view text) {
   return ParseWholeNumber(text, 1, std::numeric_limits<std::int32_t>::max()).has_value();
 }
 
-std::optional<ImageFormat> FormatByName(std::string_view name) {
-  if (name == "png") return ImageFormat::kPng;
-  if (name == "bmp") return ImageFormat::kBmp;
-  return std::nullopt;
-}
-
 // "--" ends the options; true when `arg` was it.
 bool TakeEndOfOptions(ArgCursor& cursor, std::string_view arg) {
   if (cursor.OptionsEnded() || arg != "--") return false;
@@ -100,16 +94,29 @@ bool TakeEndOfOptions(ArgCursor& cursor, std::string_view arg) {
   return true;
 }
 
-// With a count other than 1 each name must number its pictures.
+// -q and -v, which every command takes; true when `arg` was one of them.
+bool TakeVerbosity(std::string_view arg, Verbosity& verbosity) {
+  if (arg == "-q" || arg == "--quiet") {
+    verbosity = Verbosity::kQuiet;
+  } else if (arg == "-v" || arg == "--verbose") {
+    verbosity = Verbosity::kVerbose;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// With a count other than 1 each name must number its pictures; a folder
+// given with -o needs none, and is told only at run time.
 std::optional<UsageError> SeriesNameError(const CaptureCommand& command) {
   constexpr Topic kTopic = Topic::kCapture;
   if (command.count.value_or(1) == 1) return std::nullopt;
   if (command.output && *command.output == kStdoutName) {
     return Usage(kTopic, Msg::kSeriesNotToStdout);
   }
-  for (const std::optional<std::string>* name : {&command.output, &command.raw}) {
-    if (*name && NumberFieldCount(**name) != 1) {
-      return Usage(kTopic, Msg::kSeriesNeedsPattern, **name);
+  if (command.raw) {
+    if (std::optional<std::string> problem = SeriesNameProblem(*command.raw)) {
+      return UsageError{std::move(*problem), kTopic};
     }
   }
   return std::nullopt;
@@ -121,6 +128,7 @@ Command ParseCapture(ArgCursor& cursor) {
   std::optional<std::string> countText;
   std::optional<std::string> intervalText;
   std::optional<std::string> scaleText;
+  std::optional<std::string> formatText;
   while (!cursor.Done()) {
     const std::string_view arg = cursor.Next();
     if (TakeEndOfOptions(cursor, arg)) continue;
@@ -132,6 +140,10 @@ Command ParseCapture(ArgCursor& cursor) {
     if (arg == "--pims" || arg == "--no-pims") {
       if (cursor.HasInlineValue()) return NoValueAllowed(arg, kTopic);
       command.pims = arg == "--pims";
+      continue;
+    }
+    if (TakeVerbosity(arg, command.verbosity)) {
+      if (cursor.HasInlineValue()) return NoValueAllowed(arg, kTopic);
       continue;
     }
 
@@ -152,6 +164,8 @@ Command ParseCapture(ArgCursor& cursor) {
       target = &intervalText;
     else if (arg == "--scale")
       target = &scaleText;
+    else if (arg == "--format")
+      target = &formatText;
     else
       return UnknownOption(arg, kTopic);
 
@@ -171,14 +185,18 @@ Command ParseCapture(ArgCursor& cursor) {
     return Usage(kTopic, Msg::kBadInterval);
   }
   if (scaleText && !(command.scale = ParseScale(*scaleText))) return Usage(kTopic, Msg::kBadScale);
-  if (std::optional<UsageError> error = SeriesNameError(command)) return *error;
-  if (command.output && *command.output != kStdoutName &&
-      !FormatForPath(SeriesName(*command.output, 1))) {
-    return Usage(kTopic, Msg::kUnknownFormat, *command.output);
+  if (formatText && !(command.format = FormatByName(*formatText))) {
+    return Usage(kTopic, Msg::kFormatIsPngOrBmp, *formatText);
   }
+  // Alone it would space nothing: say so rather than wait for nothing.
+  if (command.intervalMs && command.count.value_or(1) == 1) {
+    return Usage(kTopic, Msg::kIntervalNeedsCount);
+  }
+  if (command.output && command.output->empty()) return Usage(kTopic, Msg::kNeedsName, "-o");
   if (command.raw && (command.raw->empty() || *command.raw == kStdoutName)) {
     return Usage(kTopic, Msg::kRawNeedsName);
   }
+  if (std::optional<UsageError> error = SeriesNameError(command)) return *error;
   return command;
 }
 
@@ -193,6 +211,10 @@ Command ParseConvert(ArgCursor& cursor) {
       continue;
     }
     if (IsHelp(arg)) return HelpCommand{kTopic};
+    if (TakeVerbosity(arg, command.verbosity)) {
+      if (cursor.HasInlineValue()) return NoValueAllowed(arg, kTopic);
+      continue;
+    }
 
     if (arg == "-o" || arg == "--output") {
       std::optional<std::string> value = cursor.Value();
@@ -237,6 +259,10 @@ Command ParsePorts(ArgCursor& cursor) {
       continue;
     }
     if (IsHelp(arg)) return HelpCommand{kTopic};
+    if (TakeVerbosity(arg, command.verbosity)) {
+      if (cursor.HasInlineValue()) return NoValueAllowed(arg, kTopic);
+      continue;
+    }
     if (arg == "--probe" || arg == "--only") {
       if (cursor.HasInlineValue()) return NoValueAllowed(arg, kTopic);
       (arg == "--probe" ? command.probe : command.onlyNamed) = true;
@@ -263,6 +289,21 @@ Command ParsePorts(ArgCursor& cursor) {
 }
 
 }  // namespace
+
+std::optional<ImageFormat> FormatByName(std::string_view name) {
+  if (name == "png") return ImageFormat::kPng;
+  if (name == "bmp") return ImageFormat::kBmp;
+  return std::nullopt;
+}
+
+std::optional<std::string> SeriesNameProblem(const std::string& name) {
+  const int fields = NumberFieldCount(name);
+  if (fields == 1) return std::nullopt;
+  if (fields < 0) return Text(Msg::kSeriesBadPercent, {name});
+  if (fields == 0) return Text(Msg::kSeriesNoField, {name});
+  return Text(Msg::kSeriesFields, static_cast<std::uint64_t>(fields),
+              {name, std::to_string(fields)});
+}
 
 std::optional<std::int64_t> ParseCount(std::string_view text) {
   return ParseWholeNumber(text, 0, std::numeric_limits<std::int64_t>::max());

@@ -26,20 +26,27 @@ inline constexpr std::string_view kStdinName = "-";
 
 enum class Topic { kTool, kCapture, kConvert, kPorts };
 
+// How much a command says on standard error: -q, nothing but errors; -v,
+// every step and every line to and from the phone.
+enum class Verbosity { kQuiet, kNormal, kVerbose };
+
 // Every field left empty takes its value from the settings file.
 struct CaptureCommand {
   std::optional<std::string> port;
   std::optional<std::string> baudText;  // a positive decimal number
   std::optional<bool> pims;
   std::optional<std::string> dir;
-  std::optional<std::string> output;  // a .png or .bmp path, or kStdoutName
+  // A .png or .bmp path, a folder (told at run time) or kStdoutName.
+  std::optional<std::string> output;
   std::optional<std::string> raw;
+  std::optional<ImageFormat> format;  // --format; else the output's extension, else PNG
   // A series: this many captures (0: until Ctrl-C), each starting this long
   // after the one before started. With a count other than 1 the names above
   // are patterns with one number field.
   std::optional<std::int64_t> count;
   std::optional<std::int64_t> intervalMs;
   std::optional<int> scale;  // kMinScale to kMaxScale
+  Verbosity verbosity = Verbosity::kNormal;
 };
 
 struct ConvertCommand {
@@ -47,6 +54,7 @@ struct ConvertCommand {
   std::optional<std::string> output;  // a file for one input, else a folder
   std::optional<ImageFormat> format;  // --format; else the output's extension, else PNG
   std::optional<int> scale;           // kMinScale to kMaxScale
+  Verbosity verbosity = Verbosity::kNormal;
 };
 
 // The values of --count, --interval and --scale; nothing when they are no
@@ -60,6 +68,7 @@ struct PortsCommand {
   std::vector<std::string> named;       // further ports to probe (a pseudo-terminal)
   bool onlyNamed = false;               // --only: probe the named ports alone
   std::optional<std::string> baudText;  // the probe's speed; else the settings file's
+  Verbosity verbosity = Verbosity::kNormal;
 };
 
 struct HelpCommand {
@@ -78,5 +87,12 @@ using Command = std::variant<CaptureCommand, ConvertCommand, PortsCommand, HelpC
 
 // `args` are the arguments after the program's name.
 Command ParseCommandLine(std::span<const std::string> args);
+
+// Why `name` can't name the files of a series (one number field exactly),
+// as a usage error's message; nothing when it can.
+std::optional<std::string> SeriesNameProblem(const std::string& name);
+
+// "png" and "bmp", as --format takes them.
+std::optional<ImageFormat> FormatByName(std::string_view name);
 
 }  // namespace zorvik::cli

@@ -26,6 +26,10 @@ int StderrColumns();
 // Whether standard output is a terminal, where picture bytes have no place.
 bool StdoutIsTerminal();
 
+// Whether standard output and standard error go to the same place (one
+// terminal, one log file), where a path printed on both would show twice.
+bool StdoutGoesWithStderr();
+
 // Standard output carries image bytes untranslated. False when it can't.
 bool SetStdoutBinary();
 

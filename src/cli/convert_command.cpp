@@ -27,10 +27,6 @@ std::string Prefixed(std::string_view text) {
 // The picture of standard input in a folder given with -o.
 constexpr std::string_view kStdinPictureName = "stdin";
 
-std::string_view Extension(ImageFormat format) {
-  return format == ImageFormat::kBmp ? ".bmp" : ".png";
-}
-
 // One raw file and where its picture goes (empty path: standard output).
 struct Job {
   std::string input;
@@ -43,17 +39,12 @@ struct Plan {
   std::string usageError;
 };
 
-bool NamesFolder(const std::string& path) {
-  std::error_code ec;
-  return path.ends_with('/') || path.ends_with('\\') || fs::is_directory(FsPath(path), ec);
-}
-
 // The picture named after its raw file, in `folder` or beside the raw file.
 std::string PictureNameFor(const std::string& input, const std::optional<std::string>& folder,
                            ImageFormat format) {
   const fs::path in = FsPath(input == kStdinName ? std::string(kStdinPictureName) : input);
   fs::path name = in.filename();
-  name.replace_extension(Extension(format));
+  name.replace_extension(ExtensionOf(format));
   const fs::path dir = folder ? FsPath(*folder) : in.parent_path();
   return PathText(dir / name);
 }
@@ -122,10 +113,13 @@ class Converter {
     // previous picture.
     FrameBuffer frame;
     RawFileSize size;
+    std::string reason;
     const RawLoadResult loaded =
-        fromStdin ? LoadStdin(frame, size) : LoadRawFile(job.input, frame, size);
+        fromStdin ? LoadStdin(frame, size) : LoadRawFile(job.input, frame, size, reason);
     if (loaded != RawLoadResult::kOk) {
-      return Fail(shown + ": " + std::string(RawLoadMessage(loaded, CurrentLanguage())));
+      return Fail(shown + ": " +
+                  (reason.empty() ? std::string(RawLoadMessage(loaded, CurrentLanguage()))
+                                  : Text(Msg::kCannotOpenRaw, {reason})));
     }
     // A picture file is no screen: its bytes would come out as noise.
     if (const std::optional<std::string_view> kind =
@@ -142,7 +136,8 @@ class Converter {
         job.output, job.format, scale_};
     const Result<std::string> written = WritePicture(frame, target, shown);
     if (!written) return Fail(written.error().text);
-    if (!written->empty()) PrintPath(*written);
+    if (written->empty()) return true;
+    if (const std::optional<Error> error = PrintPath(*written)) return Fail(error->text);
     return true;
   }
 
@@ -170,12 +165,16 @@ int RunConvert(const ConvertCommand& given, StderrReporter& reporter) {
   command.inputs = ExpandWildcards(given.inputs);
   const Plan plan = MakePlan(command);
   if (!plan.usageError.empty()) {
-    reporter.Message(Prefixed(plan.usageError));
+    reporter.ShowError(Prefixed(plan.usageError));
     return kExitUsage;
   }
-  if (command.output && *command.output == kStdoutName) {
+  // A picture for standard output, asked for with -o - or given by a raw
+  // file from standard input, needs it as capture -o - does.
+  const bool toStdout = std::any_of(plan.jobs.begin(), plan.jobs.end(),
+                                    [](const Job& job) { return job.output.empty(); });
+  if (toStdout) {
     if (const std::optional<Error> error = PrepareStdoutForPicture()) {
-      reporter.Message(Prefixed(error->text));
+      reporter.ShowError(Prefixed(error->text));
       return error->kind == ErrorKind::kUnsupported ? kExitUsage : kExitFailed;
     }
   }

@@ -1,5 +1,6 @@
 #include "help_text.h"
 
+#include "help_platform.h"
 #include "messages.h"
 #include "settings/settings.h"
 
@@ -23,13 +24,20 @@ Msg HelpBody(Topic topic) {
 }  // namespace
 
 std::string HelpText(Topic topic, const std::string& settingsPath) {
+  const HelpPlatform& platform = ThisPlatformsHelp();
   if (topic == Topic::kTool) {
-    return std::string(Text(Msg::kToolHelp)) + SettingsFileHelp(settingsPath, CurrentLanguage()) +
-           std::string(Text(Msg::kToolHelpEnd));
+    std::string text =
+        std::string(Text(Msg::kToolHelp)) + SettingsFileHelp(settingsPath, CurrentLanguage()) +
+        std::string(Text(Msg::kToolHelpEnd)) + std::string(Text(platform.languageNote)) + "\n" +
+        std::string(Text(Msg::kExamples)) + "\n";
+    for (const std::string_view example : platform.examples) {
+      text += "  " + std::string(platform.prompt) + std::string(example) + "\n";
+    }
+    return text;
   }
   std::string text(UsageLine(topic));
   text += "\n\n";
-  text += Text(HelpBody(topic));
+  text += Text(HelpBody(topic), {platform.examplePort});
   return text;
 }
 

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <string>
+
 #include "console_win32.h"
 #include "interrupt_note.h"
 #include "interrupt_note_text.h"
@@ -22,7 +24,9 @@ void WriteNote() {
 
 // Runs on a thread of its own; the default handler after it ends the program.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
+    return FALSE;
+  }
   WriteNote();
   return FALSE;
 }
@@ -37,6 +41,11 @@ InterruptNote::~InterruptNote() {
 }
 
 void InterruptNote::Set(std::string_view text) { gNote.Set(text); }
+
+// A console's Ctrl-C stops the capture and lets its files finish: nothing is
+// ever left half kept.
+void InterruptNote::SetKept(const std::string& /*path*/, std::string_view /*line*/) {}
+void InterruptNote::ForgetKept() {}
 
 void InterruptNote::WriteNow() { WriteNote(); }
 

@@ -23,6 +23,7 @@
 #include "sys/executable_path.h"
 #include "sys/interrupt.h"
 #include "sys/program_arguments.h"
+#include "sys/standard_streams.h"
 
 namespace {
 
@@ -62,8 +63,19 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;  // clang 14 deduces no aggregate with bases
 
+// How much the command asked to be told.
+Verbosity VerbosityOf(const Command& command) {
+  return std::visit(Overloaded{
+                        [](const CaptureCommand& c) { return c.verbosity; },
+                        [](const ConvertCommand& c) { return c.verbosity; },
+                        [](const PortsCommand& c) { return c.verbosity; },
+                        [](const auto&) { return Verbosity::kNormal; },
+                    },
+                    command);
+}
+
 int Run(const Command& command) {
-  StderrReporter reporter(stderr, StderrIsTerminal(), StderrColumns());
+  StderrReporter reporter(stderr, StderrIsTerminal(), StderrColumns(), {}, VerbosityOf(command));
   // The window's file, the one beside this program or the user's: the
   // command line only reads it.
   const std::string settingsPath =
@@ -83,6 +95,8 @@ int Run(const Command& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything is opened: a closed standard stream would take the port's place.
+  zorvik::PrepareStandardStreams();
   // The 8-bit code page of names on the phone is the locale's.
   std::setlocale(LC_ALL, "");
   SetLanguage(LanguageOfEnvironment());

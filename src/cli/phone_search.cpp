@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "capture_report.h"
 #include "exit_status.h"
 #include "link/port_backend.h"
 #include "link/port_list.h"
@@ -15,10 +16,31 @@ void AddOnce(std::vector<std::string>& ports, const std::string& port) {
   if (std::find(ports.begin(), ports.end(), port) == ports.end()) ports.push_back(port);
 }
 
+// Keeps the first line a port answered, to say what was there.
+class FirstLine final : public LineWatcher {
+ public:
+  void LineSent(std::string_view /*line*/) override {}
+  void LineReceived(std::string_view line) override {
+    if (!heard_) text_ = line;
+    heard_ = true;
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  bool heard_ = false;
+  std::string text_;
+};
+
+// The line as WireLine shows it: control bytes written out, long ones cut.
+std::string Shown(const std::string& line) {
+  const std::string wire = WireLine(0, false, line);
+  return wire.substr(wire.find("< ") + 2);
+}
+
 }  // namespace
 
-std::vector<std::string> FindPhones(const PhoneSearch& search, StderrReporter& reporter,
-                                    const std::function<void(const std::string&)>& onFound) {
+PhoneSearchResult FindPhones(const PhoneSearch& search, StderrReporter& reporter,
+                             const std::function<void(const std::string&)>& onFound) {
   std::vector<std::string> candidates;
   if (!search.onlyNamed) {
     candidates = ListPorts(search.storedPort);
@@ -31,19 +53,40 @@ std::vector<std::string> FindPhones(const PhoneSearch& search, StderrReporter& r
     for (const std::string& port : ListHeldPorts()) AddOnce(candidates, port);
   }
 
-  std::vector<std::string> found;
+  PhoneSearchResult result;
   for (const std::string& port : candidates) {
-    const Outcome result = ProbeForPhone(SystemPortBackend(), port, search.baudText);
-    if (result.cause == Cause::kPortNotOpened) {
-      reporter.Message(kProgramPrefix + Text(Msg::kSkippedPort, {port, result.reason}));
+    FirstLine first;
+    const Outcome outcome = ProbeForPhone(SystemPortBackend(), port, search.baudText, &first);
+    result.tried.push_back({port, outcome, first.Text()});
+    if (outcome.cause == Cause::kPortNotOpened) {
+      reporter.Message(kProgramPrefix + Text(Msg::kSkippedPort, {port, outcome.reason}));
       continue;
     }
-    if (!result.ok()) continue;
-    found.push_back(port);
+    if (!outcome.ok()) continue;
+    result.found.push_back(port);
     if (onFound) onFound(port);
     if (search.firstOnly) break;
   }
-  return found;
+  return result;
+}
+
+void SayWhatPortsAnswered(const PhoneSearchResult& result, StderrReporter& reporter, bool asError) {
+  const auto say = [&](const std::string& line) {
+    asError ? reporter.ShowError(line) : reporter.Message(line);
+  };
+  if (result.tried.empty()) {
+    say(kProgramPrefix + std::string(Text(Msg::kNoPortTried)));
+    return;
+  }
+  // Those that did not open have had their note as they were passed over.
+  for (const PortTried& tried : result.tried) {
+    if (tried.outcome.cause == Cause::kPortNotOpened) continue;
+    if (!tried.outcome.heardAnything) {
+      say(Text(Msg::kPortTriedSilent, {tried.port}));
+    } else {
+      say(Text(Msg::kPortTriedAnswer, {tried.port, Shown(tried.firstLine)}));
+    }
+  }
 }
 
 std::optional<std::string> ChooseAutoPort(const std::string& storedPort,
@@ -52,13 +95,16 @@ std::optional<std::string> ChooseAutoPort(const std::string& storedPort,
   search.storedPort = storedPort;
   search.baudText = baudText;
   search.firstOnly = true;
-  const std::vector<std::string> found = FindPhones(search, reporter);
-  if (found.empty()) {
-    reporter.ShowError(kProgramPrefix + std::string(Text(Msg::kNoPhoneAnswers)));
+  const PhoneSearchResult result = FindPhones(search, reporter);
+  if (result.found.empty()) {
+    if (!result.tried.empty()) {
+      reporter.ShowError(kProgramPrefix + std::string(Text(Msg::kNoPhoneAnswers)));
+    }
+    SayWhatPortsAnswered(result, reporter, true);
     return std::nullopt;
   }
-  reporter.Message(kProgramPrefix + Text(Msg::kPortChosen, {found.front()}));
-  return found.front();
+  reporter.Message(kProgramPrefix + Text(Msg::kPortChosen, {result.found.front()}));
+  return result.found.front();
 }
 
 }  // namespace zorvik::cli

@@ -1,24 +1,34 @@
 #include "picture_output.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "console.h"
 #include "frame/picture_names.h"
 #include "messages.h"
 #include "sys/atomic_file.h"
+#include "sys/file_path.h"
+#include "sys/standard_streams.h"
 
 namespace zorvik::cli {
 
 namespace {
 
-bool WriteToStdout(std::span<const std::uint8_t> bytes) {
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-  return std::fflush(stdout) == 0 && written;
+// The system's reason for the last failed write to standard output.
+std::string WriteFailure() {
+  const int error = errno;
+  return error != 0 ? std::strerror(error) : std::strerror(EIO);
 }
 
 }  // namespace
 
 std::optional<Error> PrepareStdoutForPicture() {
+  // Nothing would be kept: a closed standard output writes into the void.
+  if (StandardOutputWasClosed()) {
+    return Error{ErrorKind::kUnsupported, std::string(Text(Msg::kStdoutClosed))};
+  }
   // Binary bytes on a terminal garble it; a pipe or a file was meant.
   if (StdoutIsTerminal()) {
     return Error{ErrorKind::kUnsupported, std::string(Text(Msg::kStdoutIsTerminal))};
@@ -51,11 +61,15 @@ Result<std::string> WritePicture(const FrameBuffer& frame, const PictureTarget& 
   }
 
   switch (target.kind) {
-    case PictureTarget::Kind::kStdout:
-      if (!WriteToStdout(*image)) {
-        return Error{ErrorKind::kSystem, std::string(Text(Msg::kCannotWriteStdout))};
+    case PictureTarget::Kind::kStdout: {
+      errno = 0;
+      const bool written = std::fwrite(image->data(), 1, image->size(), stdout) == image->size();
+      if (std::fflush(stdout) != 0 || !written) {
+        const std::string reason = WriteFailure();
+        return Error{ErrorKind::kSystem, Text(Msg::kCannotWriteStdout, {reason}), reason};
       }
       return std::string();
+    }
     case PictureTarget::Kind::kReplace:
       if (std::optional<Error> error = WriteFileAtomically(target.path, *image)) {
         return WriteError(target.path, *error);
@@ -76,9 +90,22 @@ Result<std::string> WritePicture(const FrameBuffer& frame, const PictureTarget& 
   return Error{ErrorKind::kUnsupported, "no such picture target"};
 }
 
-void PrintPath(const std::string& path) {
-  WriteText(stdout, path + "\n");
-  std::fflush(stdout);
+bool NamesFolder(const std::string& path) {
+  std::error_code ec;
+  return path.ends_with('/') || path.ends_with('\\') ||
+         std::filesystem::is_directory(FsPath(path), ec);
+}
+
+std::string_view ExtensionOf(ImageFormat format) {
+  return format == ImageFormat::kBmp ? ".bmp" : ".png";
+}
+
+std::optional<Error> PrintPath(const std::string& path) {
+  errno = 0;
+  const bool written = WriteText(stdout, path + "\n");
+  if (std::fflush(stdout) == 0 && written) return std::nullopt;
+  const std::string reason = WriteFailure();
+  return Error{ErrorKind::kSystem, Text(Msg::kCannotWritePath, {reason}), reason};
 }
 
 }  // namespace zorvik::cli

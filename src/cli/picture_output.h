@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "frame/frame.h"
 #include "frame/image_format.h"
@@ -25,8 +26,17 @@ struct PictureTarget {
 };
 
 // Readies standard output for picture bytes: nothing when it is ready; a
-// kUnsupported error when it is a terminal (the user has to redirect it).
+// kUnsupported error when it is a terminal or was closed when the program
+// started (the user has to redirect it).
 std::optional<Error> PrepareStdoutForPicture();
+
+// Whether `path` names a folder for pictures: one that is there, or a name
+// that ends in a separator. Such a folder takes each picture under a name
+// of its own.
+bool NamesFolder(const std::string& path);
+
+// The extension of a picture file of `format`: ".png" or ".bmp".
+std::string_view ExtensionOf(ImageFormat format);
 
 // A failed write of `path` in the command line's words, with the OS's.
 Error WriteError(const std::string& path, const Error& error);
@@ -37,7 +47,8 @@ Error WriteError(const std::string& path, const Error& error);
 Result<std::string> WritePicture(const FrameBuffer& frame, const PictureTarget& target,
                                  const std::string& source = {});
 
-// A written file's path on standard output, a line of its own, for scripts.
-void PrintPath(const std::string& path);
+// A written file's path on standard output, a line of its own, for scripts;
+// the reason when it could not be written there (a full disk, a closed pipe).
+std::optional<Error> PrintPath(const std::string& path);
 
 }  // namespace zorvik::cli

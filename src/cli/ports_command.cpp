@@ -6,7 +6,9 @@
 #include "exit_status.h"
 #include "link/port_description.h"
 #include "link/port_list.h"
+#include "messages.h"
 #include "phone_search.h"
+#include "port_access.h"
 #include "settings/settings.h"
 
 namespace zorvik::cli {
@@ -22,6 +24,17 @@ void PrintPort(const std::string& port) {
   std::fflush(stdout);
 }
 
+// Standard output lists what opens, for scripts; the person hears of the
+// rest here, with what to do about it.
+void NameThoseWithoutAccess(const std::string& storedPort, StderrReporter& reporter) {
+  for (const PortWithoutAccess& port : ListPortsWithoutAccess(storedPort)) {
+    reporter.Message(kProgramPrefix + Text(Msg::kPortWithoutAccess, {port.name, port.reason}));
+    if (const std::optional<std::string> advice = AccessAdvice(port.name)) {
+      reporter.Message(kProgramPrefix + *advice);
+    }
+  }
+}
+
 }  // namespace
 
 int RunPorts(const PortsCommand& command, const std::string& settingsPath,
@@ -31,6 +44,7 @@ int RunPorts(const PortsCommand& command, const std::string& settingsPath,
   // window (a pseudo-terminal, a by-id link).
   if (!command.probe) {
     for (const std::string& port : ListPorts(settings.port)) PrintPort(port);
+    NameThoseWithoutAccess(settings.port, reporter);
   } else {
     PhoneSearch search;
     search.storedPort = settings.port;
@@ -38,8 +52,16 @@ int RunPorts(const PortsCommand& command, const std::string& settingsPath,
     search.onlyNamed = command.onlyNamed;
     search.baudText = command.baudText.value_or(settings.baudText);
     // Each port is printed as soon as it answered: the next may take a second.
-    FindPhones(search, reporter, PrintPort);
+    const PhoneSearchResult result = FindPhones(search, reporter, PrintPort);
+    if (result.found.empty() && !result.tried.empty()) {
+      reporter.Message(kProgramPrefix + std::string(Text(Msg::kNoPhoneOnPorts)));
+    }
+    if (result.found.empty() || command.verbosity == Verbosity::kVerbose) {
+      SayWhatPortsAnswered(result, reporter, false);
+    }
+    if (!command.onlyNamed) NameThoseWithoutAccess(settings.port, reporter);
   }
+  std::fflush(stdout);
   return std::ferror(stdout) == 0 ? kExitOk : kExitFailed;
 }
 

@@ -32,9 +32,11 @@ std::string FitColumns(std::string_view text, std::size_t columns) {
   return std::string(text);
 }
 
-StderrReporter::StderrReporter(std::FILE* out, bool terminal, int columns, Clock nowMs)
+StderrReporter::StderrReporter(std::FILE* out, bool terminal, int columns, Clock nowMs,
+                               Verbosity verbosity)
     : out_(out),
       terminal_(terminal),
+      verbosity_(verbosity),
       // The last column stays free: writing into it wraps on some terminals.
       columns_(columns > 1 ? static_cast<std::size_t>(columns - 1) : 1),
       nowMs_(nowMs ? std::move(nowMs) : Clock(SteadyMs)) {}
@@ -43,10 +45,11 @@ StderrReporter::~StderrReporter() { EndLiveLine(); }
 
 void StderrReporter::SetStatus(std::string_view text) {
   status_ = text;
-  if (terminal_) {
+  if (ShowsLiveLine()) {
     DrawLive(status_);
     return;
   }
+  if (verbosity_ != Verbosity::kVerbose) return;
   // The window's panel is emptied after an error box; a log has nothing to show for it.
   if (status_.empty() || status_ == printedStatus_) return;
   printedStatus_ = status_;
@@ -64,7 +67,7 @@ void StderrReporter::SetProgressPosition(std::int64_t position) { progressPositi
 void StderrReporter::SetProgressVisible(bool visible) {
   const bool shown = visible && !progressVisible_;
   progressVisible_ = visible;
-  if (!terminal_) return;
+  if (!ShowsLiveLine()) return;
   if (shown) {
     progressStartMs_ = nowMs_();
     lastDrawMs_.reset();
@@ -76,13 +79,23 @@ void StderrReporter::SetProgressVisible(bool visible) {
 
 void StderrReporter::AdvanceProgress(std::int64_t by) {
   progressPosition_ += by;
-  if (!terminal_ || !progressVisible_) return;
+  if (!ShowsLiveLine() || !progressVisible_) return;
   const std::uint64_t now = nowMs_();
   const bool finished = progressPosition_ >= progressMax_;
   if (finished || !lastDrawMs_ || now - *lastDrawMs_ >= kRedrawIntervalMs) DrawProgress();
 }
 
-void StderrReporter::Message(std::string_view text) { PrintLine(text); }
+void StderrReporter::Message(std::string_view text) {
+  if (verbosity_ != Verbosity::kQuiet) PrintLine(text);
+}
+
+void StderrReporter::Aside(std::string_view text) {
+  if (ShowsLiveLine() || verbosity_ == Verbosity::kVerbose) PrintLine(text);
+}
+
+void StderrReporter::Detail(std::string_view text) {
+  if (verbosity_ == Verbosity::kVerbose) PrintLine(text);
+}
 
 void StderrReporter::EndLiveLine() {
   if (!terminal_ || live_.empty()) return;

@@ -3,9 +3,11 @@
 //
 // On a terminal the status is one live line that each new status redraws,
 // and during a transfer a progress bar takes its place, redrawn at most ten
-// times a second. Anywhere else (a pipe, a log file) each status is a line of
-// its own and the progress is not shown at all. Errors and the command
-// line's own messages are always lines of their own.
+// times a second. Anywhere else (a pipe, a log file) neither is shown: a
+// capture comes to one line there, where its picture went or why it failed.
+// Quiet, only errors are said; verbose, every status and every line to and
+// from the phone, each a line of its own. Errors and the command line's own
+// messages are always lines of their own.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli_options.h"
+
 namespace zorvik::cli {
 
 class StderrReporter final {
@@ -23,7 +27,8 @@ class StderrReporter final {
 
   // `columns` bounds the live line so that it never wraps (a wrapped line
   // can't be redrawn). An empty clock means the steady clock.
-  StderrReporter(std::FILE* out, bool terminal, int columns = 80, Clock nowMs = {});
+  StderrReporter(std::FILE* out, bool terminal, int columns = 80, Clock nowMs = {},
+                 Verbosity verbosity = Verbosity::kNormal);
   ~StderrReporter();
   StderrReporter(const StderrReporter&) = delete;
   StderrReporter& operator=(const StderrReporter&) = delete;
@@ -39,10 +44,18 @@ class StderrReporter final {
   void SetProgressVisible(bool visible);
   void AdvanceProgress(std::int64_t by);
 
-  // A line of the command line's own, e.g. where a picture was saved.
+  // A line of the command line's own, e.g. where a picture was saved; not
+  // when quiet.
   void Message(std::string_view text);
+  // A line of the kind that a capture's steps are: shown where they are, on
+  // a terminal or verbose (the heading of a capture of a series, the raw
+  // file kept), so that a log gets one line a capture.
+  void Aside(std::string_view text);
+  // A line for the verbose alone: a line to or from the phone.
+  void Detail(std::string_view text);
 
   bool IsTerminal() const { return terminal_; }
+  Verbosity GetVerbosity() const { return verbosity_; }
 
   // Leaves the live line on screen and moves below it.
   void EndLiveLine();
@@ -52,8 +65,11 @@ class StderrReporter final {
   void DrawProgress();
   void PrintLine(std::string_view text);
 
+  bool ShowsLiveLine() const { return terminal_ && verbosity_ == Verbosity::kNormal; }
+
   std::FILE* out_;
   bool terminal_;
+  Verbosity verbosity_;
   std::size_t columns_;
   Clock nowMs_;
 

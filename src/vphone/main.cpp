@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sys/standard_streams.h"
 #include "vphone/phone_model.h"
 #include "vphone/pty_server.h"
 #include "vphone/test_card.h"
@@ -21,7 +22,7 @@ namespace {
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    std::fprintf(stderr, "zorvik-vphone: can't open %s: %s\n", path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "zorvik-vphone: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
     return std::nullopt;
   }
   std::vector<std::uint8_t> bytes;
@@ -31,7 +32,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
     if (count == 0) break;
     if (count < 0) {
       if (errno == EINTR) continue;
-      std::fprintf(stderr, "zorvik-vphone: can't read %s: %s\n", path.c_str(),
+      std::fprintf(stderr, "zorvik-vphone: cannot read %s: %s\n", path.c_str(),
                    std::strerror(errno));
       ::close(fd);
       return std::nullopt;
@@ -46,6 +47,9 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
 
 int main(int argc, char** argv) {
   using namespace zorvik::vphone;
+  // Before the terminal is opened: a closed standard output would take its
+  // place, and the path printed would go to the client.
+  zorvik::PrepareStandardStreams();
   const std::vector<std::string> args(argv + 1, argv + argc);
   OptionsResult parsed = ParseVphoneOptions(args);
   if (!parsed.options) {

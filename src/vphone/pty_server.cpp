@@ -120,11 +120,11 @@ class TerminalLink {
     const std::string temporary = path + ".tmp" + std::to_string(getpid());
     ::unlink(temporary.c_str());
     if (::symlink(target.c_str(), temporary.c_str()) != 0) {
-      Report("can't make the link " + path, errno);
+      Report("cannot make the link " + path, errno);
       return false;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-      Report("can't make the link " + path, errno);
+      Report("cannot make the link " + path, errno);
       ::unlink(temporary.c_str());
       return false;
     }
@@ -191,25 +191,25 @@ bool Server::Open() {
   int master = -1;
   int slave = -1;
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
-    Report("can't open a pseudo-terminal", errno);
+    Report("cannot open a pseudo-terminal", errno);
     return false;
   }
   master_ = Fd(master);
   slave_ = Fd(slave);
   for (const int fd : {master, slave}) {
     if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0 || !MakeRaw(fd)) {
-      Report("can't set the pseudo-terminal up", errno);
+      Report("cannot set the pseudo-terminal up", errno);
       return false;
     }
   }
   const int flags = fcntl(master, F_GETFL);
   if (flags < 0 || fcntl(master, F_SETFL, flags | O_NONBLOCK) != 0) {
-    Report("can't set the pseudo-terminal up", errno);
+    Report("cannot set the pseudo-terminal up", errno);
     return false;
   }
   const char* path = ttyname(slave);
   if (!path) {
-    Report("can't name the pseudo-terminal", errno);
+    Report("cannot name the pseudo-terminal", errno);
     return false;
   }
   const std::string terminal = path;
@@ -217,7 +217,7 @@ bool Server::Open() {
   if (!options_.logPath.empty()) {
     log_ = Fd(::open(options_.logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
     if (log_.get() < 0) {
-      Report("can't open the log " + options_.logPath, errno);
+      Report("cannot open the log " + options_.logPath, errno);
       return false;
     }
   }
@@ -232,7 +232,7 @@ void Server::Log(const std::string& line) {
   if (log_.get() < 0) return;
   const std::string entry = line + '\n';
   // One write a line: a reader never sees half of one.
-  if (::write(log_.get(), entry.data(), entry.size()) < 0) Report("can't write the log", errno);
+  if (::write(log_.get(), entry.data(), entry.size()) < 0) Report("cannot write the log", errno);
 }
 
 bool Server::OnInput() {
@@ -240,7 +240,7 @@ bool Server::OnInput() {
   const ssize_t count = ::read(master_.get(), buffer, sizeof buffer);
   if (count < 0) {
     if (errno == EAGAIN || errno == EINTR) return true;
-    Report("can't read the pseudo-terminal", errno);
+    Report("cannot read the pseudo-terminal", errno);
     return false;
   }
   PhoneAnswer answer = phone_.Receive(std::span(buffer, static_cast<std::size_t>(count)));
@@ -296,7 +296,7 @@ Server::FlushResult Server::Flush(std::int64_t now) {
       const ssize_t written = ::write(master_.get(), head.bytes.data() + headSent_, allowed);
       if (written < 0) {
         if (errno == EAGAIN || errno == EINTR) return {Next::kWait, std::nullopt, true};
-        Report("can't write the pseudo-terminal", errno);
+        Report("cannot write the pseudo-terminal", errno);
         return {Next::kFailed, std::nullopt, false};
       }
       const auto count = static_cast<std::size_t>(written);
@@ -365,7 +365,7 @@ int Server::Run() {
     if (ready == 0 && !flushed.wakeNs) ClearExclusiveMark();
     if (ready < 0) {
       if (errno == EINTR) continue;
-      Report("can't wait for the pseudo-terminal", errno);
+      Report("cannot wait for the pseudo-terminal", errno);
       return 1;
     }
     const short master = polls[0].revents;

@@ -54,8 +54,8 @@ std::string AddCommand(std::string_view flag, std::string_view value, std::set<P
     set.insert(*command);
     return std::string();
   }
-  return std::string(flag) + " wants one of atz, sos, fsif, fscd, fsfr, fsfe, not \"" +
-         std::string(value) + "\"";
+  return std::string(flag) + " wants one of atz, sos, fsif, fscd, fsfr, fsfe, not '" +
+         std::string(value) + "'";
 }
 
 constexpr std::array kNoises{
@@ -86,8 +86,8 @@ std::string AddUnsolicited(VphoneOptions& o, std::string_view value) {
   const bool chunk = where == "chunk";
   if (!kind || (!chunk && !AddCommand("", where, named).empty())) {
     return "--unsolicited-at wants CMD[,KIND] with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, "
-           "chunk and KIND one of ring, cmti, noise, not \"" +
-           std::string(value) + "\"";
+           "chunk and KIND one of ring, cmti, noise, not '" +
+           std::string(value) + "'";
   }
   if (chunk) {
     o.phone.unsolicitedAtChunk = *kind;
@@ -198,8 +198,8 @@ constexpr std::array kOptions{
                   ? std::nullopt
                   : Number<std::uint32_t>(v.substr(equals + 1), 0, kMaxU32);
           if (!ms || !AddCommand("--late", v.substr(0, equals), named).empty()) {
-            return "--late wants CMD=MS with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, not \"" +
-                   std::string(v) + "\"";
+            return "--late wants CMD=MS with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, not '" +
+                   std::string(v) + "'";
           }
           o.phone.lateBy[*named.begin()] = *ms;
           return std::string();
@@ -243,27 +243,26 @@ constexpr std::array kOptions{
              o.phone.okAfterStallMs = *ms;
              return std::string();
            }},
-    Option{
-        "--cme", "CMD=CODE",
-        "answer CMD (atz, sos, fsif, fscd, fsfr, fsfe) with +CME ERROR: CODE after its echo; "
-        "repeatable",
-        [](VphoneOptions& o, std::string_view v) {
-          const std::size_t equals = v.find('=');
-          const std::string_view name = v.substr(0, equals);
-          std::optional<std::int32_t> code;
-          if (equals != std::string_view::npos) {
-            code =
-                Number<std::int32_t>(v.substr(equals + 1), std::numeric_limits<std::int32_t>::min(),
-                                     std::numeric_limits<std::int32_t>::max());
-          }
-          const std::optional<PhoneCommand> command = Lookup(kCommandNames, name);
-          if (command && code) {
-            o.phone.cme[*command] = *code;
-            return std::string();
-          }
-          return "--cme wants CMD=CODE with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, not \"" +
-                 std::string(v) + "\"";
-        }},
+    Option{"--cme", "CMD=CODE",
+           "answer CMD (atz, sos, fsif, fscd, fsfr, fsfe) with +CME ERROR: CODE after its echo; "
+           "repeatable",
+           [](VphoneOptions& o, std::string_view v) {
+             const std::size_t equals = v.find('=');
+             const std::string_view name = v.substr(0, equals);
+             std::optional<std::int32_t> code;
+             if (equals != std::string_view::npos) {
+               code = Number<std::int32_t>(v.substr(equals + 1),
+                                           std::numeric_limits<std::int32_t>::min(),
+                                           std::numeric_limits<std::int32_t>::max());
+             }
+             const std::optional<PhoneCommand> command = Lookup(kCommandNames, name);
+             if (command && code) {
+               o.phone.cme[*command] = *code;
+               return std::string();
+             }
+             return "--cme wants CMD=CODE with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, not '" +
+                    std::string(v) + "'";
+           }},
     Option{"--pull-at", "POINT",
            "pull the cable and exit: echo (before the echo of AT+FSFR), header (halfway through "
            "the file header), body (in the middle of chunk 2's data), final (in place of the "
@@ -271,7 +270,7 @@ constexpr std::array kOptions{
            [](VphoneOptions& o, std::string_view v) {
              o.phone.pullAt = Lookup(kPullPoints, v);
              if (o.phone.pullAt) return std::string();
-             return "--pull-at wants echo, header, body or final, not \"" + std::string(v) + "\"";
+             return "--pull-at wants echo, header, body or final, not '" + std::string(v) + "'";
            }},
     Option{"--announce", "N",
            "the file header announces N bytes (negative allowed); no more "
@@ -297,8 +296,8 @@ constexpr std::array kOptions{
         [](VphoneOptions& o, std::string_view v) {
           o.phone.noise = Lookup(kNoises, v);
           if (o.phone.noise) return std::string();
-          return "--noise wants nul, 8bit, cr, lf, long, flood or unended, not \"" +
-                 std::string(v) + "\"";
+          return "--noise wants nul, 8bit, cr, lf, long, flood or unended, not '" + std::string(v) +
+                 "'";
         }},
     Option{"--overrun", "", "send the whole file, past the size that --announce gives",
            [](VphoneOptions& o, std::string_view) {
@@ -319,7 +318,7 @@ constexpr std::array kOptions{
            [](VphoneOptions& o, std::string_view v) {
              const std::optional<HeaderSize> size = Lookup(kHeaderSizes, v);
              if (!size) {
-               return "--header-size wants number, none or text, not \"" + std::string(v) + "\"";
+               return "--header-size wants number, none or text, not '" + std::string(v) + "'";
              }
              o.phone.headerSize = *size;
              return std::string();
@@ -375,7 +374,7 @@ OptionsResult ParseVphoneOptions(const std::vector<std::string>& args) {
       arg = arg.substr(0, equals);
     }
     const Option* option = FindOption(arg);
-    if (!option) return {std::nullopt, "unknown option \"" + args[i] + "\""};
+    if (!option) return {std::nullopt, "unknown option '" + args[i] + "'"};
     if (option->value.empty()) {
       if (value) return {std::nullopt, std::string(arg) + " takes no value"};
     } else if (!value) {

@@ -33,7 +33,8 @@ struct Row {
   std::string name{};
   std::vector<std::string> phone{};  // the virtual phone's misbehaviour
   std::vector<std::string> cli{};    // behind "capture --port P -o OUT"
-  // A whole line of standard error, in English; for a failure its last line.
+  // A whole line of standard error, in English; for a failure its last
+  // line. "{port}" stands for the phone's terminal, "{out}" for OUT.
   std::string says{};
   // The same line under a Russian locale, for the rows that are run in both.
   std::string russian{};
@@ -47,9 +48,13 @@ struct Row {
 
 // Each read of the dialogue has its own limit; the slow rows add them up.
 const Row kRows[] = {
+    // Nothing came back at all: no command is to blame.
     {.name = "silent phone: 1 s for ATZ, 3 s for AT+SOS",
      .phone = {"--silent"},
-     .says = "zorvik-cli: no answer from the phone to AT+SOS within 3 s",
+     .says = "zorvik-cli: nothing at all came back on {port}: the phone may be off or not on this "
+             "port, the cable loose, or the phone set to another line speed than 115200 bit/s",
+     .russian = "zorvik-cli: от {port} не пришло вообще ничего: телефон может быть выключен или "
+                "не на этом порту, кабель не вставлен, или скорость телефона не 115200 бит/с",
      .atMost = seconds(7),
      .atLeast = milliseconds(3900)},
     {.name = "no answer to AT+FSIF: its 3 s",
@@ -129,12 +134,12 @@ const Row kRows[] = {
     // The phone's refusal is passed over while its "OK" is awaited, and kept.
     {.name = "missing directory",
      .cli = {"--dir", "/nowhere"},
-     .says = "zorvik-cli: the phone refused the directory /nowhere (+CME ERROR: 2001)",
-     .russian = "zorvik-cli: телефон отказался перейти в каталог /nowhere (+CME ERROR: 2001)",
+     .says = "zorvik-cli: the phone refused the directory /nowhere: +CME ERROR: 2001",
+     .russian = "zorvik-cli: телефон отказался перейти в каталог /nowhere: +CME ERROR: 2001",
      .atMost = seconds(4)},
     {.name = "a quote in the directory",
      .cli = {"--dir", "/a\"b"},
-     .says = "A name that can't go into a phone command (a quote or a control character): /a\"b",
+     .says = "A name that cannot go into a phone command (a quote or a control character): /a\"b",
      .sent = false},
     // The picture is already written when the deletion fails: success.
     {.name = "deletion refused",
@@ -153,6 +158,22 @@ const Row kRows[] = {
     {.name = "--raw under a file",
      .cli = {"--raw", "/etc/passwd/x.raw"},
      .says = "zorvik-cli: --raw: cannot write into /etc/passwd: Not a directory",
+     .exit = 2,
+     .atMost = seconds(1),
+     .sent = false},
+    // Cut to what a command holds, it would name another directory.
+    {.name = "a directory longer than a phone command holds",
+     .cli = {"--dir", "/" + std::string(600, 'd')},
+     .says = "zorvik-cli: --dir: the phone directory is 601 bytes long, and a phone command "
+             "holds 511 at most",
+     .exit = 2,
+     .atMost = seconds(1),
+     .sent = false},
+    // The picture would replace the phone's bytes, and both be reported saved.
+    {.name = "-o and --raw one file",
+     .cli = {"--raw", "{out}"},
+     .says = "zorvik-cli: -o and --raw both name {out}: the picture would replace the phone's "
+             "file",
      .exit = 2,
      .atMost = seconds(1),
      .sent = false},
@@ -222,7 +243,7 @@ TEST(CaptureFailuresTest, EachFailureSaysWhyExitsAndLeavesTheCopyOnThePhone) {
     std::vector<std::string> args{"capture", "--port",
                                   run.phone ? run.phone->Path() : std::string(kMissingPort), "-o",
                                   run.output};
-    args.insert(args.end(), run.row->cli.begin(), run.row->cli.end());
+    for (const std::string& arg : run.row->cli) args.push_back(arg == "{out}" ? run.output : arg);
     CliOptions options;
     if (run.russian)
       options.env.insert(options.env.end(), kRussianLocale.begin(), kRussianLocale.end());
@@ -240,7 +261,14 @@ TEST(CaptureFailuresTest, EachFailureSaysWhyExitsAndLeavesTheCopyOnThePhone) {
     const std::vector<std::string> heard =
         run.phone ? run.phone->ReceivedLinesOnceQuiet() : std::vector<std::string>{};
     const std::string context = Printed(result) + (run.phone ? ReceivedText(heard) : "");
-    const std::string& says = run.russian ? row.russian : row.says;
+    std::string says = run.russian ? row.russian : row.says;
+    for (const auto& [place, value] :
+         {std::pair<std::string, std::string>{"{port}", run.phone ? run.phone->Path() : ""},
+          {"{out}", run.output}}) {
+      if (const std::size_t at = says.find(place); at != std::string::npos) {
+        says.replace(at, place.size(), value);
+      }
+    }
 
     EXPECT_EQ(result.exitCode, row.exit) << context;
     // A failure ends with its reason, said once.

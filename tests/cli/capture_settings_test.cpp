@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -189,6 +190,58 @@ TEST(CaptureSettingsTest, NoPortAnywhereIsAUsageErrorNamingTheFile) {
   EXPECT_EQ(result.out, "");
   EXPECT_FALSE(std::filesystem::exists(cli.IniPath()));
   EXPECT_FALSE(std::filesystem::exists(cli.UserIniPath()));
+}
+
+// A value taken from the settings file is named with its key and the file
+// where it fails, so that the person knows where to mend it; one that would
+// be cut short, or a file that reads as one line, is said before the phone
+// is asked for anything.
+TEST(CaptureSettingsTest, AValueFromTheFileIsNamedWhereItFails) {
+  std::optional<VphoneProcess> phone = VphoneProcess::Start({});
+  std::optional<VphoneProcess> silent = VphoneProcess::Start({"--silent"});
+  ASSERT_TRUE(phone && silent);
+  const struct {
+    std::string name;
+    std::string ini;  // "{ini}" in `says` stands for the file's path
+    int exit;
+    std::string says;  // the last line
+  } rows[] = {
+      {"a port that is not there", Ini("ComPort=/nonexistent/zorvik-tty\r\n"), 1,
+       "zorvik-cli: cannot open /nonexistent/zorvik-tty (ComPort in {ini}): No such file or "
+       "directory"},
+      {"a directory the phone refuses",
+       Ini("ComPort=" + phone->Path() + "\r\n", "ImagePath=/nowhere\r\n"), 1,
+       "zorvik-cli: the phone refused the directory /nowhere (ImagePath in {ini}): +CME ERROR: "
+       "2001"},
+      {"a port where nothing answers at the file's speed",
+       Ini("ComPort=" + silent->Path() + "\r\nBaudRate=57600\r\n"), 1,
+       "zorvik-cli: nothing at all came back on " + silent->Path() +
+           " (ComPort in {ini}): the phone may be off or not on this port, the cable loose, or "
+           "the phone set to another line speed than 57600 bit/s (BaudRate in {ini})"},
+      {"a directory longer than a command holds",
+       Ini("ComPort=" + phone->Path() + "\r\n", "ImagePath=/" + std::string(600, 'd') + "\r\n"), 2,
+       "zorvik-cli: ImagePath in {ini}: the phone directory is 601 bytes long, and a phone "
+       "command holds 511 at most"},
+      {"lines that end in CR alone", "[General]\rComPort=" + phone->Path() + "\r", 2,
+       "zorvik-cli: no port: the lines of {ini} end in CR alone, so it reads as one line that "
+       "sets no key; end them in CR LF or LF, or give --port"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CliCopy cli(row.ini);
+    const CliResult result = RunCli({"capture", "-o", "card.png"}, cli.Options());
+    EXPECT_EQ(result.exitCode, row.exit) << Printed(result);
+    std::string says = row.says;
+    for (std::size_t at; (at = says.find("{ini}")) != std::string::npos;) {
+      says.replace(at, 5, cli.IniPath());
+    }
+    // The no-port error lists the ports that open below it.
+    EXPECT_NE(("\n" + result.err).find("\n" + says + "\n"), std::string::npos) << says << "\n"
+                                                                               << Printed(result);
+  }
+  // Only the refused directory's capture reached the phone.
+  const std::vector<std::string> heard = phone->ReceivedLinesOnceQuiet();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "ATZ"), 1) << ReceivedText(heard);
 }
 
 // The help names the file the command line reads: the one beside it when it

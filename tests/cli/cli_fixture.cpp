@@ -1,5 +1,6 @@
 #include "cli_fixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -39,6 +40,12 @@ std::string Printed(const CliResult& result) {
   return end + " after " + std::to_string(result.elapsed.count()) + " ms\n--- stderr:\n" +
          result.err + "--- stdout (" + std::to_string(result.out.size()) + " bytes):\n" +
          (result.out.size() < 2000 ? result.out : std::string("(long)")) + "\n";
+}
+
+bool UnderValgrind() {
+  const char* preload = std::getenv("LD_PRELOAD");
+  return preload != nullptr &&
+         std::string_view(preload).find("vgpreload") != std::string_view::npos;
 }
 
 CliCopy::CliCopy(const std::optional<std::string>& ini) : program_(dir_.File("zorvik-cli")) {

@@ -25,6 +25,11 @@ std::string ReceivedText(const std::vector<std::string>& lines);
 // Everything a run printed, for failure messages.
 std::string Printed(const CliResult& result);
 
+// Whether this test runs under valgrind, which its children run under too:
+// a child started with closed streams finds valgrind's files in their
+// place, and one run as another user cannot write valgrind's log.
+bool UnderValgrind();
+
 // A copy of zorvik-cli in a folder of its own, so that its zorvik.ini is the
 // test's and never the build's shared one.
 class CliCopy {

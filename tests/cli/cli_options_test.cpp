@@ -26,6 +26,18 @@ std::string TopicName(Topic topic) {
   return "tool";
 }
 
+std::string Said(Verbosity verbosity) {
+  switch (verbosity) {
+    case Verbosity::kQuiet:
+      return " quiet";
+    case Verbosity::kVerbose:
+      return " verbose";
+    case Verbosity::kNormal:
+      break;
+  }
+  return "";
+}
+
 // One line per command, every field shown, so that a row states all of it.
 struct Describe {
   std::string operator()(const CaptureCommand& c) const {
@@ -36,20 +48,21 @@ struct Describe {
     if (c.count) s += " count=" + std::to_string(*c.count);
     if (c.intervalMs) s += " interval=" + std::to_string(*c.intervalMs) + "ms";
     if (c.scale) s += " scale=" + std::to_string(*c.scale);
-    return s;
+    if (c.format) s += *c.format == ImageFormat::kPng ? " format=png" : " format=bmp";
+    return s + Said(c.verbosity);
   }
   std::string operator()(const ConvertCommand& c) const {
     std::string s = "convert";
     for (const std::string& in : c.inputs) s += " " + in;
     const std::string format = !c.format ? "~" : *c.format == ImageFormat::kPng ? "png" : "bmp";
     return s + " out=" + Opt(c.output) + " format=" + format +
-           (c.scale ? " scale=" + std::to_string(*c.scale) : "");
+           (c.scale ? " scale=" + std::to_string(*c.scale) : "") + Said(c.verbosity);
   }
   std::string operator()(const PortsCommand& c) const {
     std::string s = c.probe ? "ports --probe" : "ports";
     if (c.onlyNamed) s += " --only";
     for (const std::string& port : c.named) s += " " + port;
-    return s + (c.baudText ? " baud=" + *c.baudText : "");
+    return s + (c.baudText ? " baud=" + *c.baudText : "") + Said(c.verbosity);
   }
   std::string operator()(const HelpCommand& c) const { return "help " + TopicName(c.topic); }
   std::string operator()(const VersionCommand&) const { return "version"; }
@@ -83,25 +96,27 @@ INSTANTIATE_TEST_SUITE_P(
         Row{{}, "usage(tool): no command given"}, Row{{"--help"}, "help tool"},
         Row{{"-h"}, "help tool"}, Row{{"--version"}, "version"},
         Row{{"help", "capture"}, "help capture"},
-        Row{{"help", "nonsense"}, "usage(tool): no help for 'nonsense'"},
+        Row{{"help", "nonsense"},
+            "usage(tool): help: unknown command 'nonsense'; the commands are capture, convert and "
+            "ports"},
         Row{{"shoot"}, "usage(tool): unknown command 'shoot'"},
         Row{{"--port", "/dev/x"}, "usage(tool): unknown option '--port'"}, Row{{"ports"}, "ports"},
         Row{{"ports", "--help"}, "help ports"},
         Row{{"ports", "--all"}, "usage(ports): unknown option '--all'"},
         Row{{"ports", "extra"},
-            "usage(ports): --baud, --only and ports are named only with --probe"},
+            "usage(ports): --baud, --only and port names go with --probe alone"},
         Row{{"ports", "--probe"}, "ports --probe"},
         Row{{"ports", "--probe", "/dev/pts/3", "--baud", "9600", "/dev/pts/4"},
             "ports --probe /dev/pts/3 /dev/pts/4 baud=9600"},
         Row{{"ports", "--", "--probe"},
-            "usage(ports): --baud, --only and ports are named only with --probe"},
+            "usage(ports): --baud, --only and port names go with --probe alone"},
         Row{{"ports", "--probe", "--", "--odd"}, "ports --probe --odd"},
         Row{{"ports", "--probe", "--only", "a"}, "ports --probe --only a"},
         Row{{"ports", "--probe", "--only"}, "usage(ports): --only needs the ports to probe"},
         Row{{"ports", "--only", "a"},
-            "usage(ports): --baud, --only and ports are named only with --probe"},
+            "usage(ports): --baud, --only and port names go with --probe alone"},
         Row{{"ports", "--baud", "9600"},
-            "usage(ports): --baud, --only and ports are named only with --probe"},
+            "usage(ports): --baud, --only and port names go with --probe alone"},
         Row{{"ports", "--probe", "--baud", "x"},
             "usage(ports): --baud needs a line speed in bits per second, not 'x'"},
         Row{{"ports", "--probe=yes"}, "usage(ports): option '--probe' takes no value"},
@@ -141,11 +156,23 @@ INSTANTIATE_TEST_SUITE_P(
         Row{{"capture", "--baud", "99999999999"},
             "usage(capture): --baud needs a line speed in bits per second, not '99999999999'"},
         Row{{"capture", "--dir="}, "usage(capture): --dir needs a directory"},
-        Row{{"capture", "-o", "shot.jpg"},
-            "usage(capture): cannot tell the image format of 'shot.jpg': name it .png or .bmp"},
-        Row{{"capture", "-o", "shot"},
-            "usage(capture): cannot tell the image format of 'shot': name it .png or .bmp"},
+        // Whether -o names a folder or a file of a known format is told at run time.
+        Row{{"capture", "-o", "shots"}, "capture port=~ baud=~ pims=~ dir=~ out=shots raw=~"},
+        Row{{"capture", "--output="}, "usage(capture): option '-o' needs a name"},
+        Row{{"capture", "--format", "bmp", "-o", "-"},
+            "capture port=~ baud=~ pims=~ dir=~ out=- raw=~ format=bmp"},
+        Row{{"capture", "--format", "jpg"}, "usage(capture): --format is png or bmp, not 'jpg'"},
         Row{{"capture", "--raw", "-"}, "usage(capture): --raw needs a file name"}));
+
+// -q and -v in every command, the last of them counting.
+INSTANTIATE_TEST_SUITE_P(
+    Verbosity, ParseTest,
+    ::testing::Values(
+        Row{{"capture", "-q"}, std::string(kNoOptions) + " quiet"},
+        Row{{"capture", "--verbose", "--quiet", "-v"}, std::string(kNoOptions) + " verbose"},
+        Row{{"convert", "a.raw", "--quiet"}, "convert a.raw out=~ format=~ quiet"},
+        Row{{"ports", "-v"}, "ports verbose"},
+        Row{{"ports", "--quiet=yes"}, "usage(ports): option '--quiet' takes no value"}));
 
 constexpr const char* kNeedsField =
     "usage(capture): with --count other than 1 each name needs one number field such as %03d "
@@ -159,25 +186,33 @@ INSTANTIATE_TEST_SUITE_P(
             "interval=2500ms"},
         Row{{"capture", "--count=0", "--interval=0"},
             std::string(kNoOptions) + " count=0 interval=0ms"},
-        Row{{"capture", "--interval", "0.0015", "--scale", "8"},
-            std::string(kNoOptions) + " interval=1ms scale=8"},
+        Row{{"capture", "--count", "5", "--interval", "0.0015", "--scale", "8"},
+            std::string(kNoOptions) + " count=5 interval=1ms scale=8"},
         // One capture: a name without a field is a plain name, one with a field is numbered.
         Row{{"capture", "--count", "1", "-o", "-"},
             "capture port=~ baud=~ pims=~ dir=~ out=- raw=~ count=1"},
         Row{{"capture", "-o", "shot-%d.bmp"},
             "capture port=~ baud=~ pims=~ dir=~ out=shot-%d.bmp raw=~"},
+        // The picture's pattern is told at run time, once it is known to be no folder.
         Row{{"capture", "--count", "2", "-o", "shot.png"},
-            kNeedsField + std::string("shot.png' has none or more")},
-        Row{{"capture", "--count", "2", "-o", "%d-%d.png"},
-            kNeedsField + std::string("%d-%d.png' has none or more")},
-        Row{{"capture", "--count", "0", "-o", "%s.png"},
-            kNeedsField + std::string("%s.png' has none or more")},
+            "capture port=~ baud=~ pims=~ dir=~ out=shot.png raw=~ count=2"},
         Row{{"capture", "--count", "2", "-o", "a-%d.png", "--raw", "a.raw"},
-            kNeedsField + std::string("a.raw' has none or more")},
+            kNeedsField + std::string("a.raw' has none")},
+        Row{{"capture", "--count", "2", "--raw", "%d-%d-%d.raw"},
+            kNeedsField + std::string("%d-%d-%d.raw' has 3")},
+        Row{{"capture", "--count", "0", "--raw", "%s.raw"},
+            "usage(capture): '%s.raw' has a '%' that begins no number field such as %03d; write "
+            "'%%' for a '%' itself"},
         Row{{"capture", "--count", "2", "-o", "-"},
-            "usage(capture): '-o -' takes one picture only: a series needs -o with a number field"},
-        Row{{"capture", "--count", "2", "-o", "a-%d.jpg"},
-            "usage(capture): cannot tell the image format of 'a-%d.jpg': name it .png or .bmp"},
+            "usage(capture): '-o -' takes one picture only: a series needs -o with a number "
+            "field, or a folder"},
+        // Alone, it would space nothing.
+        Row{{"capture", "--interval", "2"},
+            "usage(capture): --interval spaces the captures of a series: give --count with a "
+            "number other than 1"},
+        Row{{"capture", "--count", "1", "--interval", "2"},
+            "usage(capture): --interval spaces the captures of a series: give --count with a "
+            "number other than 1"},
         Row{{"capture", "--count", "-1"},
             "usage(capture): --count needs a whole number of captures, 0 or more"},
         Row{{"capture", "--count", "2x"},

@@ -1,6 +1,7 @@
 #include "cli_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -75,22 +76,43 @@ CliProcess::CliProcess(std::vector<std::string> args, CliOptions options) {
     terminalPath = ptsname(terminal_);
   }
 
+  int brokenPipe[2] = {-1, -1};
+  if (options.stdoutBrokenPipe && pipe2(brokenPipe, O_CLOEXEC) != 0) {
+    throw std::runtime_error("no pipe");
+  }
+
   start_ = std::chrono::steady_clock::now();
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     const int in =
         open(options.stdinPath.empty() ? "/dev/null" : options.stdinPath.c_str(), O_RDONLY);
-    const int out = terminalPath.empty() ? open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
-                                         : open(terminalPath.c_str(), O_RDWR | O_NOCTTY);
+    const int out = options.stdoutBrokenPipe ? brokenPipe[1]
+                    : terminalPath.empty()
+                        ? open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                        : open(terminalPath.c_str(), O_RDWR | O_NOCTTY);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0) _exit(126);
+    if (options.stdoutBrokenPipe) close(brokenPipe[0]);
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
-    dup2(err, STDERR_FILENO);
+    dup2(options.stderrToStdout ? out : err, STDERR_FILENO);
+    for (const int fd : options.closed) close(fd);
+    // A signal such as SIGQUIT ends it with a core dump, which no test wants.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     if (!options.workDir.empty() && chdir(options.workDir.c_str()) != 0) _exit(126);
+    if (options.user != 0 && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(options.user) != 0 || setuid(options.user) != 0)) {
+      _exit(126);
+    }
     execve(argvPtr[0], argvPtr.data(), envPtr.data());
     _exit(127);
+  }
+  // The reader goes at once: the program finds its standard output broken.
+  if (options.stdoutBrokenPipe) {
+    close(brokenPipe[0]);
+    close(brokenPipe[1]);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <sys/resource.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -42,6 +43,14 @@ struct CliOptions {
   std::string stdinPath;
   // Standard output on a pseudo-terminal instead of a file; `out` stays empty.
   bool stdoutOnTerminal = false;
+  // Standard output a pipe whose reader is gone, as behind `| true`.
+  bool stdoutBrokenPipe = false;
+  // Standard error where standard output goes, as `2>&1` puts it; `err` stays empty.
+  bool stderrToStdout = false;
+  // Standard streams (0 to 2) the program is started with closed, as `2>&-` does.
+  std::vector<int> closed;
+  // The user it runs as, when the tests run as root; 0: the tests' own.
+  uid_t user = 0;
 };
 
 class CliProcess {

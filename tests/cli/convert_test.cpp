@@ -82,7 +82,9 @@ TEST_F(ConvertTest, SeveralIntoAFolderGoOnPastTheFilesThatFail) {
   EXPECT_EQ(result.exitCode, 1) << Printed(result);
   EXPECT_NE(result.err.find("zorvik-cli: " + empty + ": cannot read the file\n"), std::string::npos)
       << Printed(result);
-  EXPECT_NE(result.err.find("zorvik-cli: " + missing + ": cannot open the file\n"),
+  // The system's reason, as a capture gives it.
+  EXPECT_NE(result.err.find("zorvik-cli: " + missing +
+                            ": cannot open the file: No such file or directory\n"),
             std::string::npos)
       << Printed(result);
   EXPECT_EQ(result.out, dir_.File("out/a.bmp") + "\n" + dir_.File("out/b.bmp") + "\n");
@@ -183,6 +185,14 @@ TEST_F(ConvertTest, DashReadsTheRawFileFromStandardInput) {
   EXPECT_EQ(shortOne.exitCode, 0) << Printed(shortOne);
   EXPECT_EQ(shortOne.err,
             "zorvik-cli: warning: standard input: the file is 100 bytes, not 154880.\n");
+
+  // Where capture -o - refuses a terminal, so does the picture of '-'.
+  CliOptions onTerminal = fromRaw;
+  onTerminal.stdoutOnTerminal = true;
+  const CliResult terminal = RunCli({"convert", "-"}, onTerminal);
+  EXPECT_EQ(terminal.exitCode, 2) << Printed(terminal);
+  EXPECT_NE(terminal.err.find("zorvik-cli: standard output is a terminal"), std::string::npos)
+      << Printed(terminal);
 
   const CliResult twice = RunCli({"convert", "-", raw}, fromRaw);
   EXPECT_EQ(twice.exitCode, 2) << Printed(twice);

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
+
+#include "link/port_backend.h"
+#include "phone/outcome_text.h"
+#include "phone/step_status.h"
 
 namespace zorvik::cli {
 namespace {
@@ -65,22 +68,20 @@ TEST(Messages, EveryTextIsTranslated) {
   SetLanguage(kEn);
 }
 
-std::set<std::string> Places(std::string_view text) {
-  std::set<std::string> places;
-  for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1)) {
-    if (at + 2 < text.size() && text[at + 2] == '}') places.insert(std::string(text.substr(at, 3)));
-  }
-  return places;
-}
-
-// The engine's texts are all given in English (the compiler sees to that);
-// the one with places to fill in keeps them.
-TEST(Messages, TheEnginesEnglishKeepsItsPlaces) {
-  EXPECT_EQ(Places(kEnglishPhoneTexts.incomplete), Places(kRussianPhoneTexts.incomplete));
+// What the command line says in a language goes for the engine too: its
+// statuses and failures, and the reasons a port gives deep inside the core.
+TEST(Messages, TheEnginesTextsFollowTheLanguageSet) {
+  Outcome crc = Outcome::Of(Cause::kCrcError, Step::kReadFile);
   SetLanguage(kRu);
-  EXPECT_EQ(&PhoneTextsInUse(), &kRussianPhoneTexts);
+  EXPECT_EQ(LanguageInUse(), kRu);
+  EXPECT_EQ(FailureText(crc), "Ошибка контрольной суммы.");
+  EXPECT_EQ(SpeedNotTaken(57600), "порт не принимает скорость 57600 бит/с");
   SetLanguage(kEn);
-  EXPECT_EQ(&PhoneTextsInUse(), &kEnglishPhoneTexts);
+  EXPECT_EQ(FailureText(crc), "Checksum error.");
+  EXPECT_EQ(StatusAtStart(Step::kChangeDir, "/Pictures"), "Changing to directory: /Pictures");
+  EXPECT_EQ(SpeedNotTaken(57600), "the port does not take 57600 bit/s");
+  EXPECT_EQ(NotASerialPort("Inappropriate ioctl for device"),
+            "not a serial port: Inappropriate ioctl for device");
 }
 
 // The command line's own texts and those it takes from the frame follow

@@ -4,12 +4,17 @@
 // terminals named are probed (--only): the machine's own ports are never
 // sent a byte.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <fstream>
 
 #include "cli_fixture.h"
 #include "link/port.h"
@@ -90,11 +95,23 @@ TEST_F(ProbeTest, PrintsThePortWhereAPhoneAnswersAndLeavesEveryPortAsItWas) {
   }
 }
 
-TEST_F(ProbeTest, ASilentPortPrintsNothing) {
+// No phone anywhere: standard output lists none, and the person hears so,
+// with what each port answered; verbose, also when a phone was found.
+TEST_F(ProbeTest, WithoutAPhoneSaysSoAndWhatEachPortAnswered) {
   const CliResult result = Probe({silent_->Path()});
   EXPECT_EQ(result.exitCode, 0) << Printed(result);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err,
+            "zorvik-cli: no phone answers 'AT' with 'OK' on any port\n"
+            "  " +
+                silent_->Path() + ": nothing came back\n");
+
+  const CliResult verbose = Probe({"-v", phone_->Path()});
+  EXPECT_EQ(verbose.out, phone_->Path() + "\n");
+  EXPECT_EQ(verbose.err, "  " + phone_->Path() + ": answered 'AT'\n");
+
+  const CliResult quiet = Probe({"-q", silent_->Path()});
+  EXPECT_EQ(quiet.err, "");
 }
 
 TEST_F(ProbeTest, APortHeldByAnotherProgramIsSkippedWithANote) {
@@ -108,8 +125,44 @@ TEST_F(ProbeTest, APortHeldByAnotherProgramIsSkippedWithANote) {
   EXPECT_EQ(result.err,
             "zorvik-cli: skipped " + phone_->Path() +
                 ": in use by another program\n"
-                "zorvik-cli: skipped /dev/zorvik-no-such-port: No such file or directory\n");
+                "zorvik-cli: skipped /dev/zorvik-no-such-port: No such file or directory\n"
+                "zorvik-cli: no phone answers 'AT' with 'OK' on any port\n");
   EXPECT_TRUE(phone_->ReceivedLinesOnceQuiet().empty());
+}
+
+// A port that is there but that this user may not open: `ports` names it
+// with the reason instead of hiding it, and a capture says how to get in.
+// It takes a device node of the test's own and another user: root only.
+TEST(PortsWithoutAccess, AreNamedWithTheReasonAndTheWayIn) {
+  const group* dialout = getgrnam("dialout");
+  if (geteuid() != 0 || dialout == nullptr || UnderValgrind()) {
+    GTEST_SKIP() << "needs root, to make a device node and run as another user, and no valgrind";
+  }
+  CliCopy cli(std::nullopt);
+  const std::string node = cli.Dir().File("ttyZorvik0");
+  ASSERT_EQ(mknod(node.c_str(), S_IFCHR | 0660, makedev(1, 3)), 0);
+  ASSERT_EQ(chown(node.c_str(), 0, dialout->gr_gid), 0);
+  ASSERT_EQ(chmod(node.c_str(), 0660), 0);
+  ASSERT_EQ(chmod(cli.Dir().Path().c_str(), 0755), 0);
+  std::ofstream(cli.IniPath(), std::ios::binary) << "[General]\r\nComPort=" << node << "\r\n";
+  CliOptions options = cli.Options();
+  options.user = 65534;  // nobody
+
+  const std::string refused = "zorvik-cli: " + node + " is there, but cannot be opened: ";
+  const std::string wayIn = "zorvik-cli: " + node +
+                            " may be opened by the group 'dialout': join it (sudo usermod -aG "
+                            "dialout $USER), then log in again\n";
+  const CliResult ports = RunCli({"ports"}, options);
+  EXPECT_EQ(ports.exitCode, 0) << Printed(ports);
+  EXPECT_EQ(ports.out.find(node), std::string::npos) << Printed(ports);
+  EXPECT_NE(ports.err.find(refused + std::strerror(EACCES) + "\n" + wayIn), std::string::npos)
+      << Printed(ports);
+
+  const CliResult capture = RunCli({"capture", "-o", "-"}, options);
+  EXPECT_EQ(capture.exitCode, 1) << Printed(capture);
+  EXPECT_TRUE(capture.err.ends_with("zorvik-cli: cannot open " + node + " (ComPort in " +
+                                    cli.IniPath() + "): " + std::strerror(EACCES) + "\n" + wayIn))
+      << Printed(capture);
 }
 
 // The stored port is probed first, so here no other port is ever tried.

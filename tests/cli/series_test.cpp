@@ -85,7 +85,6 @@ TEST_F(SeriesTest, ThreeCapturesWriteThreeNumberedPicturesAndDeleteThreeCopies) 
   EXPECT_EQ(CountOf(heard, kDeleteCommand), 3) << ReceivedText(heard);
   EXPECT_EQ(CountOf(heard, "ATZ"), 3) << ReceivedText(heard);
 
-  EXPECT_NE(result.err.find("zorvik-cli: capture 2 of 3\n"), std::string::npos) << result.err;
   EXPECT_TRUE(LastLine(result.err).starts_with("zorvik-cli: series of 3: 3 done, 0 failed, "))
       << result.err;
   EXPECT_TRUE(LastLine(result.err).ends_with(" s a capture")) << result.err;
@@ -134,12 +133,74 @@ TEST_F(SeriesTest, CtrlCEndsTheSeriesAtOnceAndKeepsWhatWasWritten) {
   ExpectCard(out_.File("s1.png"));
   ExpectCard(out_.File("s2.png"));
   const std::string last = LastLine(result.err);
-  EXPECT_TRUE(last.starts_with("zorvik-cli: series of ")) << result.err;
+  EXPECT_TRUE(last.starts_with("zorvik-cli: series without end: ")) << result.err;
   EXPECT_NE(last.find(" done, "), std::string::npos) << result.err;
   // No picture is half there: each one under its name is whole.
   for (const auto& entry : fs::directory_iterator(out_.Path())) {
     if (entry.path().extension() == ".png") ExpectCard(entry.path().string());
   }
+}
+
+// Whatever signal ends it, the series is summed up, counting what was asked
+// for, done and stopped; a capture a signal stopped is no failure, and no
+// time a capture is given where none was measured.
+TEST(SeriesEndedBySignals, IsSummedUpWithWhatWasStopped) {
+  TempDir out;
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    // The phone holds its answer to AT+SOS: the first capture waits there.
+    std::optional<VphoneProcess> phone = VphoneProcess::Start({"--late", "sos=3000"});
+    ASSERT_TRUE(phone);
+    CliProcess cli({"capture", "--port", phone->Path(), "--count", "3", "-o", out.File("s%d.png")});
+    const auto deadline = std::chrono::steady_clock::now() + Ceiling(std::chrono::seconds(5));
+    while (!phone->Heard("AT+SOS") && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(milliseconds(5));
+    }
+    cli.Signal(signal);
+    const CliResult result = cli.Wait(Ceiling(std::chrono::seconds(5)));
+    EXPECT_EQ(result.signal, signal) << Printed(result);
+    EXPECT_EQ(LastLine(result.err), "zorvik-cli: series of 3: 0 done, 0 failed, 1 stopped")
+        << Printed(result);
+  }
+  // Between two captures: one done, and its time.
+  std::optional<VphoneProcess> phone = VphoneProcess::Start({});
+  ASSERT_TRUE(phone);
+  CliProcess cli({"capture", "--port", phone->Path(), "--count", "3", "--interval", "30", "-o",
+                  out.File("t%d.png")});
+  const auto deadline = std::chrono::steady_clock::now() + Ceiling(std::chrono::seconds(10));
+  while (!fs::exists(out.File("t1.png")) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(5));
+  }
+  std::this_thread::sleep_for(milliseconds(200));
+  cli.Signal(SIGTERM);
+  const CliResult result = cli.Wait(Ceiling(std::chrono::seconds(5)));
+  EXPECT_EQ(result.signal, SIGTERM) << Printed(result);
+  EXPECT_TRUE(LastLine(result.err).starts_with("zorvik-cli: series of 3: 1 done, 0 failed, "))
+      << Printed(result);
+  EXPECT_TRUE(LastLine(result.err).ends_with(" s a capture")) << Printed(result);
+}
+
+// A folder takes each picture of a series under a name of its own; two
+// patterns that give one name are refused before the phone is asked, also
+// where they meet only later in the series.
+TEST_F(SeriesTest, AFolderNeedsNoPatternAndTwoPatternsMustNotMeet) {
+  fs::create_directory(out_.Path() / "shots");
+  const CliResult result = RunCli(Args({"--count", "2", "-o", out_.File("shots") + "/"}));
+  ASSERT_EQ(result.exitCode, 0) << Printed(result);
+  EXPECT_EQ(std::distance(fs::directory_iterator(out_.Path() / "shots"), {}), 2);
+
+  const CliResult meet =
+      RunCli(Args({"--count", "12", "-o", out_.File("s%d.png"), "--raw", out_.File("s%02d.png")}));
+  EXPECT_EQ(meet.exitCode, 2) << Printed(meet);
+  EXPECT_EQ(LastLine(meet.err), "zorvik-cli: -o '" + out_.File("s%d.png") + "' and --raw '" +
+                                    out_.File("s%02d.png") +
+                                    "' give the same name for capture 10: the picture would "
+                                    "replace the phone's file");
+  const CliResult twelve = RunCli(Args({"--count", "2", "-o", out_.File("menu.png")}));
+  EXPECT_EQ(twelve.exitCode, 2) << Printed(twelve);
+  EXPECT_TRUE(LastLine(twelve.err).ends_with("and '" + out_.File("menu.png") + "' has none"))
+      << Printed(twelve);
+  EXPECT_EQ(CountOf(phone_->ReceivedLinesOnceQuiet(), "ATZ"), 2);
 }
 
 TEST_F(SeriesTest, UnusableFoldersAreUsageErrorsBeforeThePhoneHearsAnything) {

@@ -55,26 +55,46 @@ void Transfer(StderrReporter& reporter, std::uint64_t& clock, int chunks, std::u
   reporter.SetProgressVisible(false);
 }
 
-TEST(StderrReporterTest, OffTerminalPrintsEachNewStatusOnceAndNoProgress) {
-  CapturedStream out;
-  std::uint64_t clock = 0;
-  {
-    StderrReporter reporter(out.get(), /*terminal=*/false, 80, [&] { return clock; });
-    reporter.SetStatus("Инициализация телефона");
-    reporter.SetStatus("Сохранение копии экрана");
-    Transfer(reporter, clock, 155, 200);
-    reporter.SetStatus("Готово.");  // the capture's own, after the deletion's
-    reporter.ShowError("Ошибка:  Файл не найден.");
-    reporter.SetStatus("");  // emptied after a box: nothing to print
-    reporter.Message("Снимок сохранён: x.png");
+// Off a terminal a capture comes to its own lines alone; verbose, each new
+// status is a line too; quiet, only errors. Never a progress bar.
+TEST(StderrReporterTest, OffTerminalEachVerbositySaysItsShare) {
+  const struct {
+    Verbosity verbosity;
+    std::string said;
+  } rows[] = {
+      {Verbosity::kNormal,
+       "Ошибка:  Файл не найден.\n"
+       "Снимок сохранён: x.png\n"},
+      {Verbosity::kVerbose,
+       "Инициализация телефона\n"
+       "Сохранение копии экрана\n"
+       "Чтение файла: screenshot.raw\n"
+       "Готово.\n"
+       "> ATZ\n"
+       "Ошибка:  Файл не найден.\n"
+       "Снимок сохранён: x.png\n"
+       "снимок 1 из 2\n"},
+      {Verbosity::kQuiet, "Ошибка:  Файл не найден.\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.verbosity));
+    CapturedStream out;
+    std::uint64_t clock = 0;
+    {
+      StderrReporter reporter(
+          out.get(), /*terminal=*/false, 80, [&] { return clock; }, row.verbosity);
+      reporter.SetStatus("Инициализация телефона");
+      reporter.SetStatus("Сохранение копии экрана");
+      Transfer(reporter, clock, 155, 200);
+      reporter.SetStatus("Готово.");  // the capture's own, after the deletion's
+      reporter.Detail("> ATZ");
+      reporter.ShowError("Ошибка:  Файл не найден.");
+      reporter.SetStatus("");  // emptied after a box: nothing to print
+      reporter.Message("Снимок сохранён: x.png");
+      reporter.Aside("снимок 1 из 2");
+    }
+    EXPECT_EQ(out.Text(), row.said);
   }
-  EXPECT_EQ(out.Text(),
-            "Инициализация телефона\n"
-            "Сохранение копии экрана\n"
-            "Чтение файла: screenshot.raw\n"
-            "Готово.\n"
-            "Ошибка:  Файл не найден.\n"
-            "Снимок сохранён: x.png\n");
 }
 
 TEST(StderrReporterTest, OnTerminalRedrawsTheBarAtMostTenTimesASecond) {

@@ -37,6 +37,10 @@ TEST(UsageTest, UsageErrorsSayWhatAndExitTwo) {
       {{"capture", "--port"}, "zorvik-cli: option '--port' needs a value\n"},
       {{"capture", "-o", "x.jpg"}, "cannot tell the image format of 'x.jpg'"},
       {{"convert"}, "zorvik-cli: no raw file given\n"},
+      {{"help", "bogus"}, "zorvik-cli: help: unknown command 'bogus'; the commands are capture, "},
+      {{"capture", "--interval", "2"}, "zorvik-cli: --interval spaces the captures of a series"},
+      {{"capture", "--port", "/dev/x", "--format", "bmp", "-o", "x.png"},
+       "zorvik-cli: --format disagrees with the extension of 'x.png'"},
   };
   for (const Row& row : rows) {
     const CliResult result = RunCli(row.args);
@@ -60,7 +64,7 @@ TEST(UsageTest, HelpAndUsageErrorsFollowTheLocale) {
        "Использование: zorvik-cli <команда> [параметры]\n"},
       {{"LC_ALL=", "LC_MESSAGES=ru_RU.UTF-8", "LANG=C.UTF-8"},
        {"capture", "--bogus"},
-       "zorvik-cli: неизвестный параметр '--bogus'\n"},
+       "zorvik-cli: неизвестный параметр «--bogus»\n"},
       {{"LC_ALL=C.UTF-8", "LANG=ru_RU.UTF-8"}, {"convert"}, "zorvik-cli: no raw file given\n"},
       {{"LC_ALL=", "LC_MESSAGES=", "LANG="}, {"help", "ports"}, "usage: zorvik-cli ports ["},
       // LANGUAGE goes before a real locale, never before C.

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -55,13 +57,17 @@ TEST(BadRawFiles, WhatIsNoFileCannotBeOpenedAndNothingWaits) {
   std::filesystem::create_directory(folder);
   const std::string pipe = dir.File("a pipe.raw");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  for (const std::string& path : {folder.string(), pipe, std::string("/dev/zero")}) {
+  // With the reason, as a capture gives one.
+  for (const auto& [path, reason] :
+       {std::pair{folder.string(), std::string(std::strerror(EISDIR))},
+        {pipe, std::string("not an ordinary file")},
+        {std::string("/dev/zero"), std::string("not an ordinary file")}}) {
     SCOPED_TRACE(path);
     const std::string png = dir.File("out.png");
     CliProcess convert({"convert", path, "-o", png});
     const CliResult result = convert.Wait(milliseconds(10000));
     EXPECT_EQ(result.exitCode, 1) << Printed(result);
-    EXPECT_NE(result.err.find(path + ": cannot open the file"), std::string::npos)
+    EXPECT_NE(result.err.find(path + ": cannot open the file: " + reason + "\n"), std::string::npos)
         << Printed(result);
     EXPECT_FALSE(std::filesystem::exists(png));
   }
@@ -75,7 +81,9 @@ TEST(BadRawFiles, AFileThatMayNotBeReadCannotBeOpened) {
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
   const CliResult result = RunCli({"convert", path, "-o", dir.File("locked.png")}, {});
   EXPECT_EQ(result.exitCode, 1) << Printed(result);
-  EXPECT_NE(result.err.find(path + ": cannot open the file"), std::string::npos) << Printed(result);
+  EXPECT_NE(result.err.find(path + ": cannot open the file: " + std::strerror(EACCES)),
+            std::string::npos)
+      << Printed(result);
 }
 
 struct SettingsRow {

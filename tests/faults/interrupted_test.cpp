@@ -1,6 +1,7 @@
-// zorvik-cli ended by a signal in the middle of a capture, as a user's Ctrl+C,
-// a `kill` or a closed terminal ends it: the capture stops, the port's own
-// settings come back and it is released, the process dies of that signal,
+// zorvik-cli ended by a signal in the middle of a capture, as a user's Ctrl+C
+// or Ctrl+\\, a `kill`, a closed terminal or a timer ends it: the capture
+// stops, the port's own settings come back and it is released, the process
+// dies of that signal,
 // the next capture at once succeeds although the phone's late answers to the
 // first are still on their way, and no temporary file is left behind.
 #include <fcntl.h>
@@ -38,6 +39,19 @@ bool HeardTimes(const VphoneProcess& phone, std::string_view line, std::size_t t
   return false;
 }
 
+// The capture ended by `signal` said it was stopped, the program died of
+// the signal, and the port has the settings it had before.
+void ExpectStoppedBy(int signal, const CliResult& ended, const std::string& port,
+                     const termios& before) {
+  EXPECT_EQ(ended.signal, signal) << Printed(ended);
+  EXPECT_NE(ended.err.find("zorvik-cli: the capture was stopped; the phone keeps screenshot.raw"),
+            std::string::npos)
+      << Printed(ended);
+  const std::optional<termios> after = TerminalSettings(port);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(SettingsBackDiffer(before, *after), "");
+}
+
 // The phone takes its time to save its screen (within the second its OK is
 // waited for); the first capture is ended while it waits, the second starts
 // at once and meets the late OK meant for the first.
@@ -53,16 +67,8 @@ TEST(InterruptedCapture, ThePortComesBackAndTheNextCaptureSucceedsAtOnce) {
     CliProcess first({"capture", "--port", phone->Path(), "-o", out.File("first.png")});
     ASSERT_TRUE(HeardTimes(*phone, "AT+SOS", ++saves)) << ReceivedText(*phone);
     first.Signal(signal);
-    const CliResult ended = first.Wait(milliseconds(5000));
-    EXPECT_EQ(ended.signal, signal) << Printed(ended);
     // The signal stopped the capture, which said so before the program ended by it.
-    EXPECT_NE(ended.err.find("zorvik-cli: the capture was stopped; the phone keeps screenshot.raw"),
-              std::string::npos)
-        << Printed(ended);
-
-    const std::optional<termios> after = TerminalSettings(phone->Path());
-    ASSERT_TRUE(after);
-    EXPECT_EQ(SettingsBackDiffer(*before, *after), "");
+    ExpectStoppedBy(signal, first.Wait(milliseconds(5000)), phone->Path(), *before);
 
     const std::string picture = out.File("second.png");
     const CliResult second = RunCli({"capture", "--port", phone->Path(), "-o", picture});
@@ -75,6 +81,76 @@ TEST(InterruptedCapture, ThePortComesBackAndTheNextCaptureSucceedsAtOnce) {
     EXPECT_FALSE(std::filesystem::exists(out.File("first.png")));
     std::filesystem::remove(picture);
   }
+}
+
+// Every other signal that ends a program and can be caught does the same,
+// each capture against a phone of its own, all at once.
+TEST(InterruptedCapture, EverySignalThatEndsTheProgramPutsThePortBack) {
+  struct Run {
+    int signal;
+    std::optional<VphoneProcess> phone;
+    std::optional<termios> before;
+    std::optional<CliProcess> cli;
+  };
+  std::vector<Run> runs;
+  // The last real-time signal is left out: valgrind keeps it for itself.
+  for (const int signal : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+                           SIGIO, SIGPWR, SIGRTMIN, SIGRTMIN + 1}) {
+    Run& run = runs.emplace_back(Run{signal, VphoneProcess::Start({"--late", "sos=3000"}), {}, {}});
+    ASSERT_TRUE(run.phone);
+    run.before = TerminalSettings(run.phone->Path());
+    ASSERT_TRUE(run.before);
+    run.cli.emplace(std::vector<std::string>{"capture", "--port", run.phone->Path(), "-o", "-"});
+  }
+  for (Run& run : runs) {
+    SCOPED_TRACE(run.signal);
+    ASSERT_TRUE(HeardTimes(*run.phone, "AT+SOS", 1)) << ReceivedText(*run.phone);
+    run.cli->Signal(run.signal);
+  }
+  for (Run& run : runs) {
+    SCOPED_TRACE(run.signal);
+    ExpectStoppedBy(run.signal, run.cli->Wait(milliseconds(5000)), run.phone->Path(), *run.before);
+  }
+}
+
+// A picture for a pipe whose reader is gone (`capture -o - | true`): the
+// write fails as any write does, the capture ends with its port put back and
+// the phone's copy kept, and the program is not killed by SIGPIPE.
+TEST(InterruptedCapture, AClosedPipeIsAWriteError) {
+  std::optional<VphoneProcess> phone = VphoneProcess::Start({});
+  ASSERT_TRUE(phone);
+  const std::optional<termios> before = TerminalSettings(phone->Path());
+  ASSERT_TRUE(before);
+  CliOptions options;
+  options.stdoutBrokenPipe = true;
+  const CliResult result = RunCli({"capture", "--port", phone->Path(), "-o", "-"}, options);
+  EXPECT_EQ(result.signal, 0) << Printed(result);
+  EXPECT_EQ(result.exitCode, 1) << Printed(result);
+  EXPECT_NE(result.err.find("zorvik-cli: cannot write the picture to standard output: "),
+            std::string::npos)
+      << Printed(result);
+  const std::optional<termios> after = TerminalSettings(phone->Path());
+  ASSERT_TRUE(after);
+  EXPECT_EQ(SettingsBackDiffer(*before, *after), "");
+  EXPECT_FALSE(phone->Heard("AT+FSFE")) << ReceivedText(*phone);
+}
+
+// Runs zorvik-cli with `args` and sends it `signal` at the first event of
+// `mask` in the folder `out`: a file's bytes, or a file renamed into place.
+CliResult SignalAtFirst(std::uint32_t mask, const TempDir& out, std::vector<std::string> args,
+                        int signal) {
+  const int watch = inotify_init1(IN_CLOEXEC);
+  EXPECT_GE(watch, 0);
+  EXPECT_GE(inotify_add_watch(watch, out.Path().c_str(), mask), 0);
+  CliProcess cli(std::move(args));
+  alignas(inotify_event) char events[4096];
+  pollfd wait{watch, POLLIN, 0};
+  if (poll(&wait, 1, static_cast<int>(Ceiling(milliseconds(20000)).count())) == 1 &&
+      read(watch, events, sizeof events) > 0) {
+    cli.Signal(signal);
+  }
+  close(watch);
+  return cli.Wait(milliseconds(20000));
 }
 
 // Ended while its files are written: a phone file of 4 MiB makes the write
@@ -93,22 +169,14 @@ TEST(InterruptedCapture, NoTemporaryFileIsLeftBehind) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     TempDir out;
-    const int watch = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, out.Path().c_str(), IN_MODIFY), 0);
-    CliProcess cli({"capture", "--port", phone->Path(), "-o", out.File("screen.png"), "--raw",
-                    out.File("screen.raw")});
     // The first file written in the folder is the raw file's temporary one
     // (the check that the folder takes a file, before the capture, writes
     // nothing).
-    alignas(inotify_event) char events[4096];
-    pollfd wait{watch, POLLIN, 0};
-    if (poll(&wait, 1, static_cast<int>(Ceiling(milliseconds(20000)).count())) == 1 &&
-        read(watch, events, sizeof events) > 0) {
-      cli.Signal(signal);
-    }
-    close(watch);
-    const CliResult result = cli.Wait(milliseconds(20000));
+    const CliResult result =
+        SignalAtFirst(IN_MODIFY, out,
+                      {"capture", "--port", phone->Path(), "-o", out.File("screen.png"), "--raw",
+                       out.File("screen.raw")},
+                      signal);
     const std::vector<std::string> left = out.Names();
     for (const std::string& name : left) {
       EXPECT_TRUE(name == "screen.png" || name == "screen.raw") << name << "\n" << Printed(result);
@@ -117,10 +185,45 @@ TEST(InterruptedCapture, NoTemporaryFileIsLeftBehind) {
     if (std::filesystem::exists(out.File("screen.raw"))) {
       EXPECT_EQ(ReadFileBytes(out.File("screen.raw")), big);
     }
-    if (result.signal == signal && !std::filesystem::exists(out.File("screen.raw"))) ++caught;
+    if (result.signal == signal && !std::filesystem::exists(out.File("screen.raw"))) {
+      ++caught;
+      // Nothing is said to be kept that is not.
+      EXPECT_EQ(result.err.find(" is kept"), std::string::npos) << Printed(result);
+    }
   }
   std::printf("[ figures  ] %d of 6 ended in the middle of the raw file's write\n", caught);
   EXPECT_GE(caught, 1) << "no run was ended while its file was written: the test proves nothing";
+}
+
+// Ended once the raw file is in place and while the picture is written (8
+// times larger, which takes its time): the raw file stays, the picture's
+// temporary file goes, and the last words say which is which.
+TEST(InterruptedCapture, ARawFileKeptWithoutItsPictureIsSaidSo) {
+  std::optional<VphoneProcess> phone = VphoneProcess::Start({});
+  ASSERT_TRUE(phone);
+  int caught = 0;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    TempDir out;
+    const std::string raw = out.File("screen.raw");
+    // The first file renamed into place is the raw file.
+    const CliResult result = SignalAtFirst(IN_MOVED_TO, out,
+                                           {"capture", "--port", phone->Path(), "--scale", "8",
+                                            "-o", out.File("screen.png"), "--raw", raw},
+                                           signal);
+    EXPECT_TRUE(std::filesystem::exists(raw)) << Printed(result);
+    for (const std::string& name : out.Names()) {
+      EXPECT_TRUE(name == "screen.png" || name == "screen.raw") << name << "\n" << Printed(result);
+    }
+    if (result.signal != signal || std::filesystem::exists(out.File("screen.png"))) continue;
+    ++caught;
+    EXPECT_NE(result.err.find("zorvik-cli: stopped while the picture was written: " + raw +
+                              " is kept, the picture is not\n"),
+              std::string::npos)
+        << Printed(result);
+  }
+  std::printf("[ figures  ] %d of 6 ended between the raw file and its picture\n", caught);
+  EXPECT_GE(caught, 1) << "no run was ended while its picture was written: the test proves nothing";
 }
 
 }  // namespace

@@ -90,6 +90,21 @@ TEST(LoadRawFile, WhatCannotBeReadLeavesTheFrameAlone) {
                           [](std::uint8_t b) { return b == kOld; }));
 }
 
+// What can't be opened says why in the system's words, for a front end
+// that shows more than the window's box.
+TEST(LoadRawFile, WhatCannotBeOpenedGivesTheSystemsReason) {
+  TempDir folder;
+  FrameBuffer frame = OldFrame();
+  RawFileSize size;
+  std::string reason;
+  EXPECT_EQ(LoadRawFile(folder.File("missing.raw"), frame, size, reason),
+            RawLoadResult::kCannotOpen);
+  EXPECT_FALSE(reason.empty());
+  reason.clear();
+  EXPECT_NE(LoadRawFile(folder.Path().string(), frame, size, reason), RawLoadResult::kOk);
+  EXPECT_FALSE(reason.empty());
+}
+
 TEST(LoadRawFile, EachFailureHasItsMessageBoxText) {
   constexpr auto kRu = Language::kRussian;
   constexpr auto kEn = Language::kEnglish;

@@ -81,10 +81,9 @@ for page in zorvik zorvik-cli zorvik-vphone; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "$page.1 renders with warnings: $warnings"
   fi
-  for section in NAME SYNOPSIS DESCRIPTION OPTIONS EXAMPLES '"SEE ALSO"'; do
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS '"EXIT STATUS"' EXAMPLES '"SEE ALSO"'; do
     grep -q "^\.SH $section" "$file" || fail "$page.1 has no section $section"
   done
-  grep -q 'Exit status:' "$file" || fail "$page.1 gives no exit status"
   if grep -q -F -e "$build" -e "$source" "$file"; then
     fail "$page.1 names a folder of the build machine"
   fi
@@ -94,6 +93,18 @@ for page in zorvik zorvik-cli; do
   grep -q '^\.SH FILES' "$file" || fail "$page.1 has no section FILES"
   grep -q 'ImagePath' "$file" || fail "$page.1 lists no settings keys"
 done
+# The window's own words stay as they are, whatever the locale man runs in.
+if have man; then
+  shown=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$prefix/share/man/man1/zorvik.1" 2>/dev/null)
+  case $shown in
+    *'"Снимок..." captures'*) ;;
+    *) fail "zorvik.1 does not show the window's Russian texts" ;;
+  esac
+  case $shown in
+    *'[Series]'*) ;;
+    *) fail "zorvik.1 does not say that the keys of [Series] are written" ;;
+  esac
+fi
 grep -q '^\.SS capture' "$prefix/share/man/man1/zorvik-cli.1" &&
   grep -q 'raw FILE' "$prefix/share/man/man1/zorvik-cli.1" ||
   fail "zorvik-cli.1 has not the help of its commands"

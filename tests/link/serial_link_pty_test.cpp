@@ -176,7 +176,7 @@ TEST_F(PtyLink, HeldPortCannotBeOpenedAgain) {
   const Result<Port> second = OpenPath(path_);
   ASSERT_FALSE(second);
   // The reason alone, as on Windows: the caller names the port.
-  EXPECT_EQ(second.error().reason, "in use by another program");
+  EXPECT_EQ(second.error().reason, InUseByAnotherProgram());
 
   // Another process runs into the same lock.
   const pid_t child = ::fork();
@@ -217,7 +217,7 @@ TEST(PortOpen, WhatIsNoTerminalIsRefusedAtOnceAndLeftAsItWas) {
     ASSERT_FALSE(port);
     EXPECT_LT(Clock::now() - start, Ceiling(milliseconds(500)));
     // The system's reason: ENOTTY for most, EINVAL from the random device.
-    const std::string said = "not a serial port: ";
+    const std::string said = NotASerialPort("");
     const std::string& reason = port.error().reason;
     EXPECT_EQ(reason.rfind(said, 0), 0u) << reason;
     EXPECT_GT(reason.size(), said.size()) << reason;

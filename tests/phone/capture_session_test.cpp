@@ -240,7 +240,8 @@ TEST_F(CaptureSessionTest, UnusableImagePathIsRefusedBeforeAnythingIsSent) {
   } cases[] = {
       {"a name that would add a command", "/x\"\r\nAT+FSFE=-1,\"important.txt", Cause::kUnsafeName,
        "Недопустимое имя для команды телефона"},
-      {"an empty ImagePath", "", Cause::kNoImagePath, texts::kNoImagePath},
+      {"an empty ImagePath", "", Cause::kNoImagePath,
+       Text(PhoneText::kNoImagePath, Language::kRussian)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

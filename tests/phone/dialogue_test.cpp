@@ -192,7 +192,8 @@ TEST_F(DialogueTest, NameThatWouldChangeTheCommandIsRefusedBeforeSending) {
   EXPECT_EQ(phone.PhoneReadFile("q\"", data).cause, Cause::kUnsafeName);
   EXPECT_TRUE(port.written.empty());
   EXPECT_TRUE(observer.statuses.empty());
-  EXPECT_EQ(FailureText(dir).rfind(std::string(texts::kUnsafeName), 0), 0u);
+  EXPECT_EQ(
+      FailureText(dir).rfind(std::string(Text(PhoneText::kUnsafeName, Language::kRussian)), 0), 0u);
 }
 
 class CyrillicTest : public DialogueTest {

@@ -18,6 +18,7 @@
 
 #include "failure_text.h"
 #include "settings/profile.h"
+#include "sys/file_texts.h"
 #include "temp_dir.h"
 #include "time_factor.h"
 
@@ -166,7 +167,7 @@ TEST(PosixProfile, WhatIsNoOrdinaryFileReadsAsMissingAtOnceAndIsNeverWritten) {
   std::vector<Row> rows;
   const std::string pipe = folder.File("pipe.ini");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  rows.push_back({pipe, "not an ordinary file"});
+  rows.push_back({pipe, NotAnOrdinaryFile()});
   const std::string dir = folder.File("folder.ini");
   std::filesystem::create_directory(dir);
   rows.push_back({dir, std::strerror(EISDIR)});
@@ -174,8 +175,8 @@ TEST(PosixProfile, WhatIsNoOrdinaryFileReadsAsMissingAtOnceAndIsNeverWritten) {
   if (mknod(zero.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0) {
     const std::string link = folder.File("link.ini");
     ASSERT_EQ(symlink(zero.c_str(), link.c_str()), 0);
-    rows.push_back({zero, "not an ordinary file"});
-    rows.push_back({link, "not an ordinary file"});
+    rows.push_back({zero, NotAnOrdinaryFile()});
+    rows.push_back({link, NotAnOrdinaryFile()});
   }
   for (const Row& row : rows) {
     SCOPED_TRACE(row.path);
@@ -218,7 +219,7 @@ TEST(PosixProfile, AFileOver16MiBIsRefusedAndLeftAsItWas) {
   EXPECT_EQ(GetProfileString("General", "ComPort", "none", over), "none");
   const std::optional<Error> problem = ProfileFileProblem(over);
   ASSERT_TRUE(problem);
-  EXPECT_EQ(problem->text, "cannot read " + over + ": larger than 16 MiB");
+  EXPECT_EQ(problem->text, "cannot read " + over + ": " + SettingsTooLarge());
   EXPECT_NE(FailureText(WriteProfileString("General", "ComPort", "COM1", over)), "");
   EXPECT_EQ(std::filesystem::file_size(over), text.size());
 }

@@ -168,6 +168,43 @@ TEST(Settings, SaveWritesPortSpeedAndModeAndNeverThePhoneDirectory) {
             "");
 }
 
+// Where a value came from, and how long it is where Load cuts it: the
+// file's own text, told from a missing key, an empty one and a long one.
+TEST(Settings, StoredValueIsTheFilesOwnAndTellsAMissingKey) {
+  TempDir folder;
+  const std::string ini = folder.File("zorvik.ini");
+  const std::string longDir = "/" + std::string(600, 'd');
+  WriteText(ini,
+            "[General]\r\nComPort=\r\nBaudRate=57600\r\n[Phone]\r\nImagePath=" + longDir + "\r\n");
+  EXPECT_EQ(StoredValue(ini, SettingsKey::kComPort), "");
+  EXPECT_EQ(StoredValue(ini, SettingsKey::kBaudRate), "57600");
+  EXPECT_EQ(StoredValue(ini, SettingsKey::kPimsMode), std::nullopt);
+  EXPECT_EQ(StoredValue(ini, SettingsKey::kImagePath), longDir);
+  EXPECT_EQ(Settings::Load(ini).imagePath, longDir.substr(0, 511));
+  EXPECT_EQ(StoredValue(folder.File("none.ini"), SettingsKey::kComPort), std::nullopt);
+  EXPECT_EQ(KeyName(SettingsKey::kImagePath), "ImagePath");
+}
+
+// A file whose lines end in CR alone reads as one line: no key of it counts.
+TEST(Settings, LinesThatEndInCrAloneAreTold) {
+  TempDir folder;
+  const struct {
+    std::string text;
+    bool crAlone;
+  } rows[] = {
+      {"[General]\rComPort=COM3\r", true},
+      {"[General]\r\nComPort=COM3\r\n", false},
+      {"[General]\nComPort=COM3\n", false},
+      {"[General]", false},
+  };
+  for (const auto& row : rows) {
+    const std::string ini = folder.File("zorvik.ini");
+    WriteText(ini, row.text);
+    EXPECT_EQ(LinesEndInCrAlone(ini), row.crAlone) << row.text;
+  }
+  EXPECT_FALSE(LinesEndInCrAlone(folder.File("none.ini")));
+}
+
 // The help's "Files:" block (and so the manual pages): where the file is
 // looked for, this run's file, and each key with its meaning and default,
 // all in the language asked.

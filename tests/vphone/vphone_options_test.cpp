@@ -84,7 +84,7 @@ TEST(VphonePlan, OneCaptureALineAndOnlyMisbehaviours) {
   EXPECT_TRUE(plan.plan[1].badCrc.empty());
   EXPECT_EQ(plan.plan[2].floodAt, std::set{PhoneCommand::kChangeDir});
   EXPECT_EQ(plan.plan[2].chunk, 97u);
-  EXPECT_EQ(ParsePlan("--silent\n--bogus\n").error, "plan line 2: unknown option \"--bogus\"");
+  EXPECT_EQ(ParsePlan("--silent\n--bogus\n").error, "plan line 2: unknown option '--bogus'");
   EXPECT_EQ(ParsePlan("--log x\n").error, "plan line 1: only misbehaviours belong here");
   EXPECT_EQ(ParsePlan("").error, "the plan has no line");
 }
@@ -94,8 +94,8 @@ TEST(VphoneOptions, NamesWhatIsWrong) {
     std::vector<std::string> args;
     std::string_view error;
   } cases[] = {
-      {{"--bogus"}, "unknown option \"--bogus\""},
-      {{"bogus"}, "unknown option \"bogus\""},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"bogus"}, "unknown option 'bogus'"},
       {{"--chunk"}, "--chunk wants N"},
       {{"--chunk", "0"}, "--chunk wants a number from 1 to 1022"},
       {{"--chunk", "1023"}, "--chunk wants a number from 1 to 1022"},
@@ -105,30 +105,30 @@ TEST(VphoneOptions, NamesWhatIsWrong) {
       {{"--silent=yes"}, "--silent takes no value"},
       {{"--cme", "fscd"},
        "--cme wants CMD=CODE with CMD one of atz, sos, fsif, fscd, fsfr, "
-       "fsfe, not \"fscd\""},
+       "fsfe, not 'fscd'"},
       {{"--cme", "cd=5"},
        "--cme wants CMD=CODE with CMD one of atz, sos, fsif, fscd, fsfr, "
-       "fsfe, not \"cd=5\""},
+       "fsfe, not 'cd=5'"},
       {{"--late", "sos"},
-       "--late wants CMD=MS with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, not \"sos\""},
+       "--late wants CMD=MS with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, not 'sos'"},
       {{"--late", "sos=-1"},
-       "--late wants CMD=MS with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, not \"sos=-1\""},
+       "--late wants CMD=MS with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, not 'sos=-1'"},
       {{"--flood-at", "all"},
-       "--flood-at wants one of atz, sos, fsif, fscd, fsfr, fsfe, not \"all\""},
+       "--flood-at wants one of atz, sos, fsif, fscd, fsfr, fsfe, not 'all'"},
       {{"--no-echo-for", "all"},
-       "--no-echo-for wants one of atz, sos, fsif, fscd, fsfr, fsfe, not \"all\""},
+       "--no-echo-for wants one of atz, sos, fsif, fscd, fsfr, fsfe, not 'all'"},
       {{"--hang-at", "fsxx"},
-       "--hang-at wants one of atz, sos, fsif, fscd, fsfr, fsfe, not \"fsxx\""},
-      {{"--pull-at", "middle"}, "--pull-at wants echo, header, body or final, not \"middle\""},
+       "--hang-at wants one of atz, sos, fsif, fscd, fsfr, fsfe, not 'fsxx'"},
+      {{"--pull-at", "middle"}, "--pull-at wants echo, header, body or final, not 'middle'"},
       {{"--announce", "2147483648"}, "--announce wants a 32-bit number"},
       {{"--ok-after-stall", "5"}, "--ok-after-stall needs --stall-after"},
       {{"--unsolicited-at", "fsxx"},
        "--unsolicited-at wants CMD[,KIND] with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, chunk "
-       "and KIND one of ring, cmti, noise, not \"fsxx\""},
+       "and KIND one of ring, cmti, noise, not 'fsxx'"},
       {{"--unsolicited-at", "chunk,sms"},
        "--unsolicited-at wants CMD[,KIND] with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, chunk "
-       "and KIND one of ring, cmti, noise, not \"chunk,sms\""},
-      {{"--header-size", "big"}, "--header-size wants number, none or text, not \"big\""},
+       "and KIND one of ring, cmti, noise, not 'chunk,sms'"},
+      {{"--header-size", "big"}, "--header-size wants number, none or text, not 'big'"},
   };
   for (const Case& c : cases) {
     const OptionsResult result = ParseVphoneOptions(c.args);

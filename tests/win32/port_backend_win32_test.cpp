@@ -113,13 +113,13 @@ TEST_F(Win32Backend, WhatIsNoSerialPortIsRefusedUntouched) {
                      "GetFileType(" + handle + ")",
                      "GetCommState(" + handle + ", DCBlength " + std::to_string(sizeof(DCB)) + ")",
                      "CloseHandle(" + handle + ")"}));
-    EXPECT_EQ(reason, "not a serial port: " + c.reason);
+    EXPECT_EQ(reason, NotASerialPort(c.reason));
   }
 }
 
 TEST_F(Win32Backend, ASpeedThePortDoesNotTakeFailsTheOpen) {
   fake.refusedBauds = {1215752191};
-  EXPECT_EQ(OpenFailure("COM3:", 1215752191), "the port does not take 1215752191 bit/s");
+  EXPECT_EQ(OpenFailure("COM3:", 1215752191), SpeedNotTaken(1215752191));
   EXPECT_EQ(fake.calls.back(), "CloseHandle(0x40)");
   EXPECT_TRUE(fake.appliedDcbs.empty());
   // The same driver takes a speed it knows.

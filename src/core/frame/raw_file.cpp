@@ -66,9 +66,18 @@ RawLoadResult LoadRawFile(const std::string& path, FrameBuffer& frame) {
 }
 
 RawLoadResult LoadRawFile(const std::string& path, FrameBuffer& frame, RawFileSize& size) {
-  const StdFile file = OpenRawSource(path);
-  if (!file) return RawLoadResult::kCannotOpen;
-  const RawLoadResult result = Load(file.get(), frame, size);
+  std::string reason;
+  return LoadRawFile(path, frame, size, reason);
+}
+
+RawLoadResult LoadRawFile(const std::string& path, FrameBuffer& frame, RawFileSize& size,
+                          std::string& reason) {
+  const Result<StdFile> file = OpenRawSource(path);
+  if (!file) {
+    reason = file.error().reason;
+    return RawLoadResult::kCannotOpen;
+  }
+  const RawLoadResult result = Load(file->get(), frame, size);
   // An ordinary file's size is known without reading it all.
   if (size.atLeast) {
     std::error_code error;

@@ -35,6 +35,9 @@ struct RawFileSize {
 inline constexpr std::uint64_t kRawCountLimit = std::uint64_t{64} << 20;
 
 RawLoadResult LoadRawFile(const std::string& path, FrameBuffer& frame, RawFileSize& size);
+// The same, and for kCannotOpen the system's reason in `reason`.
+RawLoadResult LoadRawFile(const std::string& path, FrameBuffer& frame, RawFileSize& size,
+                          std::string& reason);
 // The same from a stream already open (standard input); kCannotRead when it
 // gives nothing.
 RawLoadResult LoadRawStream(std::FILE* stream, FrameBuffer& frame, RawFileSize& size);

@@ -3,13 +3,15 @@
 
 #include <string>
 
+#include "sys/error.h"
 #include "sys/std_file.h"
 
 namespace zorvik {
 
-// The file at `path` opened for reading as bytes, or nothing when it can't be.
-// Only an ordinary file opens: a pipe without a writer or a terminal would
-// block the reader for ever, and a folder is no file to read.
-StdFile OpenRawSource(const std::string& path);
+// The file at `path` opened for reading as bytes, or why it can't be, in
+// the system's words. Only an ordinary file opens: a pipe without a writer
+// or a terminal would block the reader for ever, and a folder is no file to
+// read.
+Result<StdFile> OpenRawSource(const std::string& path);
 
 }  // namespace zorvik

@@ -53,12 +53,15 @@ class PortBackend {
 };
 
 // The reasons a backend gives for a device that opened but can't be used,
-// each written once for both platforms: the device is no serial port (the
-// system's reason follows), or the port kept another speed than asked.
-inline constexpr std::string_view kNotASerialPort = "not a serial port: ";
-inline std::string SpeedNotTaken(std::int32_t baud) {
-  return "the port does not take " + std::to_string(baud) + " bit/s";
-}
+// each written once for both platforms (link/link_texts.cpp), in the
+// language in use (text/language.h): the device is no serial port (the
+// system's reason follows), the port kept another speed than asked, or
+// another program holds it.
+std::string NotASerialPort(std::string_view systemReason);
+std::string SpeedNotTaken(std::int32_t baud);
+std::string InUseByAnotherProgram();
+// A handle the backend could not keep in a PortId (Windows).
+std::string HandleOutOfRange();
 
 // A failed open in the one shape of both backends: the reason alone.
 inline Error OpenFailure(std::string reason) { return Error(ErrorKind::kSystem, reason, reason); }

@@ -172,7 +172,7 @@ class PosixPortBackend final : public PortBackend {
 
 // The reason alone, as the Windows backend gives it: the caller names the port.
 Error Failure(int error) {
-  return OpenFailure(error == EBUSY || error == EWOULDBLOCK ? "in use by another program"
+  return OpenFailure(error == EBUSY || error == EWOULDBLOCK ? InUseByAnotherProgram()
                                                             : std::strerror(error));
 }
 
@@ -191,7 +191,7 @@ Result<PortId> PosixPortBackend::OpenPort(const std::string& device, std::int32_
   if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode) || ::isatty(fd) != 1) {
     const int error = errno;
     ::close(fd);
-    return OpenFailure(std::string(kNotASerialPort) + std::strerror(error));
+    return OpenFailure(NotASerialPort(std::strerror(error)));
   }
   // The lock comes before TIOCEXCL: a loser must not touch the flag that the
   // holder's open set on the shared terminal.

@@ -69,7 +69,7 @@ Result<PortId> Win32PortBackend::OpenPort(const std::string& device, std::int32_
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return OpenFailure(Win32ErrorText(GetLastError()));
   const PortId port = PortHandleOf(handle);
-  if (port < 0) return Refuse(handle, "The system gave a handle out of the 32-bit range.");
+  if (port < 0) return Refuse(handle, HandleOutOfRange());
 
   // An ordinary file or a device without a comm state is refused before
   // anything is set on it, let alone written.
@@ -79,7 +79,7 @@ Result<PortId> Win32PortBackend::OpenPort(const std::string& device, std::int32_
   const bool comm = api_.getCommState(handle, &dcb) != FALSE;
   if (!character || !comm) {
     const DWORD reason = comm ? ERROR_INVALID_FUNCTION : GetLastError();
-    return Refuse(handle, std::string(kNotASerialPort) + Win32ErrorText(reason));
+    return Refuse(handle, NotASerialPort(Win32ErrorText(reason)));
   }
   const DCB found = dcb;
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -25,14 +26,17 @@ bool LooksSerial(std::string_view name) {
                      [name](std::string_view prefix) { return name.starts_with(prefix); });
 }
 
-enum class OpenState { kFree, kHeld, kUnusable };
+enum class OpenState { kFree, kHeld, kNoAccess, kUnusable };
 
 // Opens and closes at once, configuring nothing. A port that another copy of
 // this tool holds counts as held, as opening it for a capture would fail;
 // a device that is no terminal (/dev/zero), which no capture takes, is of no use.
 OpenState TryOpen(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == EBUSY ? OpenState::kHeld : OpenState::kUnusable;
+  if (fd < 0) {
+    if (errno == EBUSY) return OpenState::kHeld;
+    return errno == EACCES || errno == EPERM ? OpenState::kNoAccess : OpenState::kUnusable;
+  }
   if (::isatty(fd) != 1) {
     ::close(fd);
     return OpenState::kUnusable;
@@ -73,6 +77,18 @@ std::vector<std::string> ScanDevices(OpenState wanted) {
 }  // namespace
 
 std::vector<std::string> ListHeldPorts() { return ScanDevices(OpenState::kHeld); }
+
+std::vector<PortWithoutAccess> ListPortsWithoutAccess(const std::string& storedPort) {
+  std::vector<std::string> names = ScanDevices(OpenState::kNoAccess);
+  if (storedPort.starts_with('/') && IsCharacterDevice(storedPort) &&
+      std::find(names.begin(), names.end(), storedPort) == names.end() &&
+      TryOpen(storedPort) == OpenState::kNoAccess) {
+    names.push_back(storedPort);
+  }
+  std::vector<PortWithoutAccess> ports;
+  for (std::string& name : names) ports.push_back({std::move(name), std::strerror(EACCES)});
+  return ports;
+}
 
 std::vector<std::string> ListPorts(const std::string& storedPort) {
   std::vector<std::string> ports = ScanDevices(OpenState::kFree);

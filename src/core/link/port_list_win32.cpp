@@ -42,6 +42,11 @@ std::vector<std::string> HeldComPorts(const Win32CommApi& api) {
 
 std::vector<std::string> ListHeldPorts() { return HeldComPorts(SystemCommApi()); }
 
+// A COM port that denies access is held: ListHeldPorts has it.
+std::vector<PortWithoutAccess> ListPortsWithoutAccess(const std::string& /*storedPort*/) {
+  return {};
+}
+
 // The stored port plays no part: a name outside COM1 to COM16 can't be
 // listed, and one inside is listed when it opens.
 std::vector<std::string> ListPorts(const std::string& /*storedPort*/) {

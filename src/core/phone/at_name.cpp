@@ -16,8 +16,8 @@ bool IsSafeAtName(std::string_view name) {
   return true;
 }
 
-std::string UnsafeNameMessage(std::string_view name, const PhoneTexts& texts) {
-  std::string shown(texts.unsafeName);
+std::string UnsafeNameMessage(std::string_view name, Language language) {
+  std::string shown(Text(PhoneText::kUnsafeName, language));
   for (const char c : name) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F) {

@@ -13,6 +13,6 @@ namespace zorvik {
 bool IsSafeAtName(std::string_view name);
 
 // The error text for an unsafe name, with the offending characters made visible.
-std::string UnsafeNameMessage(std::string_view name, const PhoneTexts& texts = kRussianPhoneTexts);
+std::string UnsafeNameMessage(std::string_view name, Language language = LanguageInUse());
 
 }  // namespace zorvik

@@ -6,65 +6,67 @@
 
 namespace zorvik {
 
-std::string ErrorCodeText(std::int32_t code, std::int32_t notFoundCode, const PhoneTexts& texts) {
-  std::string text(texts.errorPrefix);
-  text += code == notFoundCode ? std::string(texts.fileNotFound) : std::to_string(code);
+std::string ErrorCodeText(std::int32_t code, std::int32_t notFoundCode, Language language) {
+  std::string text(Text(PhoneText::kErrorPrefix, language));
+  text += code == notFoundCode ? std::string(Text(PhoneText::kFileNotFound, language))
+                               : std::to_string(code);
   return text;
 }
 
-std::string FailureText(const Outcome& outcome, const PhoneTexts& texts) {
+std::string FailureText(const Outcome& outcome, Language language) {
+  const auto said = [language](PhoneText id) { return std::string(Text(id, language)); };
   switch (outcome.cause) {
     case Cause::kNoAnswer:
-      return std::string(texts.noAnswer);
+      return said(PhoneText::kNoAnswer);
     case Cause::kNoEcho:
     case Cause::kWrongEcho:
     case Cause::kQuoteMissing:
-      return std::string(texts.badAnswer);
+      return said(PhoneText::kBadAnswer);
     case Cause::kRefused:
       // Each operation turns its own not-found code into words; the
       // directory change shows a refusal nowhere.
       if (outcome.step == Step::kReadFile) {
-        return ErrorCodeText(outcome.code.value_or(0), kReadFileNotFound, texts);
+        return ErrorCodeText(outcome.code.value_or(0), kReadFileNotFound, language);
       }
       if (outcome.step == Step::kDeleteFile) {
-        return ErrorCodeText(outcome.code.value_or(0), kDeleteNotFound, texts);
+        return ErrorCodeText(outcome.code.value_or(0), kDeleteNotFound, language);
       }
       return {};
     case Cause::kNoFile:
-      return std::string(texts.noFileHeader);
+      return said(PhoneText::kNoFileHeader);
     case Cause::kNameTooLong:
-      return std::string(texts.nameTooLong);
+      return said(PhoneText::kNameTooLong);
     case Cause::kWrongName:
-      return std::string(texts.badName);
+      return said(PhoneText::kBadName);
     case Cause::kNoSize:
-      return std::string(texts.noSize);
+      return said(PhoneText::kNoSize);
     case Cause::kNegativeSize:
     case Cause::kNegativeChunk:
-      return std::string(texts.negativeSize);
+      return said(PhoneText::kNegativeSize);
     case Cause::kChunkTooLong:
-      return std::string(texts.chunkTooLong);
+      return said(PhoneText::kChunkTooLong);
     case Cause::kChunkPastEnd:
-      return std::string(texts.chunkPastEnd);
+      return said(PhoneText::kChunkPastEnd);
     case Cause::kChunkWithoutCrc:
-      return std::string(texts.badChunkBody);
+      return said(PhoneText::kBadChunkBody);
     case Cause::kEmptyChunk:
-      return std::string(texts.emptyChunk);
+      return said(PhoneText::kEmptyChunk);
     case Cause::kChunkLost:
-      return std::string(texts.noAnswerBox);
+      return said(PhoneText::kNoAnswerBox);
     case Cause::kOutOfMemory:
-      return std::string(texts.outOfMemory);
+      return said(PhoneText::kOutOfMemory);
     case Cause::kCrcError:
-      return std::string(texts.crcError);
+      return said(PhoneText::kCrcError);
     case Cause::kIncomplete:
     case Cause::kOverBudget:
-      return FillIn(texts.incomplete,
+      return FillIn(Text(PhoneText::kIncomplete, language),
                     {std::to_string(outcome.received), std::to_string(outcome.announced)});
     case Cause::kEmptyFile:
-      return std::string(texts.emptyFile);
+      return said(PhoneText::kEmptyFile);
     case Cause::kNoImagePath:
-      return std::string(texts.noImagePath);
+      return said(PhoneText::kNoImagePath);
     case Cause::kUnsafeName:
-      return UnsafeNameMessage(outcome.name, texts);
+      return UnsafeNameMessage(outcome.name, language);
     case Cause::kDone:
     case Cause::kStopped:
     case Cause::kPortNotOpened:

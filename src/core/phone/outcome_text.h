@@ -14,11 +14,11 @@ namespace zorvik {
 
 // Empty for the outcomes the system has no words for: success, a stop, the
 // silent failures, a port that does not open (each front end words that).
-std::string FailureText(const Outcome& outcome, const PhoneTexts& texts = kRussianPhoneTexts);
+std::string FailureText(const Outcome& outcome, Language language = LanguageInUse());
 
 // "Ошибка:  " and "Файл не найден." for the operation's own not-found code,
 // else the code in decimal.
 std::string ErrorCodeText(std::int32_t code, std::int32_t notFoundCode,
-                          const PhoneTexts& texts = kRussianPhoneTexts);
+                          Language language = LanguageInUse());
 
 }  // namespace zorvik

@@ -18,14 +18,15 @@ constexpr ReplyLimits kProbeLimits{kProbeLimitMs, kProbeLine, kProbeLimitMs, kPr
 
 }  // namespace
 
-Outcome ProbeForPhone(PortBackend& backend, const std::string& port, const std::string& baudText) {
+Outcome ProbeForPhone(PortBackend& backend, const std::string& port, const std::string& baudText,
+                      LineWatcher* watcher) {
   Result<Port> opened = Port::Open(backend, PortDeviceName(port), BaudFromText(baudText));
   if (!opened) {
     Outcome outcome = Outcome::Of(Cause::kPortNotOpened, Step::kOpenPort);
     outcome.reason = opened.error().reason;
     return outcome;
   }
-  SerialLink link(*opened);
+  SerialLink link(*opened, nullptr, watcher);
   Outcome outcome =
       OutcomeOf(Step::kProbe, Exchange(link, kAttentionCommand, kProbeRule, kProbeLimits));
   outcome.heardAnything = link.BytesReceived() > 0;

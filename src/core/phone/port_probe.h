@@ -7,6 +7,7 @@
 #include <string>
 
 #include "link/port_backend.h"
+#include "link/serial_link.h"
 #include "phone/outcome.h"
 
 namespace zorvik {
@@ -18,6 +19,8 @@ inline constexpr std::uint32_t kProbeLimitMs = 1000;
 // "OK" line for at most kProbeLimitMs in all; whatever else comes is passed
 // over. kDone when the "OK" came; kPortNotOpened with the system's reason;
 // otherwise no phone answered (kNoOk). The port is given back on every path.
-Outcome ProbeForPhone(PortBackend& backend, const std::string& port, const std::string& baudText);
+// `watcher`, when given, hears the line sent and every line that came.
+Outcome ProbeForPhone(PortBackend& backend, const std::string& port, const std::string& baudText,
+                      LineWatcher* watcher = nullptr);
 
 }  // namespace zorvik

@@ -2,23 +2,23 @@
 
 namespace zorvik {
 
-std::string StatusAtStart(Step step, std::string_view about, const PhoneTexts& texts) {
+std::string StatusAtStart(Step step, std::string_view about, Language language) {
   std::string text;
   switch (step) {
     case Step::kReset:
-      return std::string(texts.initPhone);
+      return std::string(Text(PhoneText::kInitPhone, language));
     case Step::kSaveScreen:
-      return std::string(texts.savingScreen);
+      return std::string(Text(PhoneText::kSavingScreen, language));
     case Step::kPimsMode:
-      return std::string(texts.initPims);
+      return std::string(Text(PhoneText::kInitPims, language));
     case Step::kChangeDir:
-      text = texts.changingDir;
+      text = Text(PhoneText::kChangingDir, language);
       break;
     case Step::kReadFile:
-      text = texts.readingFile;
+      text = Text(PhoneText::kReadingFile, language);
       break;
     case Step::kDeleteFile:
-      text = texts.deletingFile;
+      text = Text(PhoneText::kDeletingFile, language);
       break;
     case Step::kNone:
     case Step::kOpenPort:
@@ -30,12 +30,12 @@ std::string StatusAtStart(Step step, std::string_view about, const PhoneTexts& t
   return text;
 }
 
-std::string_view StatusAtSuccess(Step step, const PhoneTexts& texts) {
+std::string_view StatusAtSuccess(Step step, Language language) {
   switch (step) {
     case Step::kChangeDir:
     case Step::kReadFile:
     case Step::kDeleteFile:
-      return texts.done;
+      return Text(PhoneText::kDone, language);
     default:
       return {};
   }

@@ -14,10 +14,9 @@ namespace zorvik {
 
 // `about` as CaptureObserver::StepStarted gives it. Empty for a step that
 // shows nothing as it starts.
-std::string StatusAtStart(Step step, std::string_view about,
-                          const PhoneTexts& texts = kRussianPhoneTexts);
+std::string StatusAtStart(Step step, std::string_view about, Language language = LanguageInUse());
 
 // Empty for a step whose "OK" shows nothing.
-std::string_view StatusAtSuccess(Step step, const PhoneTexts& texts = kRussianPhoneTexts);
+std::string_view StatusAtSuccess(Step step, Language language = LanguageInUse());
 
 }  // namespace zorvik

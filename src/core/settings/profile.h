@@ -17,8 +17,8 @@ namespace zorvik {
 // The largest settings file that is read; a larger one reads as missing and
 // is never written over. The settings take a few hundred bytes.
 inline constexpr std::size_t kMaxSettingsBytes = 16u << 20;
-inline constexpr const char* kSettingsTooLarge = "larger than 16 MiB";
-inline constexpr const char* kNotAnOrdinaryFile = "not an ordinary file";
+// Why a file larger than that is not read, in the language in use.
+std::string SettingsTooLarge();
 
 // The value, or `def` when the file, section or key is missing; at most
 // `bufferSize` - 1 characters of the file (bytes; on Windows UTF-16 units).

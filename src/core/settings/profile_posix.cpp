@@ -19,6 +19,7 @@
 #include "settings/ini_encoding.h"
 #include "settings/profile.h"
 #include "sys/atomic_file.h"
+#include "sys/file_texts.h"
 #include "text/codepage.h"
 
 namespace zorvik {
@@ -56,8 +57,8 @@ FileRead ReadWholeFile(const std::string& path) {
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) return Failed(std::strerror(errno));
   if (S_ISDIR(info.st_mode)) return Failed(std::strerror(EISDIR));
-  if (!S_ISREG(info.st_mode)) return Failed(kNotAnOrdinaryFile);
-  if (info.st_size > static_cast<off_t>(kMaxSettingsBytes)) return Failed(kSettingsTooLarge);
+  if (!S_ISREG(info.st_mode)) return Failed(NotAnOrdinaryFile());
+  if (info.st_size > static_cast<off_t>(kMaxSettingsBytes)) return Failed(SettingsTooLarge());
 
   // Its size may have changed since, or be unknown (files the kernel makes
   // say 0): read to the end, never past the limit. A byte more than the
@@ -70,7 +71,7 @@ FileRead ReadWholeFile(const std::string& path) {
   std::size_t got = 0;
   for (;;) {
     if (got == bytes.size()) {
-      if (bytes.size() > kMaxSettingsBytes) return Failed(kSettingsTooLarge);
+      if (bytes.size() > kMaxSettingsBytes) return Failed(SettingsTooLarge());
       bytes.resize(
           std::min(kMaxSettingsBytes + 1, bytes.size() + std::max<std::size_t>(4096, got)));
     }

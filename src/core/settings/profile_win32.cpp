@@ -19,6 +19,7 @@
 #include "settings/profile.h"
 #include "sys/atomic_file.h"
 #include "sys/error_text_win32.h"
+#include "sys/file_texts.h"
 #include "sys/wide_text_win32.h"
 #include "text/codepage.h"
 
@@ -79,10 +80,10 @@ Result<std::string> ReadWholeFile(const std::wstring& file, const std::string& p
   }
   LARGE_INTEGER size{};
   if (GetFileType(handle.get()) != FILE_TYPE_DISK)
-    return Because(kCannotWrite, path, kNotAnOrdinaryFile);
+    return Because(kCannotWrite, path, NotAnOrdinaryFile());
   if (!GetFileSizeEx(handle.get(), &size)) return Failure(kCannotWrite, path, GetLastError());
   if (size.QuadPart > static_cast<LONGLONG>(kMaxSettingsBytes)) {
-    return Because(kCannotWrite, path, kSettingsTooLarge);
+    return Because(kCannotWrite, path, SettingsTooLarge());
   }
   std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
   DWORD got = 0;
@@ -154,12 +155,11 @@ std::optional<Error> ProfileFileProblem(const std::string& path) {
   LARGE_INTEGER size{};
   const bool sized = GetFileSizeEx(file.get(), &size) != FALSE;
   const bool disk = GetFileType(file.get()) == FILE_TYPE_DISK;
-  const char* reason = !disk ? kNotAnOrdinaryFile
-                       : sized && size.QuadPart > static_cast<LONGLONG>(kMaxSettingsBytes)
-                           ? kSettingsTooLarge
-                           : nullptr;
-  if (reason == nullptr) return std::nullopt;
-  return Because(kCannotRead, path, reason);
+  if (!disk) return Because(kCannotRead, path, NotAnOrdinaryFile());
+  if (sized && size.QuadPart > static_cast<LONGLONG>(kMaxSettingsBytes)) {
+    return Because(kCannotRead, path, SettingsTooLarge());
+  }
+  return std::nullopt;
 }
 
 }  // namespace zorvik

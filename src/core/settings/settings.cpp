@@ -5,12 +5,14 @@
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <fstream>
 #include <string_view>
 
 #include "settings/ini_document.h"
 #include "settings/profile.h"
 #include "settings/settings_path.h"
 #include "settings/settings_texts.h"
+#include "sys/file_path.h"
 #include "text/codepage.h"
 #include "text/fill_in.h"
 
@@ -28,6 +30,7 @@ enum class Kind {
 enum class Written { kAtExit, kNever };
 
 struct Key {
+  SettingsKey id;
   const char* section;
   const char* name;
   Kind kind;
@@ -41,18 +44,31 @@ constexpr const char* kGeneral = "General";
 constexpr const char* kPhone = "Phone";
 
 constexpr Key kKeys[] = {
-    {kGeneral, "ComPort", Kind::kText, &Settings::port, nullptr, Written::kAtExit,
-     SettingsText::kPortMeaning},
-    {kGeneral, "BaudRate", Kind::kNumber, &Settings::baudText, nullptr, Written::kAtExit,
-     SettingsText::kBaudMeaning},
-    {kGeneral, "PIMS_mode", Kind::kSwitch, nullptr, &Settings::pims, Written::kAtExit,
-     SettingsText::kPimsMeaning},
-    {kPhone, "ImagePath", Kind::kName, &Settings::imagePath, nullptr, Written::kNever,
-     SettingsText::kImagePathMeaning},
+    {SettingsKey::kComPort, kGeneral, "ComPort", Kind::kText, &Settings::port, nullptr,
+     Written::kAtExit, SettingsText::kPortMeaning},
+    {SettingsKey::kBaudRate, kGeneral, "BaudRate", Kind::kNumber, &Settings::baudText, nullptr,
+     Written::kAtExit, SettingsText::kBaudMeaning},
+    {SettingsKey::kPimsMode, kGeneral, "PIMS_mode", Kind::kSwitch, nullptr, &Settings::pims,
+     Written::kAtExit, SettingsText::kPimsMeaning},
+    {SettingsKey::kImagePath, kPhone, "ImagePath", Kind::kName, &Settings::imagePath, nullptr,
+     Written::kNever, SettingsText::kImagePathMeaning},
 };
 
 // The private-profile calls fill a buffer of this size.
 constexpr std::size_t kBufferSize = 512;
+
+// Room enough to tell any value that matters from one that is cut.
+constexpr std::size_t kStoredBufferSize = 64 * 1024;
+// What no value is, short of one typed in a control character: a default
+// of white space the system's calls would trim.
+constexpr const char* kNoValue = "\x01";
+
+const Key& KeyOf(SettingsKey id) {
+  for (const Key& key : kKeys) {
+    if (key.id == id) return key;
+  }
+  return kKeys[0];
+}
 
 }  // namespace
 
@@ -84,6 +100,26 @@ Settings Settings::Load(const std::string& path) {
 
 std::optional<Error> Settings::FileProblem(const std::string& path) {
   return ProfileFileProblem(path);
+}
+
+std::string_view KeyName(SettingsKey key) { return KeyOf(key).name; }
+
+std::optional<std::string> StoredValue(const std::string& path, SettingsKey id) {
+  const Key& key = KeyOf(id);
+  std::string value = GetProfileString(key.section, key.name, kNoValue, path, kStoredBufferSize);
+  if (value == kNoValue) return std::nullopt;
+  return value;
+}
+
+bool LinesEndInCrAlone(const std::string& path) {
+  std::ifstream file(FsPath(path), std::ios::binary);
+  bool cr = false;
+  char c = 0;
+  for (std::size_t read = 0; read < kMaxSettingsBytes && file.get(c); ++read) {
+    if (c == '\n') return false;
+    cr = cr || c == '\r';
+  }
+  return cr;
 }
 
 std::string SettingsFileHelp(const std::string& path, Language language) {

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "sys/error.h"
 #include "text/language.h"
@@ -35,6 +36,22 @@ struct Settings {
   // first that failed was not written, or nothing.
   std::optional<Error> Save(const std::string& path) const;
 };
+
+// The keys of the file that a capture reads, for a front end that says
+// where a value came from.
+enum class SettingsKey { kComPort, kBaudRate, kPimsMode, kImagePath };
+
+// "ComPort", "BaudRate", "PIMS_mode", "ImagePath".
+std::string_view KeyName(SettingsKey key);
+
+// The key's value as the file at `path` holds it, up to 64 KiB, and so
+// also where Load cuts it short (at 511 bytes); nothing when the file, its
+// section or the key is missing.
+std::optional<std::string> StoredValue(const std::string& path, SettingsKey key);
+
+// Whether the lines of the file at `path` end in CR alone (a CR and no LF
+// anywhere), so that it reads as one line that sets no key.
+bool LinesEndInCrAlone(const std::string& path);
 
 // The settings file for --help (and so the manual pages), as a "Files:"
 // block: where the file is looked for, `path` as the file of this run, and

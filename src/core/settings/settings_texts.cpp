@@ -1,5 +1,6 @@
 #include "settings/settings_texts.h"
 
+#include "settings/profile.h"
 #include "text/text_table.h"
 
 namespace zorvik {
@@ -31,6 +32,7 @@ constexpr text::InEveryLanguage<SettingsText> kTexts[] = {
      "Файл настроек — первый подходящий из этих.\n"
      "  zorvik.ini рядом с программой   если он там есть или в эту папку можно писать\n"
      "  %APPDATA%\\Zorvik\\zorvik.ini    иначе"},
+    {SettingsText::kTooLarge, "larger than 16 MiB", "больше 16 МиБ"},
 };
 static_assert(text::IsComplete(kTexts));
 
@@ -38,6 +40,10 @@ static_assert(text::IsComplete(kTexts));
 
 std::string_view Text(SettingsText id, Language language) {
   return text::Lookup(kTexts, id, language);
+}
+
+std::string SettingsTooLarge() {
+  return std::string(Text(SettingsText::kTooLarge, LanguageInUse()));
 }
 
 }  // namespace zorvik

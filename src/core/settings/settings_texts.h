@@ -18,6 +18,7 @@ enum class SettingsText {
   kImagePathMeaning,  // [Phone] ImagePath
   kWhereOnPosix,      // where the file is looked for, a line each place
   kWhereOnWindows,
+  kTooLarge,  // a file not read for its size
   kEnd,
 };
 

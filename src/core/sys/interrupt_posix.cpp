@@ -8,6 +8,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include "sys/interrupt.h"
 
@@ -46,6 +47,14 @@ void RemoveTempFiles() {
   for (TempSlot& slot : gTemps) {
     if (slot.live.load()) ::unlink(slot.path);
   }
+}
+
+std::vector<int> MakeEndingSignals() {
+  std::vector<int> signals{SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                           SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,  SIGSTKFLT};
+  // Numbered at run time: the C library keeps the first few for itself.
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  return signals;
 }
 
 void OnFatalSignal(int signal) {
@@ -93,10 +102,15 @@ void ForgetTempFile(const std::string& path) {
   }
 }
 
+std::span<const int> EndingSignals() {
+  static const std::vector<int> signals = MakeEndingSignals();
+  return signals;
+}
+
 InterruptsHeld::InterruptsHeld() {
   sigset_t held;
   sigemptyset(&held);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
+  for (const int signal : EndingSignals()) sigaddset(&held, signal);
   pthread_sigmask(SIG_BLOCK, &held, &before_);
 }
 
@@ -110,8 +124,8 @@ void CleanUpOnInterrupt() {
   sigemptyset(&action.sa_mask);
   // While one of them is handled the others wait, so the slots are gone
   // through once.
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signal);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : posix::EndingSignals()) sigaddset(&action.sa_mask, signal);
+  for (const int signal : posix::EndingSignals()) {
     // A signal the process was started to ignore (nohup) stays ignored.
     struct sigaction before {};
     if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
