@@ -25,21 +25,27 @@ quietly() {
     fail "$*"
   }
 }
+# within SECONDS COMMAND...: whether COMMAND succeeds within that long.
+within() {
+  seconds=$1
+  shift
+  n=0
+  until "$@" >/dev/null 2>&1; do
+    n=$((n + 1))
+    [ "$n" -le $((seconds * 10)) ] || return 1
+    sleep 0.1
+  done
+}
 # wait_within SECONDS WHAT LOG COMMAND...: until COMMAND succeeds, for that
 # long at the most; then LOG (when it names a file that holds anything) is
 # shown and the check fails with WHAT.
 wait_within() {
   seconds=$1 what=$2 log=$3
   shift 3
-  n=0
-  until "$@" >/dev/null 2>&1; do
-    n=$((n + 1))
-    if [ "$n" -gt $((seconds * 10)) ]; then
-      [ -z "$log" ] || [ ! -s "$log" ] || cat "$log" >&2
-      fail "$what (after $seconds s)"
-    fi
-    sleep 0.1
-  done
+  within "$seconds" "$@" || {
+    [ -z "$log" ] || [ ! -s "$log" ] || cat "$log" >&2
+    fail "$what (after $seconds s)"
+  }
 }
 # wait_for WHAT LOG COMMAND...: the same for 10 s.
 wait_for() { wait_within 10 "$@"; }

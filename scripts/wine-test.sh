@@ -149,10 +149,13 @@ for program in zorvik zorvik-cli; do
 done
 
 # One virtual phone per capture, so that each starts from the same card.
+# start_phone NAME [VPHONE-OPTION...]
 start_phone() {
+  name=$1
+  shift
   rm -f "$tmp/phone"
-  in_background "$tmp/vphone-$1.log" "$linux_build/zorvik-vphone" --link "$tmp/phone" \
-    --log "$tmp/dialogue-$1.log"
+  in_background "$tmp/vphone-$name.log" "$linux_build/zorvik-vphone" --link "$tmp/phone" \
+    --log "$tmp/dialogue-$name.log" "$@"
   phone_pid=$started
   wait_within 10 "the virtual phone did not start" "" test -e "$tmp/phone"
 }
@@ -178,6 +181,36 @@ start_phone linux
   fail "zorvik-cli capture"
 }
 stop_phone
+
+# Ctrl-C (Wine turns SIGINT into the console's event) during a probe, which
+# has no handler of its own, and during a capture, which stops: each gives
+# the port back in the settings it had before, its speed among them.
+for run in "probe:ports --probe $com" "capture:capture --port $com $options -o ctrl-c.png"; do
+  name=ctrl-c-${run%%:*}
+  say "Ctrl-C during zorvik-cli.exe ${run#*:}"
+  start_phone "$name" --silent
+  speed=$(stty -F "$tmp/phone" speed)
+  # shellcheck disable=SC2086
+  in_background "$tmp/$name.out" env -C "$tmp" timeout 60 wine "$programs/zorvik-cli.exe" \
+    ${run#*:}
+  cli_pid=$started
+  wait_within 60 "zorvik-cli.exe sent nothing to the phone" "" test -s "$tmp/dialogue-$name.log"
+  kill -INT "$cli_pid"
+  status=0
+  ended "$cli_pid" || status=$?
+  # A console's Ctrl-C ends a program with STATUS_CONTROL_C_EXIT, of which
+  # Wine hands on the low byte.
+  [ $status -eq $((0xC000013A & 0xFF)) ] || {
+    cat "$tmp/$name.out" >&2
+    fail "zorvik-cli.exe ${run#*:} ended with $status after Ctrl-C, not as a console ends it"
+  }
+  now=$(stty -F "$tmp/phone" speed)
+  [ "$now" = "$speed" ] || {
+    cat "$tmp/$name.out" >&2
+    fail "after Ctrl-C during ${run%%:*} the port is left at $now bit/s, not its own $speed"
+  }
+  stop_phone
+done
 
 compare="$linux_build/zorvik-image-compare"
 # The phone heard the same lines, prompts included, from both programs.
@@ -303,14 +336,35 @@ close_window() {
   ended "$window_pid" || fail "zorvik.exe ended with status $?"
 }
 # choose_in_dialog WHAT FILE: types FILE's Windows path into the file dialog.
+# xdotool types a letter outside the keyboard's layout (Cyrillic) through a
+# key it maps for that letter alone, and now and then the program reads the
+# key after it was mapped anew: a letter is lost, and the dialog says that
+# the path does not exist. Then the box is closed and the path typed again
+# over the old one, slower.
 choose_in_dialog() {
   wait_within 60 "the $1 dialog did not open" "" dialog_id
   dialog=$(dialog_id)
-  xdotool windowfocus --sync "$dialog"
-  xdotool type --delay 20 "$(winepath -w "$2")"
-  xdotool key Return
-  wait_within 60 "the $1 dialog did not close" "" sh -c "! xdotool search --onlyvisible --class '^zorvik\.exe\$' | grep -qx $dialog"
+  for delay in 20 100 250; do
+    xdotool windowfocus --sync "$dialog"
+    xdotool key End shift+Home
+    xdotool type --delay "$delay" "$(winepath -w "$2")"
+    xdotool key Return
+    wait_within 60 "the $1 dialog did not close" "" dialog_settled
+    dialog_closed && return
+    box=$(dialog_box)
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
+    wait_within 60 "the box of the $1 dialog did not close" "" sh -c "! xdotool search --onlyvisible --class '^zorvik\.exe\$' | grep -qx $box"
+  done
+  fail "the $1 dialog did not take $2"
 }
+dialog_closed() { ! xdotool search --onlyvisible --class '^zorvik\.exe$' | grep -qx "$dialog"; }
+# A box of the dialog's own: a third window of the program's.
+dialog_box() {
+  xdotool search --onlyvisible --class '^zorvik\.exe$' | grep -vx -e "$main" -e "$dialog" | head -n 1 |
+    grep .
+}
+dialog_settled() { dialog_closed || dialog_box; }
 
 stored_settings >"$programs/zorvik.ini"
 open_window "$programs/zorvik.exe"

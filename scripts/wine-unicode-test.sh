@@ -48,16 +48,6 @@ cli="$programs/zorvik-cli.exe"
 cli_win=$(winepath -w "$cli")
 raw_win=$(winepath -w "$tmp/linux.raw")
 
-# start_phone_with NAME VPHONE-OPTION...: start_phone with options of its own.
-start_phone_with() {
-  name=$1
-  shift
-  rm -f "$tmp/phone"
-  in_background "$tmp/vphone-$name.log" "$linux_build/zorvik-vphone" --link "$tmp/phone" \
-    --log "$tmp/dialogue-$name.log" "$@"
-  phone_pid=$started
-  wait_within 10 "the virtual phone did not start" "" test -e "$tmp/phone"
-}
 # expect_lines FILE LINE...: FILE holds exactly these lines, UTF-8 with CR LF.
 expect_lines() {
   file=$1
@@ -98,7 +88,7 @@ for locale in ru_RU en_US; do
     rm -rf "$unix"
     mkdir -p "$unix/converted"
     say "the command line under $locale into $dir"
-    start_phone_with "u$n"
+    start_phone "u$n"
     # shellcheck disable=SC2086
     cli_run "capture-$n" $locale capture --port $com $options --raw "$dir\\cli.raw" \
       -o "$dir\\cli.png"
@@ -108,7 +98,7 @@ for locale in ru_RU en_US; do
     cmp "$unix/cli.raw" "$tmp/linux.raw" || fail "the raw file in $dir is not the phone's"
     cmp "$tmp/dialogue-u$n.log" "$tmp/dialogue-linux.log" || fail "the phone heard other lines"
 
-    start_phone_with "s$n"
+    start_phone "s$n"
     # shellcheck disable=SC2086
     cli_run "series-$n" $locale capture --port $com $options --count 2 -o "$dir\\series-%d.png"
     stop_phone
@@ -127,7 +117,7 @@ done
 # A folder on the phone is the code page's text: Cyrillic under 1251 goes to
 # the phone as UTF-8; under 1252 it is refused before the port is opened.
 say "a folder on the phone named in Cyrillic"
-start_phone_with phone-dir --screen-dir /Фото
+start_phone phone-dir --screen-dir /Фото
 # shellcheck disable=SC2086
 cli_run phone-dir ru_RU capture --port $com $options --dir /Фото -o phone-dir.png
 stop_phone
@@ -251,7 +241,7 @@ for locale in ru_RU en_US; do
   fi
   cp "$tmp/settings-$locale.ini" "$programs/zorvik.ini"
   rm -f "$users/Иван/$cyrillic"/screenshot-*.png
-  start_phone_with "w-$locale"
+  start_phone "w-$locale"
   open_window_in $locale
   # shellcheck disable=SC2086
   set -- $picture_place
@@ -341,7 +331,7 @@ for dpi in 144:1 192:2; do
     "$dpi" >"$tmp/dpi.reg"
   quietly "$tmp/dpi.log" timeout 120 wine reg import "$(winepath -w "$tmp/dpi.reg")"
   restart_wine
-  start_phone_with "dpi$dpi"
+  start_phone "dpi$dpi"
   open_window_in en_US
   say "at $dpi DPI the window's client area is ${WIDTH}x$HEIGHT at $X,$Y"
   [ "${WIDTH}x$HEIGHT" = "$((302 * factor))x$((252 * factor))" ] ||

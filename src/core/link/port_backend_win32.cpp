@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "sys/error_text_win32.h"
+#include "sys/interrupt_win32.h"
 
 namespace zorvik {
 
@@ -112,6 +113,7 @@ Result<PortId> Win32PortBackend::OpenPort(const std::string& device, std::int32_
   state = PortState{};
   state.foundDcb = found;
   state.foundTimeouts = foundTimeouts;
+  win32::WatchPort(handle, found, foundTimeouts);
   return port;
 }
 
@@ -124,6 +126,7 @@ void Win32PortBackend::ClosePort(PortId port) {
   const auto entry = ports_.find(port);
   if (entry == ports_.end()) return;
   HANDLE h = Win32HandleOf(port);
+  win32::ForgetPort(h);
   api_.setCommState(h, &entry->second.foundDcb);
   api_.setCommTimeouts(h, &entry->second.foundTimeouts);
   api_.escapeCommFunction(h, SETDTR);

@@ -11,8 +11,10 @@ namespace zorvik {
 // open, release it, remove every temporary file still being written, and
 // then end the process by the same signal, so that its parent sees it die
 // of it (a shell reports 128 + the signal's number). A signal the process
-// was started to ignore stays ignored. Nothing on Windows, where the
-// command line's console handler stops a capture instead.
+// was started to ignore stays ignored. On Windows, Ctrl-C, Ctrl-Break and a
+// closing console put back the settings of every port still open before
+// the system ends the program (a capture's own handler, which comes first,
+// stops the capture instead).
 void CleanUpOnInterrupt();
 
 }  // namespace zorvik
