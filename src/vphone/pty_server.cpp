@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -341,6 +342,10 @@ void Server::PullCable() {
 int Server::Run() {
   const StopSignals signals;
   if (!Open()) return 1;
+  // A UART hands on its FIFO the moment it has room; the kernel's default
+  // 50 us of timer slack would let each paced step, and so the last one of
+  // every chunk, come that much late, which the line itself never does.
+  prctl(PR_SET_TIMERSLACK, 1UL);
   // Standard output is watched for its reader going away (a test that died
   // without stopping its phone): the phone then stops as on SIGTERM. Only
   // errors are asked for, so a file or a terminal that is fine never wakes it.
