@@ -37,12 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Prefixed(std::string_view text) {
-  std::string line = kProgramPrefix;
-  line += text;
-  return line;
-}
-
 // Where the pictures of a command go, told once before the first capture.
 struct PictureSpec {
   enum class Kind {

@@ -18,12 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Prefixed(std::string_view text) {
-  std::string line = kProgramPrefix;
-  line += text;
-  return line;
-}
-
 // The picture of standard input in a folder given with -o.
 constexpr std::string_view kStdinPictureName = "stdin";
 

@@ -1,6 +1,9 @@
 // zorvik-cli's exit status, the same for every command.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace zorvik::cli {
 
 inline constexpr int kExitOk = 0;
@@ -9,5 +12,11 @@ inline constexpr int kExitUsage = 2;   // the command line or settings can't be 
 
 // How the command line's own messages begin.
 inline constexpr const char* kProgramPrefix = "zorvik-cli: ";
+
+inline std::string Prefixed(std::string_view text) {
+  std::string line = kProgramPrefix;
+  line += text;
+  return line;
+}
 
 }  // namespace zorvik::cli
