@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "cli_fixture.h"
+#include "run_pool.h"
 #include "terminal_settings.h"
 #include "time_factor.h"
 
@@ -68,7 +69,7 @@ TEST(InterruptedCapture, ThePortComesBackAndTheNextCaptureSucceedsAtOnce) {
     ASSERT_TRUE(HeardTimes(*phone, "AT+SOS", ++saves)) << ReceivedText(*phone);
     first.Signal(signal);
     // The signal stopped the capture, which said so before the program ended by it.
-    ExpectStoppedBy(signal, first.Wait(milliseconds(5000)), phone->Path(), *before);
+    ExpectStoppedBy(signal, first.Wait(Ceiling(milliseconds(5000))), phone->Path(), *before);
 
     const std::string picture = out.File("second.png");
     const CliResult second = RunCli({"capture", "--port", phone->Path(), "-o", picture});
@@ -84,32 +85,45 @@ TEST(InterruptedCapture, ThePortComesBackAndTheNextCaptureSucceedsAtOnce) {
 }
 
 // Every other signal that ends a program and can be caught does the same,
-// each capture against a phone of its own, all at once.
+// each capture against a phone of its own, side by side.
 TEST(InterruptedCapture, EverySignalThatEndsTheProgramPutsThePortBack) {
   struct Run {
     int signal;
     std::optional<VphoneProcess> phone;
     std::optional<termios> before;
     std::optional<CliProcess> cli;
+    bool signalled = false;
   };
   std::vector<Run> runs;
   // The last real-time signal is left out: valgrind keeps it for itself.
   for (const int signal : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
                            SIGIO, SIGPWR, SIGRTMIN, SIGRTMIN + 1}) {
-    Run& run = runs.emplace_back(Run{signal, VphoneProcess::Start({"--late", "sos=3000"}), {}, {}});
-    ASSERT_TRUE(run.phone);
+    runs.push_back(Run{signal, {}, {}, {}});
+  }
+  const auto start = [&](std::size_t i) {
+    Run& run = runs[i];
+    run.phone = VphoneProcess::Start({"--late", "sos=3000"});
+    if (!run.phone) return;
     run.before = TerminalSettings(run.phone->Path());
-    ASSERT_TRUE(run.before);
     run.cli.emplace(std::vector<std::string>{"capture", "--port", run.phone->Path(), "-o", "-"});
-  }
+  };
+  // The signal goes while the phone takes its time over AT+SOS.
+  const auto ended = [&](std::size_t i) {
+    Run& run = runs[i];
+    if (!run.cli) return true;
+    if (!run.signalled && run.phone->Heard("AT+SOS")) {
+      run.cli->Signal(run.signal);
+      run.signalled = true;
+    }
+    return run.cli->Ended();
+  };
+  EXPECT_TRUE(RunRows(runs.size(), start, ended, Ceiling(milliseconds(60000))));
   for (Run& run : runs) {
     SCOPED_TRACE(run.signal);
-    ASSERT_TRUE(HeardTimes(*run.phone, "AT+SOS", 1)) << ReceivedText(*run.phone);
-    run.cli->Signal(run.signal);
-  }
-  for (Run& run : runs) {
-    SCOPED_TRACE(run.signal);
-    ExpectStoppedBy(run.signal, run.cli->Wait(milliseconds(5000)), run.phone->Path(), *run.before);
+    ASSERT_TRUE(run.phone && run.before && run.cli);
+    EXPECT_TRUE(run.signalled) << ReceivedText(*run.phone);
+    ExpectStoppedBy(run.signal, run.cli->Wait(Ceiling(milliseconds(5000))), run.phone->Path(),
+                    *run.before);
   }
 }
 
