@@ -38,7 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Where the pictures of a command go, told once before the first capture.
-struct PictureSpec {
+struct PicturePlace {
   enum class Kind {
     kStdout,         // the bytes, for a pipe
     kFile,           // `name`, a pattern in a series, replaced
@@ -50,19 +50,19 @@ struct PictureSpec {
 };
 
 // What -o and --format say, or the usage error they make together.
-std::variant<PictureSpec, std::string> ResolvePictures(const CaptureCommand& command) {
+std::variant<PicturePlace, std::string> ResolvePictures(const CaptureCommand& command) {
   const ImageFormat chosen = command.format.value_or(ImageFormat::kPng);
-  if (!command.output) return PictureSpec{PictureSpec::Kind::kCurrentFolder, {}, chosen};
+  if (!command.output) return PicturePlace{PicturePlace::Kind::kCurrentFolder, {}, chosen};
   const std::string& output = *command.output;
-  if (output == kStdoutName) return PictureSpec{PictureSpec::Kind::kStdout, {}, chosen};
-  if (NamesFolder(output)) return PictureSpec{PictureSpec::Kind::kFolder, output, chosen};
+  if (output == kStdoutName) return PicturePlace{PicturePlace::Kind::kStdout, {}, chosen};
+  if (NamesFolder(output)) return PicturePlace{PicturePlace::Kind::kFolder, output, chosen};
   const std::optional<ImageFormat> format = FormatForPath(SeriesName(output, 1));
   if (!format) return Text(Msg::kUnknownFormat, {output});
   if (command.format && *command.format != *format) return Text(Msg::kFormatDisagrees, {output});
   if (command.count.value_or(1) != 1) {
     if (std::optional<std::string> problem = SeriesNameProblem(output)) return *problem;
   }
-  return PictureSpec{PictureSpec::Kind::kFile, output, *format};
+  return PicturePlace{PicturePlace::Kind::kFile, output, *format};
 }
 
 std::optional<std::string> RawNameFor(const CaptureCommand& command, std::int64_t number) {
@@ -79,17 +79,17 @@ std::string FreeNameIn(const std::string& folder, ImageFormat format) {
 }
 
 // Where picture `number` goes, and in which format.
-PictureTarget TargetFor(const PictureSpec& spec, int scale, std::int64_t number) {
-  switch (spec.kind) {
-    case PictureSpec::Kind::kStdout:
-      return {PictureTarget::Kind::kStdout, {}, spec.format, scale};
-    case PictureSpec::Kind::kFile:
-      return {PictureTarget::Kind::kReplace, SeriesName(spec.name, number), spec.format, scale};
-    case PictureSpec::Kind::kFolder:
-    case PictureSpec::Kind::kCurrentFolder:
+PictureTarget TargetFor(const PicturePlace& place, int scale, std::int64_t number) {
+  switch (place.kind) {
+    case PicturePlace::Kind::kStdout:
+      return {PictureTarget::Kind::kStdout, {}, place.format, scale};
+    case PicturePlace::Kind::kFile:
+      return {PictureTarget::Kind::kReplace, SeriesName(place.name, number), place.format, scale};
+    case PicturePlace::Kind::kFolder:
+    case PicturePlace::Kind::kCurrentFolder:
       break;
   }
-  return {PictureTarget::Kind::kFreeName, {}, spec.format, scale};
+  return {PictureTarget::Kind::kFreeName, {}, place.format, scale};
 }
 
 // What to say should a signal end the program now: what a stopped capture
@@ -121,11 +121,11 @@ class StopWords {
 // that a picture that can't be written leaves the copy on the phone.
 class FrameKeeper {
  public:
-  FrameKeeper(const CaptureCommand& command, const PictureSpec& spec, std::int64_t number,
+  FrameKeeper(const CaptureCommand& command, const PicturePlace& place, std::int64_t number,
               StderrReporter& reporter, StopWords& words)
       : raw_(RawNameFor(command, number)),
-        spec_(spec),
-        target_(TargetFor(spec, command.scale.value_or(kMinScale), number)),
+        place_(place),
+        target_(TargetFor(place, command.scale.value_or(kMinScale), number)),
         reporter_(reporter),
         words_(words) {}
 
@@ -140,7 +140,7 @@ class FrameKeeper {
     }
     PictureTarget target = target_;
     if (target.kind == PictureTarget::Kind::kFreeName)
-      target.path = FreeNameIn(spec_.name, spec_.format);
+      target.path = FreeNameIn(place_.name, place_.format);
     const Result<std::string> written = WritePicture(frame, target);
     words_.NothingHalfDone();
     if (!written) return Fail(written.error().text);
@@ -176,7 +176,7 @@ class FrameKeeper {
   }
 
   std::optional<std::string> raw_;
-  const PictureSpec& spec_;
+  const PicturePlace& place_;
   PictureTarget target_;
   StderrReporter& reporter_;
   StopWords& words_;
@@ -199,7 +199,7 @@ struct CaptureContext {
   const CaptureCommand& command;
   Settings settings;
   const std::string& iniPath;
-  PictureSpec pictures;
+  PicturePlace pictures;
   // Whether the port, the speed and the directory are the settings file's.
   bool portFromFile = false;
   bool baudFromFile = false;
@@ -308,11 +308,11 @@ std::optional<std::string> FolderProblem(std::string_view option, const std::str
 }
 
 // The folder the free names go into, tried the same way.
-std::optional<std::string> FreeNameFolderProblem(const PictureSpec& spec) {
-  const std::optional<Error> problem = ProbeFolderForWriting(spec.name);
+std::optional<std::string> FreeNameFolderProblem(const PicturePlace& place) {
+  const std::optional<Error> problem = ProbeFolderForWriting(place.name);
   if (!problem) return std::nullopt;
-  if (spec.kind == PictureSpec::Kind::kFolder) {
-    return Text(Msg::kFolderNotWritable, {"-o", spec.name, problem->reason});
+  if (place.kind == PicturePlace::Kind::kFolder) {
+    return Text(Msg::kFolderNotWritable, {"-o", place.name, problem->reason});
   }
   std::error_code error;
   return Text(Msg::kCurrentFolderNotWritable, {PathText(fs::current_path(error)), problem->reason});
@@ -327,7 +327,7 @@ std::string Comparable(const std::string& path) {
 // replace the phone's bytes, and both would be reported saved.
 std::optional<std::string> SameFileProblem(const CaptureContext& context, std::int64_t number) {
   const CaptureCommand& command = context.command;
-  if (!command.raw || context.pictures.kind != PictureSpec::Kind::kFile) return std::nullopt;
+  if (!command.raw || context.pictures.kind != PicturePlace::Kind::kFile) return std::nullopt;
   const std::string picture = SeriesName(context.pictures.name, number);
   if (Comparable(picture) != Comparable(SeriesName(*command.raw, number))) return std::nullopt;
   // A device or a pipe takes both in place, one after the other.
@@ -346,7 +346,7 @@ constexpr std::int64_t kNamesComparedAhead = 10000;
 std::optional<std::string> PatternsMeetProblem(const CaptureContext& context) {
   const CaptureCommand& command = context.command;
   const std::int64_t count = command.count.value_or(1);
-  if (!command.raw || context.pictures.kind != PictureSpec::Kind::kFile || count == 1) {
+  if (!command.raw || context.pictures.kind != PicturePlace::Kind::kFile || count == 1) {
     return std::nullopt;
   }
   const auto plain = [](const std::string& path) {
@@ -371,16 +371,16 @@ std::optional<std::string> PlacesProblem(const CaptureContext& context, std::int
     if (std::optional<std::string> problem = FolderProblem("--raw", *raw)) return problem;
   }
   switch (context.pictures.kind) {
-    case PictureSpec::Kind::kStdout:
+    case PicturePlace::Kind::kStdout:
       break;
-    case PictureSpec::Kind::kFile:
+    case PicturePlace::Kind::kFile:
       if (std::optional<std::string> problem =
               FolderProblem("-o", SeriesName(context.pictures.name, number))) {
         return problem;
       }
       break;
-    case PictureSpec::Kind::kFolder:
-    case PictureSpec::Kind::kCurrentFolder:
+    case PicturePlace::Kind::kFolder:
+    case PicturePlace::Kind::kCurrentFolder:
       if (std::optional<std::string> problem = FreeNameFolderProblem(context.pictures)) {
         return problem;
       }
@@ -522,7 +522,7 @@ Settings WithOptions(const CaptureCommand& command, Settings stored) {
 int RunCapture(const CaptureCommand& command, const std::string& iniPath,
                StderrReporter& reporter) {
   // The command line's own mistakes come first.
-  std::variant<PictureSpec, std::string> pictures = ResolvePictures(command);
+  std::variant<PicturePlace, std::string> pictures = ResolvePictures(command);
   if (const std::string* usage = std::get_if<std::string>(&pictures)) {
     reporter.ShowError(Prefixed(*usage));
     return kExitUsage;
@@ -557,8 +557,8 @@ int RunCapture(const CaptureCommand& command, const std::string& iniPath,
   context.dirFromFile = !command.dir && storedDir;
   if (context.settings.port.empty()) return NoPortError(iniPath, unreadable.has_value(), reporter);
 
-  context.pictures = std::get<PictureSpec>(pictures);
-  if (context.pictures.kind == PictureSpec::Kind::kStdout) {
+  context.pictures = std::get<PicturePlace>(pictures);
+  if (context.pictures.kind == PicturePlace::Kind::kStdout) {
     if (const std::optional<Error> error = PrepareStdoutForPicture()) {
       reporter.ShowError(Prefixed(error->text));
       return error->kind == ErrorKind::kUnsupported ? kExitUsage : kExitFailed;
