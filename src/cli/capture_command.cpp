@@ -15,7 +15,6 @@
 #include "frame/picture_names.h"
 #include "frame/raw_file.h"
 #include "interrupt_note.h"
-#include "link/port_backend.h"
 #include "link/port_list.h"
 #include "messages.h"
 #include "output_pattern.h"
@@ -222,11 +221,10 @@ struct CaptureContext {
 // The port does not open: why, in the system's words, where the speed came
 // from when it was the speed, and how to get access when that was it.
 std::string PortFailure(const CaptureContext& context, const Outcome& outcome) {
-  std::string reason = outcome.reason;
-  if (context.baudFromFile && reason == SpeedNotTaken(BaudFromText(context.settings.baudText))) {
-    reason +=
-        " (" + Text(Msg::kFromSettings, {KeyName(SettingsKey::kBaudRate), context.iniPath}) + ")";
-  }
+  const bool speedRefused =
+      outcome.reason == SpeedNotTaken(BaudFromText(context.settings.baudText));
+  const std::string reason =
+      context.Named(outcome.reason, context.baudFromFile && speedRefused, SettingsKey::kBaudRate);
   std::string said = Prefixed(Text(Msg::kCannotOpenPort, {context.Port(), reason}));
   if (const std::optional<std::string> advice = AccessAdvice(context.settings.port)) {
     said += "\n" + Prefixed(*advice);
@@ -349,9 +347,11 @@ std::optional<std::string> PatternsMeetProblem(const CaptureContext& context) {
   if (!command.raw || context.pictures.kind != PicturePlace::Kind::kFile || count == 1) {
     return std::nullopt;
   }
-  const auto plain = [](const std::string& path) {
-    std::error_code error;
-    return PathText(fs::absolute(FsPath(path), error).lexically_normal());
+  // The current folder once: each absolute() of a relative name would ask for it again.
+  std::error_code error;
+  const fs::path here = fs::current_path(error);
+  const auto plain = [&here](const std::string& path) {
+    return PathText((here / FsPath(path)).lexically_normal());
   };
   const std::int64_t last = count == 0 ? kNamesComparedAhead : std::min(count, kNamesComparedAhead);
   for (std::int64_t number = 1; number <= last; ++number) {

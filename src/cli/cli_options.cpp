@@ -13,6 +13,13 @@
 namespace zorvik::cli {
 namespace {
 
+// "png" and "bmp", as --format takes them.
+std::optional<ImageFormat> FormatByName(std::string_view name) {
+  if (name == "png") return ImageFormat::kPng;
+  if (name == "bmp") return ImageFormat::kBmp;
+  return std::nullopt;
+}
+
 // Walks the arguments of one command, splitting "--name=value" and handing out
 // option values, so that each command's parser only says what its options are.
 class ArgCursor {
@@ -289,12 +296,6 @@ Command ParsePorts(ArgCursor& cursor) {
 }
 
 }  // namespace
-
-std::optional<ImageFormat> FormatByName(std::string_view name) {
-  if (name == "png") return ImageFormat::kPng;
-  if (name == "bmp") return ImageFormat::kBmp;
-  return std::nullopt;
-}
 
 std::optional<std::string> SeriesNameProblem(const std::string& name) {
   const int fields = NumberFieldCount(name);

@@ -92,7 +92,4 @@ Command ParseCommandLine(std::span<const std::string> args);
 // as a usage error's message; nothing when it can.
 std::optional<std::string> SeriesNameProblem(const std::string& name);
 
-// "png" and "bmp", as --format takes them.
-std::optional<ImageFormat> FormatByName(std::string_view name);
-
 }  // namespace zorvik::cli

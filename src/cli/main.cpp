@@ -44,9 +44,8 @@ std::string_view CommandName(Topic topic) {
 }
 
 int ShowUsageError(const UsageError& error) {
-  const std::string text = std::string(kProgramPrefix) + error.message + "\n" +
-                           std::string(UsageLine(error.topic)) + "\n" +
-                           Text(Msg::kTryHelp, {CommandName(error.topic)}) + "\n";
+  const std::string text = Prefixed(error.message) + "\n" + std::string(UsageLine(error.topic)) +
+                           "\n" + Text(Msg::kTryHelp, {CommandName(error.topic)}) + "\n";
   WriteText(stderr, text);
   return kExitUsage;
 }
@@ -115,7 +114,7 @@ int main(int argc, char** argv) {
     }
     return Run(ParseCommandLine(args));
   } catch (const std::exception& e) {
-    WriteText(stderr, std::string(kProgramPrefix) + e.what() + "\n");
+    WriteText(stderr, Prefixed(e.what()) + "\n");
     return kExitFailed;
   }
 }

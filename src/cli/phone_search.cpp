@@ -59,7 +59,7 @@ PhoneSearchResult FindPhones(const PhoneSearch& search, StderrReporter& reporter
     const Outcome outcome = ProbeForPhone(SystemPortBackend(), port, search.baudText, &first);
     result.tried.push_back({port, outcome, first.Text()});
     if (outcome.cause == Cause::kPortNotOpened) {
-      reporter.Message(kProgramPrefix + Text(Msg::kSkippedPort, {port, outcome.reason}));
+      reporter.Message(Prefixed(Text(Msg::kSkippedPort, {port, outcome.reason})));
       continue;
     }
     if (!outcome.ok()) continue;
@@ -75,7 +75,7 @@ void SayWhatPortsAnswered(const PhoneSearchResult& result, StderrReporter& repor
     asError ? reporter.ShowError(line) : reporter.Message(line);
   };
   if (result.tried.empty()) {
-    say(kProgramPrefix + std::string(Text(Msg::kNoPortTried)));
+    say(Prefixed(Text(Msg::kNoPortTried)));
     return;
   }
   // Those that did not open have had their note as they were passed over.
@@ -98,12 +98,12 @@ std::optional<std::string> ChooseAutoPort(const std::string& storedPort,
   const PhoneSearchResult result = FindPhones(search, reporter);
   if (result.found.empty()) {
     if (!result.tried.empty()) {
-      reporter.ShowError(kProgramPrefix + std::string(Text(Msg::kNoPhoneAnswers)));
+      reporter.ShowError(Prefixed(Text(Msg::kNoPhoneAnswers)));
     }
     SayWhatPortsAnswered(result, reporter, true);
     return std::nullopt;
   }
-  reporter.Message(kProgramPrefix + Text(Msg::kPortChosen, {result.found.front()}));
+  reporter.Message(Prefixed(Text(Msg::kPortChosen, {result.found.front()})));
   return result.found.front();
 }
 

@@ -28,9 +28,9 @@ void PrintPort(const std::string& port) {
 // rest here, with what to do about it.
 void NameThoseWithoutAccess(const std::string& storedPort, StderrReporter& reporter) {
   for (const PortWithoutAccess& port : ListPortsWithoutAccess(storedPort)) {
-    reporter.Message(kProgramPrefix + Text(Msg::kPortWithoutAccess, {port.name, port.reason}));
+    reporter.Message(Prefixed(Text(Msg::kPortWithoutAccess, {port.name, port.reason})));
     if (const std::optional<std::string> advice = AccessAdvice(port.name)) {
-      reporter.Message(kProgramPrefix + *advice);
+      reporter.Message(Prefixed(*advice));
     }
   }
 }
@@ -54,7 +54,7 @@ int RunPorts(const PortsCommand& command, const std::string& settingsPath,
     // Each port is printed as soon as it answered: the next may take a second.
     const PhoneSearchResult result = FindPhones(search, reporter, PrintPort);
     if (result.found.empty() && !result.tried.empty()) {
-      reporter.Message(kProgramPrefix + std::string(Text(Msg::kNoPhoneOnPorts)));
+      reporter.Message(Prefixed(Text(Msg::kNoPhoneOnPorts)));
     }
     if (result.found.empty() || command.verbosity == Verbosity::kVerbose) {
       SayWhatPortsAnswered(result, reporter, false);
