@@ -26,8 +26,6 @@ class InputGuard final : public QObject {
   // input too, then lets input through again.
   void End();
 
-  bool Active() const { return active_; }
-
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override;
 

@@ -339,7 +339,7 @@ void TMain::ShowFrame() {
 
 void TMain::ShowPicture(const Picture& picture) {
   Img->SetPicture(picture);
-  if (zoomWindow_ != nullptr) zoomWindow_->SetImage(Img->Image());
+  FollowInZoom();
 }
 
 void TMain::ShowRows(std::int64_t offset, const QByteArray& bytes) {
@@ -348,7 +348,13 @@ void TMain::ShowRows(std::int64_t offset, const QByteArray& bytes) {
                                      std::size_t(bytes.size())));
   if (!rows) return;
   Img->SetRows(growing_.Shown(), rows->first, rows->last);
-  if (zoomWindow_ != nullptr) zoomWindow_->SetImage(Img->Image());
+  FollowInZoom();
+}
+
+// A hidden zoom window is given the picture when it opens: sharing the image
+// with it now would only make the next rows copy the whole of it.
+void TMain::FollowInZoom() {
+  if (zoomWindow_ != nullptr && zoomWindow_->isVisible()) zoomWindow_->SetImage(Img->Image());
 }
 
 void TMain::ShowBar(const BarState& bar) {
@@ -422,10 +428,8 @@ void TMain::RunEnded() {
 }
 
 void TMain::OpenZoom() {
-  if (zoomWindow_ == nullptr) {
-    zoomWindow_ = new ZoomWindow(this);
-    zoomWindow_->SetImage(Img->Image());
-  }
+  if (zoomWindow_ == nullptr) zoomWindow_ = new ZoomWindow(this);
+  zoomWindow_->SetImage(Img->Image());
   zoomWindow_->Open(zoom_);
 }
 

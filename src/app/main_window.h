@@ -131,6 +131,7 @@ class TMain final : public QWidget {
   // The picture area, and the zoom window that follows it.
   void ShowPicture(const Picture& picture);
   void ShowRows(std::int64_t offset, const QByteArray& bytes);
+  void FollowInZoom();
   void ShowBar(const BarState& bar);
   void ChooseFolder();
   void StopSaving();
