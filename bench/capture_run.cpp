@@ -147,6 +147,10 @@ class LoggedPhone {
     // Read and write: the FIFO never reports a hang-up, and the phone's open
     // of it for writing does not wait for a reader.
     log_ = std::make_unique<Fd>(::open(logPath_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    if (log_->get() < 0) {
+      error = "open " + logPath_ + ": " + std::strerror(errno);
+      return;
+    }
     reader_ = std::make_unique<LogReader>(log_->get());
     std::vector<std::string> args{binDir + "/zorvik-vphone", "--log", logPath_};
     args.insert(args.end(), options.begin(), options.end());

@@ -22,12 +22,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "capture_controller.h"
 #include "entry.h"
