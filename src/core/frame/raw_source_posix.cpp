@@ -22,11 +22,14 @@ Result<StdFile> OpenRawSource(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return Refused(std::strerror(errno));
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) {
     const int error = errno;
     ::close(fd);
-    if (S_ISDIR(info.st_mode)) return Refused(std::strerror(EISDIR));
-    return Refused(S_ISREG(info.st_mode) ? std::strerror(error) : NotAnOrdinaryFile());
+    return Refused(std::strerror(error));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return Refused(S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : NotAnOrdinaryFile());
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
