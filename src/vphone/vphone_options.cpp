@@ -82,9 +82,9 @@ std::string AddUnsolicited(VphoneOptions& o, std::string_view value) {
   const std::string_view kindName =
       comma == std::string_view::npos ? std::string_view("ring") : value.substr(comma + 1);
   const std::optional<Unsolicited> kind = Lookup(kUnsolicited, kindName);
-  std::set<PhoneCommand> named;
   const bool chunk = where == "chunk";
-  if (!kind || (!chunk && !AddCommand("", where, named).empty())) {
+  const std::optional<PhoneCommand> command = Lookup(kCommandNames, where);
+  if (!kind || (!chunk && !command)) {
     return "--unsolicited-at wants CMD[,KIND] with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, "
            "chunk and KIND one of ring, cmti, noise, not '" +
            std::string(value) + "'";
@@ -92,7 +92,7 @@ std::string AddUnsolicited(VphoneOptions& o, std::string_view value) {
   if (chunk) {
     o.phone.unsolicitedAtChunk = *kind;
   } else {
-    o.phone.unsolicitedAt[*named.begin()] = *kind;
+    o.phone.unsolicitedAt[*command] = *kind;
   }
   return std::string();
 }
@@ -192,16 +192,16 @@ constexpr std::array kOptions{
         "only MS ms later, as a phone busy carrying it out; repeatable",
         [](VphoneOptions& o, std::string_view v) {
           const std::size_t equals = v.find('=');
-          std::set<PhoneCommand> named;
+          const std::optional<PhoneCommand> command = Lookup(kCommandNames, v.substr(0, equals));
           const std::optional<std::uint32_t> ms =
               equals == std::string_view::npos
                   ? std::nullopt
                   : Number<std::uint32_t>(v.substr(equals + 1), 0, kMaxU32);
-          if (!ms || !AddCommand("--late", v.substr(0, equals), named).empty()) {
+          if (!ms || !command) {
             return "--late wants CMD=MS with CMD one of atz, sos, fsif, fscd, fsfr, fsfe, not '" +
                    std::string(v) + "'";
           }
-          o.phone.lateBy[*named.begin()] = *ms;
+          o.phone.lateBy[*command] = *ms;
           return std::string();
         }},
     Option{"--plan", "FILE",

@@ -5,6 +5,7 @@
 #include "link/port.h"
 #include "link/serial_link.h"
 #include "phone/at_name.h"
+#include "phone/exchange.h"
 #include "phone/line_speed.h"
 #include "phone/phone_dialogue.h"
 #include "phone/wire.h"
@@ -43,17 +44,11 @@ Outcome CaptureSession::Capture(CaptureObserver& observer, Outcome& deletion) {
 
   Result<Port> port =
       Port::Open(backend_, PortDeviceName(request_.port), BaudFromText(request_.baudText));
-  if (!port) {
-    Outcome outcome = Outcome::Of(Cause::kPortNotOpened, Step::kOpenPort);
-    outcome.reason = port.error().reason;
-    return outcome;
-  }
+  if (!port) return Outcome::PortNotOpened(port.error().reason);
   SerialLink link(*port, &stop_, &observer);
   PhoneDialogue phone(link, observer);
   const auto stamped = [&link](Cause cause, Step step) {
-    Outcome outcome = Outcome::Of(cause, step);
-    outcome.heardAnything = link.BytesReceived() > 0;
-    return outcome;
+    return Heard(link, Outcome::Of(cause, step));
   };
 
   if (Outcome outcome = phone.PreparePhone(request_.pimsMode); !outcome.ok()) return outcome;

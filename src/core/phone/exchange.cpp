@@ -53,6 +53,11 @@ Reply ReadReply(SerialLink& link, ReplyParser& parser, const ReplyLimits& limits
   }
 }
 
+Outcome Heard(const SerialLink& link, Outcome outcome) {
+  outcome.heardAnything = link.BytesReceived() > 0;
+  return outcome;
+}
+
 Outcome OutcomeOf(Step step, const Reply& reply) {
   Outcome outcome = Outcome::Of(Cause::kDone, step);
   switch (reply.kind) {

@@ -35,4 +35,7 @@ Reply ReadReply(SerialLink& link, ReplyParser& parser, const ReplyLimits& limits
 // caller's to judge: it counts as done here.
 Outcome OutcomeOf(Step step, const Reply& reply);
 
+// `outcome`, marked with whether any byte at all came back on `link`.
+Outcome Heard(const SerialLink& link, Outcome outcome);
+
 }  // namespace zorvik

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zorvik {
 
@@ -83,6 +84,12 @@ struct Outcome {
     Outcome outcome;
     outcome.cause = cause;
     outcome.step = step;
+    return outcome;
+  }
+  // The port would not open, for the system's `reason`.
+  static Outcome PortNotOpened(std::string reason) {
+    Outcome outcome = Of(Cause::kPortNotOpened, Step::kOpenPort);
+    outcome.reason = std::move(reason);
     return outcome;
   }
 };

@@ -46,10 +46,7 @@ std::optional<Outcome> UnsendableName(Step step, const std::string& name, const 
 
 }  // namespace
 
-Outcome PhoneDialogue::Stamped(Outcome outcome) const {
-  outcome.heardAnything = link_.BytesReceived() > 0;
-  return outcome;
-}
+Outcome PhoneDialogue::Stamped(Outcome outcome) const { return Heard(link_, std::move(outcome)); }
 
 Outcome PhoneDialogue::Answered(Step step, const Reply& reply) {
   const Outcome outcome = Stamped(OutcomeOf(step, reply));
@@ -66,23 +63,19 @@ Outcome PhoneDialogue::PreparePhone(bool pimsMode) {
   std::uint64_t sent = link_.NowMs();
   link_.SendLine(kResetCommand);
   ReplyParser reset(kReset);
+  const auto stopped = [this] { return Stamped(Outcome::Of(Cause::kStopped, Step::kReset)); };
   const LineRead first = link_.ReadLine(kResetLimits.echoLine, kResetLimits.echoMs);
-  if (first.status == ReadStatus::kStopped)
-    return Stamped(Outcome::Of(Cause::kStopped, Step::kReset));
+  if (first.status == ReadStatus::kStopped) return stopped();
   if (first.ok()) {
     reset.Feed(first.text);
     if (!reset.Echoed()) {
-      if (!link_.Drain(kStaleQuietMs, kStaleLimitMs)) {
-        return Stamped(Outcome::Of(Cause::kStopped, Step::kReset));
-      }
+      if (!link_.Drain(kStaleQuietMs, kStaleLimitMs)) return stopped();
       sent = link_.NowMs();
       link_.SendLine(kResetCommand);
       reset = ReplyParser(kReset);
     }
     // Whether "OK" came or not, the set-up goes on.
-    if (ReadReply(link_, reset, kResetLimits, sent).kind == ReplyKind::kStopped) {
-      return Stamped(Outcome::Of(Cause::kStopped, Step::kReset));
-    }
+    if (ReadReply(link_, reset, kResetLimits, sent).kind == ReplyKind::kStopped) return stopped();
   }
 
   const auto command = [&](Step step, std::string_view line) {

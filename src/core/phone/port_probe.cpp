@@ -21,16 +21,10 @@ constexpr ReplyLimits kProbeLimits{kProbeLimitMs, kProbeLine, kProbeLimitMs, kPr
 Outcome ProbeForPhone(PortBackend& backend, const std::string& port, const std::string& baudText,
                       LineWatcher* watcher) {
   Result<Port> opened = Port::Open(backend, PortDeviceName(port), BaudFromText(baudText));
-  if (!opened) {
-    Outcome outcome = Outcome::Of(Cause::kPortNotOpened, Step::kOpenPort);
-    outcome.reason = opened.error().reason;
-    return outcome;
-  }
+  if (!opened) return Outcome::PortNotOpened(opened.error().reason);
   SerialLink link(*opened, nullptr, watcher);
-  Outcome outcome =
-      OutcomeOf(Step::kProbe, Exchange(link, kAttentionCommand, kProbeRule, kProbeLimits));
-  outcome.heardAnything = link.BytesReceived() > 0;
-  return outcome;
+  return Heard(
+      link, OutcomeOf(Step::kProbe, Exchange(link, kAttentionCommand, kProbeRule, kProbeLimits)));
 }
 
 }  // namespace zorvik

@@ -36,14 +36,6 @@ FileHeaderResult ParseFileHeader(std::string_view line) {
   return {FileHeader{std::string(name), ParseDecimal(size)}, {}};
 }
 
-bool HasDecimalDigits(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(" \t\n\v\f\r");
-  if (start == std::string_view::npos) return false;
-  std::size_t at = start;
-  if (text[at] == '+' || text[at] == '-') ++at;
-  return at < text.size() && text[at] >= '0' && text[at] <= '9';
-}
-
 // The prefix itself is not examined: the number begins behind its length.
 std::int32_t ParseChunkLength(std::string_view line) {
   return line.size() > kChunkHeaderPrefix.size()

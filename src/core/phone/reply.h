@@ -40,10 +40,6 @@ struct FileHeaderResult {
 };
 FileHeaderResult ParseFileHeader(std::string_view line);
 
-// Whether the decimal rule finds a digit in `text`: blanks, one sign, then at
-// least one digit.
-bool HasDecimalDigits(std::string_view text);
-
 // The chunk length: the decimal number that begins at the eighth character.
 std::int32_t ParseChunkLength(std::string_view line);
 

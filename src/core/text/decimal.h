@@ -12,6 +12,10 @@ namespace zorvik {
 
 std::int32_t ParseDecimal(std::string_view text);
 
+// Whether the decimal rule finds a digit in `text`: blanks, one sign, then at
+// least one digit.
+bool HasDecimalDigits(std::string_view text);
+
 // The strict rule of what a person types as a count, a scale or a setting:
 // digits only (a "-" in front for a negative one), nothing around them, and
 // the value from `min` to `max`; nothing otherwise. "5s", " 5" and "1e3" are
