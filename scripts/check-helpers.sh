@@ -49,6 +49,8 @@ wait_within() {
 }
 # wait_for WHAT LOG COMMAND...: the same for 10 s.
 wait_for() { wait_within 10 "$@"; }
+# gone PID: whether process PID has ended.
+gone() { ! kill -0 "$1" 2>/dev/null; }
 # absolute PATH: PATH taken from the source tree's root ($root) when relative.
 absolute() { case $1 in /*) echo "$1" ;; *) echo "$root/$1" ;; esac; }
 # have_packages SET: whether this machine has the Debian packages of SET, a

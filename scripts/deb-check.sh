@@ -14,7 +14,7 @@ root=$(pwd)
 check=deb-check
 . "$root/scripts/check-helpers.sh"
 debs_dir=$(absolute "${1:-dist}")
-have_packages package || skip "no Debian package$lacking (scripts/install-deps.sh package)"
+have_packages deb_check || skip "no Debian package$lacking (scripts/install-deps.sh deb_check)"
 
 debs=""
 for package in $(deb_packages); do

@@ -5,7 +5,7 @@
 # Usage: install-deps.sh [SET]            installs what SET lacks (default: test)
 #        install-deps.sh --missing SET    installs nothing: prints what SET lacks,
 #                                         and fails when that is anything
-# SET: demo gui bench deb qt windows wine package test screenshot
+# SET: demo gui bench deb deb_check qt windows wine package test screenshot
 set -eu
 set_demo="build-essential cmake pkg-config libpng-dev zlib1g-dev"
 set_gui="$set_demo qt6-base-dev qt6-translations-l10n librsvg2-bin"
@@ -24,8 +24,10 @@ set_windows="$set_demo $set_qt libz-mingw-w64-dev qt6-translations-l10n librsvg2
 # the cross build, a screen for the window, the zip unpacked, the locales'
 # sources from which the test makes a Russian and an English locale.
 set_wine="$set_windows googletest wine wine64 xvfb xauth xdotool unzip locales"
+# The Debian packages checked as built: lintian and the desktop's validators.
+set_deb_check="dpkg-dev lintian desktop-file-utils appstream"
 # The Debian packages checked, installed, used and removed.
-set_package="$set_deb lintian desktop-file-utils appstream man-db xvfb xauth xdotool"
+set_package="$set_deb $set_deb_check man-db xvfb xauth xdotool"
 # The window's tests on a real X server run under a real window manager
 # (openbox), where focus, activation and frames behave as on a desktop.
 set_test="$set_deb $set_wine $set_package libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
@@ -43,6 +45,7 @@ case "${1:-test}" in
   gui) wanted=$set_gui ;;
   bench) wanted=$set_bench ;;
   deb) wanted=$set_deb ;;
+  deb_check) wanted=$set_deb_check ;;
   qt) wanted=$set_qt ;;
   windows) wanted=$set_windows ;;
   wine) wanted=$set_wine ;;
@@ -50,7 +53,7 @@ case "${1:-test}" in
   test) wanted=$set_test ;;
   screenshot) wanted=$set_screenshot ;;
   *)
-    echo "install-deps: no set $1 (demo gui bench deb qt windows wine package test screenshot)" >&2
+    echo "install-deps: no set $1 (demo gui bench deb deb_check qt windows wine package test screenshot)" >&2
     exit 2
     ;;
 esac

@@ -133,7 +133,7 @@ run_window() {
   DISPLAY=$display xdotool mousemove --window "$(head -n 1 "$tmp/window.id")" $exit_button \
     click 1 2>/dev/null || true
   wait_for "the installed window did not close with its exit button" "$tmp/window.log" \
-    sh -c "! kill -0 $window_pid"
+    gone "$window_pid"
   status=0
   ended "$window_pid" || status=$?
   [ "$status" -eq 0 ] || fail "the installed window ended with status $status"

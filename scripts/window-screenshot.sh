@@ -58,21 +58,13 @@ import -window "$window" "$work/window.png"
 # Esc closes the window, which writes its settings; the key's release then finds no
 # window, which xdotool reports.
 xdotool key --window "$window" Escape 2>/dev/null || true
-wait_within 10 "the window did not close on Esc" "" sh -c "! kill -0 $app"
-if ! grep -q '^BaudRate=115200' "$work/zorvik.ini"; then
-  echo "window-screenshot.sh: the window did not write its settings on closing" >&2
-  exit 1
-fi
+wait_within 10 "the window did not close on Esc" "" gone "$app"
+grep -q '^BaudRate=115200' "$work/zorvik.ini" ||
+  fail "the window did not write its settings on closing"
 
-if ! "$build/zorvik-cli" capture --port "$work/phone" -o "$work/card.png" >"$work/cli.log" 2>&1; then
-  cat "$work/cli.log" >&2
-  exit 1
-fi
+quietly "$work/cli.log" "$build/zorvik-cli" capture --port "$work/phone" -o "$work/card.png"
 differing=$(compare -metric AE "$work/card.png" "$work/window.png[$picture]" null: 2>&1 || true)
-if [ "$differing" != 0 ]; then
-  echo "window-screenshot.sh: the picture area differs from the frame in $differing pixels" >&2
-  exit 1
-fi
+[ "$differing" = 0 ] || fail "the picture area differs from the frame in $differing pixels"
 mkdir -p "$(dirname "$out")"
 cp "$work/window.png" "$out"
 echo "wrote $out"

@@ -332,7 +332,7 @@ capture_in_window() {
 close_window() {
   xdotool windowfocus --sync "$main"
   xdotool key Escape
-  wait_within 60 "the window did not close on Esc" "" sh -c "! kill -0 $window_pid"
+  wait_within 60 "the window did not close on Esc" "" gone "$window_pid"
   ended "$window_pid" || fail "zorvik.exe ended with status $?"
 }
 # choose_in_dialog WHAT FILE: types FILE's Windows path into the file dialog.

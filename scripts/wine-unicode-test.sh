@@ -313,7 +313,7 @@ kill -0 "$window_pid" || fail "zorvik.exe ended without waiting for its box"
 box=$(box_id)
 xdotool windowfocus --sync "$box"
 xdotool key Return
-wait_within 60 "the window did not end after its box" "" sh -c "! kill -0 $window_pid"
+wait_within 60 "the window did not end after its box" "" gone "$window_pid"
 ended "$window_pid" || fail "zorvik.exe ended with status $?"
 cmp "$user_ini_unix" "$tmp/expected.ini" || fail "the read-only settings file was changed"
 chmod -R u+w "$tmp/locked" "$user_ini_unix"
