@@ -6,12 +6,10 @@
 // picture; the zoom window has its exact title, its keys and its place.
 #include <X11/keysym.h>
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
@@ -20,7 +18,6 @@
 #include "link/port.h"
 #include "link/port_list.h"
 #include "picture_menu.h"
-#include "picture_view.h"
 #include "terminal_settings.h"
 #include "time_factor.h"
 #include "vphone/test_card.h"

@@ -57,7 +57,13 @@ class WindowSeriesTest : public WindowTest {
   }
 
   long Heard(const std::string& line) const {
-    const std::vector<std::string> lines = phone_->ReceivedLinesOnceQuiet();
+    return Count(phone_->ReceivedLinesOnceQuiet(), line);
+  }
+  // Without waiting for the phone to go quiet: for a wait that polls while
+  // the window's events must go on.
+  long HeardSoFar(const std::string& line) const { return Count(phone_->ReceivedLines(), line); }
+
+  static long Count(const std::vector<std::string>& lines, const std::string& line) {
     return std::count(lines.begin(), lines.end(), line);
   }
 
@@ -173,12 +179,12 @@ TEST_F(WindowSeriesTest, ARunOfCapturesStartsWithItsDialogAndGoesOnUntilStopped)
   startRun();
   EXPECT_EQ(dialogs.repeatStarts, std::vector<int>{10}) << "the dialog offers 10 s at first";
   EXPECT_EQ(main.Menu().repeatAction->text(), QString::fromUtf8("Повторять каждые 1 с..."));
-  ASSERT_TRUE(WaitFor([&] { return Heard(kDeleteCommand) >= 1; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(WaitFor([&] { return HeardSoFar(kDeleteCommand) >= 1; }, std::chrono::seconds(5)));
   EXPECT_LT(std::chrono::steady_clock::now() - started,
             zorvik::testing::Ceiling(std::chrono::milliseconds(1000)))
       << "the first capture comes at once";
   EXPECT_TRUE(ShowsARun(main));
-  ASSERT_TRUE(WaitFor([&] { return Heard(kDeleteCommand) >= 2; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(WaitFor([&] { return HeardSoFar(kDeleteCommand) >= 2; }, std::chrono::seconds(5)));
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
   EXPECT_TRUE(ShowsARun(main)) << "between captures as well";
   main.bnGetScreenShot->click();
@@ -189,7 +195,7 @@ TEST_F(WindowSeriesTest, ARunOfCapturesStartsWithItsDialogAndGoesOnUntilStopped)
   const long before = Heard(kDeleteCommand);
   startRun();
   ASSERT_TRUE(
-      WaitFor([&] { return Heard(kDeleteCommand) >= before + 1; }, std::chrono::seconds(5)));
+      WaitFor([&] { return HeardSoFar(kDeleteCommand) >= before + 1; }, std::chrono::seconds(5)));
   QTest::keyClick(&main, Qt::Key_Escape);
   ASSERT_TRUE(WaitUntilIdle(main));
   EXPECT_TRUE(main.isVisible()) << "Esc ends the run, not the window";

@@ -12,7 +12,6 @@
 #include <QString>
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "temp_dir.h"

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "cli_fixture.h"
@@ -13,13 +12,6 @@ namespace zorvik::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The lines of the first ```sh block after `after` in the README.
 std::vector<std::string> ShBlockAfter(const std::string& readme, std::string_view after) {
