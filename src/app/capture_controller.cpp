@@ -36,10 +36,6 @@ int BarNumber(std::int64_t value) {
   return int(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
 }
 
-std::string ReasonOf(const Error& error) {
-  return error.reason.empty() ? error.text : error.reason;
-}
-
 // The series file of one capture: the frame as PNG under a free name in the
 // folder. The failure's words for the box, or nothing.
 std::optional<std::string> SaveInFolder(const FrameBuffer& frame, const std::string& path,
@@ -52,7 +48,7 @@ std::optional<std::string> SaveInFolder(const FrameBuffer& frame, const std::str
       png ? WriteUnderFreeName(path, *png, &failed) : Result<std::string>(png.error());
   if (!written) {
     return FillIn(Text(FrameText::kCannotWriteFile, Language::kRussian),
-                  {PathForText(failed), ReasonOf(written.error())});
+                  {PathForText(failed), written.error().ReasonOrText()});
   }
   saved = *written;
   return std::nullopt;

@@ -302,7 +302,7 @@ TMain::~TMain() {
   if (!failure) failure = settings.Save(iniFileName_);
   if (!failure) failure = series.Save(iniFileName_);
   if (failure) {
-    const std::string reason = failure->reason.empty() ? failure->text : failure->reason;
+    const std::string& reason = failure->ReasonOrText();
     dialogs_->ShowError(nullptr,
                         {QText(WindowText::kSettingsNotSaved, {PathForText(iniFileName_), reason}),
                          QText(WindowText::kCaption), true});
@@ -375,7 +375,7 @@ void TMain::bnSaveClick() {
   const std::optional<Error> failure =
       image ? WriteFileAtomically(target.path, *image) : image.error();
   if (failure) {
-    const std::string reason = failure->reason.empty() ? failure->text : failure->reason;
+    const std::string& reason = failure->ReasonOrText();
     ShowError(FromUtf8(FillIn(Text(FrameText::kCannotWriteFile, Language::kRussian),
                               {PathForText(target.path), reason})),
               QText(WindowText::kCaption), true);

@@ -39,10 +39,8 @@ std::optional<Error> PrepareStdoutForPicture() {
 }
 
 Error WriteError(const std::string& path, const Error& error) {
-  return {
-      error.kind,
-      Text(FrameText::kCannotWriteFile, {path, error.reason.empty() ? error.text : error.reason}),
-      error.reason};
+  return {error.kind, Text(FrameText::kCannotWriteFile, {path, error.ReasonOrText()}),
+          error.reason};
 }
 
 Result<std::string> WritePicture(const FrameBuffer& frame, const PictureTarget& target,

@@ -26,6 +26,9 @@ struct Error {
   // The OS's own words alone, where `text` quotes them, so that a front end
   // can say what failed in its own language around them.
   std::string reason;
+
+  // The OS's words where there are some, the whole text otherwise.
+  const std::string& ReasonOrText() const { return reason.empty() ? text : reason; }
 };
 
 // A value or the error that stopped it; the compilers we build with have no
