@@ -17,7 +17,7 @@ SaveTarget ResolveSaveTarget(std::string path, int filterIndex) {
   }
   const ImageFormat format = filterIndex == kPngFilter ? ImageFormat::kPng : ImageFormat::kBmp;
   if (!HasExtension(path)) {
-    path += format == ImageFormat::kPng ? ".png" : ".bmp";
+    path += ExtensionOf(format);
   }
   return {std::move(path), format};
 }

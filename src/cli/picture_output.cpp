@@ -94,10 +94,6 @@ bool NamesFolder(const std::string& path) {
          std::filesystem::is_directory(FsPath(path), ec);
 }
 
-std::string_view ExtensionOf(ImageFormat format) {
-  return format == ImageFormat::kBmp ? ".bmp" : ".png";
-}
-
 std::optional<Error> PrintPath(const std::string& path) {
   errno = 0;
   const bool written = WriteText(stdout, path + "\n");

@@ -35,9 +35,6 @@ std::optional<Error> PrepareStdoutForPicture();
 // of its own.
 bool NamesFolder(const std::string& path);
 
-// The extension of a picture file of `format`: ".png" or ".bmp".
-std::string_view ExtensionOf(ImageFormat format);
-
 // A failed write of `path` in the command line's words, with the OS's.
 Error WriteError(const std::string& path, const Error& error);
 

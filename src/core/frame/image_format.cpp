@@ -22,6 +22,10 @@ std::optional<ImageFormat> FormatForPath(const std::string& path) {
   return std::nullopt;
 }
 
+std::string_view ExtensionOf(ImageFormat format) {
+  return format == ImageFormat::kBmp ? ".bmp" : ".png";
+}
+
 Result<std::vector<std::uint8_t>> EncodeImage(const Picture& picture, ImageFormat format) {
   return EncodeImage(ViewOf(picture), format);
 }
